@@ -1,0 +1,71 @@
+// The dewarping engine: pure functions over packed 24-bit images.
+//
+// Every image is 3 bytes per pixel with rows packed without a gap (a row of a
+// w-pixel image is w * 3 bytes). Kernels treat the three bytes of a pixel
+// alike; only FlipFrame moves bytes between positions. Positions are fixed
+// point with 10 fractional bits (1024 = one pixel).
+#ifndef ZUBFISHEYE_ENGINE_H
+#define ZUBFISHEYE_ENGINE_H
+
+#include <cstdint>
+
+namespace zub {
+
+// One entry of the lens map and of the panorama map: the fractional parts of
+// the source row and column in 1/1024 pixel, and the pixel index of the
+// top-left pixel of the 2 x 2 neighbourhood that is interpolated.
+struct MapEntry {
+    int32_t rowFraction;
+    int32_t colFraction;
+    int32_t index;
+};
+static_assert(sizeof(MapEntry) == 12, "MapEntry is three int32");
+
+// Panorama geometry: one column per half degree, one row per ring.
+inline constexpr int kPanoColumns = 720;
+
+// Copies a width x height image, exchanging bytes 0 and 2 of every pixel and,
+// with reverseRows, writing the rows last first (bottom-up <-> top-down).
+void FlipFrame(const uint8_t* src, uint8_t* dst, int width, int height, bool reverseRows);
+
+// Lens correction map: for every pixel of the corrected frame, where it lies in
+// the flipped frame. Rh scales columns and the field-of-view law, Rv rows.
+void BuildLensMap(int centreRow, int centreCol, int Rh, int Rv, int width, int height, MapEntry* map);
+// Bilinear resampling of a width x height frame through a lens map.
+void RemapFrame(const uint8_t* src, uint8_t* dst, const MapEntry* map, int width, int height);
+
+// Panorama map: 720 x radius entries, ring k at angle a / 2 degrees. Samples
+// outside the usable frame get pixel index -1.
+void BuildPanoMap(int centreRow, int centreCol, int radius, int width, int height, MapEntry* map);
+// Fills the 720 x radius panorama; entries outside the frame give mid-grey.
+void UnwrapPanorama(const uint8_t* src, uint8_t* dst, const MapEntry* map, int width, int height, int radius);
+
+// Fixed-point bilinear scaling of any image to dstWidth x dstHeight.
+void ResizeBilinear(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeight, int dstWidth, int dstHeight);
+// Crops a 320 x 240 view by zoom step `zoom` and scales it to the display size.
+void ZoomCrop(uint8_t* dst, const uint8_t* src, int zoom, int dstWidth, int dstHeight);
+// Cuts the 720-column panorama into two 360-column halves, outermost ring
+// first, leaving out the 40 innermost rings.
+void SplitPanorama(const uint8_t* pano, uint8_t* left, uint8_t* right, int radius);
+// Copies a blockWidth x blockHeight block whose top-left is source pixel
+// startPixel; block pixels outside the source are mid-grey.
+void CopyBlock(const uint8_t* src, int srcWidth, int srcHeight, int startPixel, uint8_t* dst, int blockWidth,
+               int blockHeight);
+// Cuts an outWidth x outHeight window out of the n x n source turned by
+// `angle` radians, placing the source centre |radial - 100| rows down.
+void RotateCrop(uint8_t* dst, const uint8_t* src, int n, int outWidth, int outHeight, float angle, int radial);
+
+// The image circle of a fisheye frame: a bright picture inside a dark
+// surround, possibly cut by the frame edges. Rows counted from the top.
+struct DetectedCircle {
+    int centreRow;
+    int centreCol;
+    int radius;
+};
+// Finds the circle in a top-down packed 24-bit image. Returns false (and
+// leaves *circle untouched) when no circle is found.
+bool DetectCircle(const uint8_t* image, int width, int height, DetectedCircle* circle);
+
+}  // namespace zub
+
+#endif

@@ -1,0 +1,42 @@
+// The backend-neutral part of the dialog framework: message delivery and the
+// dialog's own command routing.
+#include <platform/dialog.h>
+
+namespace zub::platform {
+
+Dialog::Dialog(int templateId, Dialog* parent) : m_templateId(templateId), m_parent(parent) {}
+
+intptr_t Dialog::Deliver(const Message& message) {
+    const Message* outer = m_current;
+    m_current = &message;
+    const intptr_t result = WindowProc(message);
+    m_current = outer;
+    return result;
+}
+
+intptr_t Dialog::WindowProc(const Message& message) {
+    if (message.id == kWmCommand && HighWord(message.wParam) == 0) {
+        switch (LowWord(message.wParam)) {
+            case kIdOk:
+                OnOK();
+                return 0;
+            case kIdCancel:
+                OnCancel();
+                return 0;
+            default:
+                break;
+        }
+    }
+    return Default();
+}
+
+bool Dialog::OnInitDialog() {
+    DoDataExchange();
+    return true;
+}
+
+void Dialog::OnOK() { EndDialog(kIdOk); }
+
+void Dialog::OnCancel() { EndDialog(kIdCancel); }
+
+}  // namespace zub::platform
