@@ -28,7 +28,7 @@ bool SameRect(const ZF_RECT& a, const ZF_RECT& b) {
 }  // namespace
 
 int32_t ZUBDDRAW_API ZubDDrawPresenter::AttachWindow(ZF_HWND window) {
-    if (ShouldFail(kZubDDrawFailAttachWindow) || !window || !IsWindow(window)) return 0;
+    if (ShouldFail(kZubDDrawFailAttachWindow) || !window || !IsLiveWindow(window)) return 0;
     m_window = window;
     return 1;
 }

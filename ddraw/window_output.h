@@ -10,7 +10,7 @@
 namespace zub::ddraw {
 
 // Whether the handle names a live window.
-bool IsWindow(ZF_HWND window);
+bool IsLiveWindow(ZF_HWND window);
 
 // Stretches a packed top-down RGB image of width x height pixels into the
 // destination rectangle of the window's client area, with the platform's

@@ -15,7 +15,7 @@ RecordingWindows& Windows() {
 
 }  // namespace test
 
-bool IsWindow(ZF_HWND window) { return test::Windows().live.count(window) != 0; }
+bool IsLiveWindow(ZF_HWND window) { return test::Windows().live.count(window) != 0; }
 
 bool StretchToWindow(ZF_HWND window, const ZF_RECT& destination, const uint8_t* rgbTopDown, int32_t width,
                      int32_t height) {
