@@ -1,5 +1,7 @@
 // Panning, tilting and zooming the views with the mouse, and the hand-over
 // between the user and AutoPan.
+#include <cstring>
+
 #include "camera_fixture.h"
 
 namespace zub::test {
