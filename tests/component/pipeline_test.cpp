@@ -86,10 +86,11 @@ TEST_F(CameraTest, ViewsBeyondTwiceTheSizeGrowTheirBuffers) {
 TEST_F(CameraTest, ViewOneLooksAtItsDirection) {
     Frame();
     Frame();
-    // Position 250 turns view 1 to 140 degrees.
-    const std::vector<double> hues = Screen().Hues(325, 0, 320, 240);
-    ASSERT_GT(hues.size(), 1000u);
-    EXPECT_LT(synth::HueDistance(MeanHue(hues), 140), 15);
+    // Position 250 turns view 1 to 140 degrees; the ray of that direction runs
+    // down column 120 of the view.
+    const std::vector<double> hues = Screen().Hues(325 + 118, 0, 5, 240);
+    ASSERT_GT(hues.size(), 100u);
+    EXPECT_LT(synth::HueDistance(MeanHue(hues), 140), 5) << MeanHue(hues);
 }
 
 TEST_F(CameraTest, M2DrawsStripAndViewsOnEveryFrame) {

@@ -80,8 +80,8 @@ TEST_F(PresenterManagerTest, BadArgumentsFailWithCodeOneAndKeepThePresenter) {
     EXPECT_FALSE(ZubFisheyeTest_ManagerDraw(m_manager, Window(), nullptr, 64, 48, 6, &dst, false, &error));
     EXPECT_EQ(error, kDDrawBadArguments);
     EXPECT_EQ(m_manager->m_pPresenter, presenter);
-    // A zero area in Prepare: the presenter is closed first.
-    EXPECT_FALSE(Prepare(0, 48, &error));
+    // A zero area that the surface does not hold: the presenter is closed first.
+    EXPECT_FALSE(Prepare(0, 100, &error));
     EXPECT_EQ(error, kDDrawBadArguments);
     ExpectNoPresenter();
 }
