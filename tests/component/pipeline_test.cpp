@@ -165,7 +165,8 @@ TEST_F(CameraTest, M3WithATinyRadiusDrawsGrey) {
     m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
     Command(ID_MODE_M3);
     Frame();
-    const uint8_t* p = Screen().At(100, 100);
+    const Pixels screen = Screen();
+    const uint8_t* p = screen.At(100, 100);
     EXPECT_EQ(p[0], 128);
     EXPECT_EQ(p[1], 128);
     EXPECT_EQ(p[2], 128);
