@@ -60,7 +60,7 @@ struct WindowSpec {
 };
 
 // Null when a child's parent is not a live window.
-Hwnd CreateWindowRecord(const WindowSpec& spec);
+Hwnd CreateWindowRecord(const WindowSpec& request);
 // Destroys the window as the window system does: its owned popups first,
 // then WM_DESTROY to the window and after it to its children, then the
 // records go with their timers, posted messages and capture. False for an
