@@ -6,31 +6,39 @@
 #include <vector>
 
 #include "../engine/reference.h"
+#include "../engine/remap_paths.h"
 #include "bench_frames.h"
+#include "best_of.h"
 
 namespace zub::bench {
 namespace {
 
+// Shared machines disturb single runs: the remaps report the best of five.
 void SizeArgs(benchmark::internal::Benchmark* b) {
     b->Args({1280, 1024})->Args({2880, 2880})->Unit(benchmark::kMillisecond);
+    BestOfFive(b);
 }
 
-template <void (*Remap)(const uint8_t*, uint8_t*, const MapEntry*, int, int)>
-void BM_Remap(benchmark::State& state) {
+void BM_RemapFrame(benchmark::State& state, RemapPath path) {
+    if (!RemapPathSupported(path)) {
+        state.SkipWithError("not supported on this machine");
+        return;
+    }
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     const std::vector<uint8_t> src = NoiseFrame(width, height);
     const std::vector<MapEntry> map = BenchLensMap(width, height);
     std::vector<uint8_t> dst(src.size());
     for (auto _ : state) {
-        Remap(src.data(), dst.data(), map.data(), width, height);
+        RemapFrameOn(path, src.data(), dst.data(), map.data(), width, height);
         benchmark::DoNotOptimize(dst.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * width * height);
 }
-BENCHMARK(BM_Remap<RemapFrame>)->Name("RemapFrame")->Apply(SizeArgs);
-BENCHMARK(BM_Remap<reference::RemapFrame>)->Name("RemapFrame/plain")->Apply(SizeArgs);
+BENCHMARK_CAPTURE(BM_RemapFrame, avx2, RemapPath::Avx2)->Apply(SizeArgs);
+BENCHMARK_CAPTURE(BM_RemapFrame, sse41, RemapPath::Sse41)->Apply(SizeArgs);
+BENCHMARK_CAPTURE(BM_RemapFrame, plain, RemapPath::Plain)->Apply(SizeArgs);
 
 // The map build of a 1280 x 1024 frame with radius 500: lens map, panorama
 // map, and both as the pipeline runs them.

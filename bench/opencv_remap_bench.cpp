@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench_frames.h"
+#include "best_of.h"
 
 namespace zub::bench {
 namespace {
@@ -37,7 +38,12 @@ void BM_CvRemap(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * width * height);
 }
-BENCHMARK(BM_CvRemap)->Name("cv::remap")->Args({1280, 1024})->Args({2880, 2880})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CvRemap)
+    ->Name("cv::remap")
+    ->Args({1280, 1024})
+    ->Args({2880, 2880})
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(BestOfFive);
 
 }  // namespace
 }  // namespace zub::bench

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "bilinear.h"
+#include "remap_paths.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -131,18 +132,40 @@ __attribute__((target("avx2"))) void RemapAvx2(const uint8_t* src, uint8_t* dst,
 
 }  // namespace
 
-void RemapFrame(const uint8_t* src, uint8_t* dst, const MapEntry* map, int width, int height) {
+bool RemapPathSupported(RemapPath path) {
+    switch (path) {
+        case RemapPath::Plain:
+            return true;
 #if ZUB_REMAP_X86
-    if (__builtin_cpu_supports("avx2")) {
+        case RemapPath::Sse41:
+            return __builtin_cpu_supports("sse4.1");
+        case RemapPath::Avx2:
+            return __builtin_cpu_supports("avx2");
+#endif
+        default:
+            return false;
+    }
+}
+
+void RemapFrameOn(RemapPath path, const uint8_t* src, uint8_t* dst, const MapEntry* map, int width, int height) {
+#if ZUB_REMAP_X86
+    if (path == RemapPath::Avx2) {
         RemapAvx2(src, dst, map, width, height);
         return;
     }
-    if (__builtin_cpu_supports("sse4.1")) {
+    if (path == RemapPath::Sse41) {
         RemapSse41(src, dst, map, width, height);
         return;
     }
 #endif
     RemapPixels(src, dst, map, width, 0, static_cast<std::size_t>(width) * height);
+}
+
+void RemapFrame(const uint8_t* src, uint8_t* dst, const MapEntry* map, int width, int height) {
+    static const RemapPath best = RemapPathSupported(RemapPath::Avx2)    ? RemapPath::Avx2
+                                  : RemapPathSupported(RemapPath::Sse41) ? RemapPath::Sse41
+                                                                         : RemapPath::Plain;
+    RemapFrameOn(best, src, dst, map, width, height);
 }
 
 }  // namespace zub
