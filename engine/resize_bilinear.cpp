@@ -39,14 +39,17 @@ void ResizeWindow(uint8_t* dst, const uint8_t* src, int srcStride, int srcWidth,
         const Sample sy = SampleAt(y * stepY, srcHeight);
         const uint8_t* top = src + static_cast<std::size_t>(sy.index) * rowBytes;
         const uint8_t* bottom = top + rowBytes;
-        for (int x = 0; x < dstWidth; ++x) {
+        for (int x = 0; x < dstWidth; ++x, dst += 3) {
             const Sample sx = SampleAt(x * stepX, srcWidth);
-            const std::size_t at = static_cast<std::size_t>(sx.index) * 3;
+            const uint8_t* t = top + static_cast<std::size_t>(sx.index) * 3;
+            const uint8_t* b = bottom + static_cast<std::size_t>(sx.index) * 3;
+            uint8_t out[3];
             for (int c = 0; c < 3; ++c) {
-                const int32_t v = BlendSum(top[at + c], top[at + 3 + c], bottom[at + c], bottom[at + 3 + c],
-                                           sy.fraction, sx.fraction) >> 20;
-                *dst++ = ClampByte(v);
+                out[c] = ClampByte(BlendSum(t[c], t[c + 3], b[c], b[c + 3], sy.fraction, sx.fraction) >> 20);
             }
+            dst[0] = out[0];
+            dst[1] = out[1];
+            dst[2] = out[2];
         }
     }
 }
