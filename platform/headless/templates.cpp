@@ -70,7 +70,8 @@ int MulDiv(int a, int b, int c) {
     }
     const int64_t product = static_cast<int64_t>(a) * b;
     const int64_t half = c / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
+    const int64_t result = product >= 0 ? (product + half) / c : (product - half) / c;
+    return result > INT32_MAX || result < INT32_MIN ? -1 : static_cast<int>(result);
 }
 
 int DialogUnitsToPixelsX(int units, BaseUnits base) { return MulDiv(units, base.x, 4); }

@@ -37,7 +37,7 @@ struct BaseUnits {
 BaseUnits BaseUnitsOf(const char* font, int points);
 
 // The window system's MulDiv: a * b / c in 64 bits, rounded half away from
-// zero; -1 when c is 0.
+// zero; -1 when c is 0 or the result overflows.
 int MulDiv(int a, int b, int c);
 int DialogUnitsToPixelsX(int units, BaseUnits base);
 int DialogUnitsToPixelsY(int units, BaseUnits base);
