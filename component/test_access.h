@@ -1,0 +1,33 @@
+// What the behaviour tests of the headless build may read and change of the
+// component's inner state. Not part of the Windows DLL.
+#ifndef ZUB_COMPONENT_TEST_ACCESS_H
+#define ZUB_COMPONENT_TEST_ACCESS_H
+
+#include <ZubFisheye.h>
+
+namespace zub {
+class CFishEyeDlg;
+class CZubDDrawManager2;
+}
+
+extern "C" {
+// The viewer of a component, or null.
+FISHEYE_EXPORT zub::CFishEyeDlg* ZubFisheyeTest_Viewer(IFishEye* pFishEye);
+// The address of a module-level variable by its name (e.g. "g_nCurX"), or null.
+FISHEYE_EXPORT void* ZubFisheyeTest_Global(const char* name);
+// Puts every module-level variable back to its value at load.
+FISHEYE_EXPORT void ZubFisheyeTest_RestoreModuleState();
+
+// A surface presenter manager of its own, to drive the display library
+// directly with every argument and error code.
+FISHEYE_EXPORT zub::CZubDDrawManager2* ZubFisheyeTest_CreateManager();
+FISHEYE_EXPORT void ZubFisheyeTest_DestroyManager(zub::CZubDDrawManager2* manager);
+FISHEYE_EXPORT bool ZubFisheyeTest_ManagerDraw(zub::CZubDDrawManager2* manager, ZF_HWND window,
+                                               const uint8_t* pixels, int32_t width, int32_t height, int32_t format,
+                                               const ZF_RECT* destination, bool bMode11, int32_t* pnError);
+FISHEYE_EXPORT bool ZubFisheyeTest_ManagerPrepare(zub::CZubDDrawManager2* manager, ZF_HWND window, int32_t width,
+                                                  int32_t height, int32_t format, int32_t* pnError);
+FISHEYE_EXPORT void ZubFisheyeTest_ManagerClose(zub::CZubDDrawManager2* manager);
+}
+
+#endif
