@@ -39,9 +39,9 @@ constexpr ControlTemplate kAlignmentControls[] = {
 };
 
 constexpr DialogTemplate kTemplates[] = {
-    {IDD_FISHEYE_VIEWER, kWsChild | kWsSysMenu | kDsSetFont, kWsExAppWindow, "", IDD_FISHEYE_VIEWER_FONT,
+    {IDD_FISHEYE_VIEWER, kWsChild | kWsSysMenu | kDsSetFont, "", IDD_FISHEYE_VIEWER_FONT,
      IDD_FISHEYE_VIEWER_FONT_POINTS, IDD_FISHEYE_VIEWER_CX, IDD_FISHEYE_VIEWER_CY, kViewerControls},
-    {IDD_IMAGE_ALIGNMENT, kWsPopup | kWsCaption | kWsSysMenu | kDsModalFrame | kDsSetFont, 0,
+    {IDD_IMAGE_ALIGNMENT, kWsPopup | kWsCaption | kWsSysMenu | kDsModalFrame | kDsSetFont,
      IDD_IMAGE_ALIGNMENT_CAPTION, IDD_IMAGE_ALIGNMENT_FONT, IDD_IMAGE_ALIGNMENT_FONT_POINTS, IDD_IMAGE_ALIGNMENT_CX,
      IDD_IMAGE_ALIGNMENT_CY, kAlignmentControls},
 };

@@ -17,7 +17,6 @@ struct ControlTemplate {
 struct DialogTemplate {
     int id;
     uint32_t style;
-    uint32_t exStyle;
     const char* caption;
     const char* font;
     int points;
