@@ -40,8 +40,7 @@ typedef void (*ZubHeadlessWindowCallback)(void* context, void* window, unsigned 
                                           intptr_t lParam);
 /* Nonzero on success; null removes the callback. Fails for windows that are
  * not host windows. */
-ZUB_HEADLESS_API int ZubHeadless_SetWindowCallback(void* window, ZubHeadlessWindowCallback callback,
-                                                   void* context);
+ZUB_HEADLESS_API int ZubHeadless_SetWindowCallback(void* window, ZubHeadlessWindowCallback callback, void* context);
 
 /* ---- Messages and the virtual clock ------------------------------------ */
 
@@ -58,8 +57,7 @@ ZUB_HEADLESS_API int64_t ZubHeadless_GetTime(void);
  * coordinates of that window, screen coordinates for WM_MOUSEWHEEL. A button
  * control answers BM_CLICK (0x00F5) by sending its parent WM_COMMAND with its
  * id and BN_CLICKED. */
-ZUB_HEADLESS_API intptr_t ZubHeadless_SendMessage(void* window, unsigned message, uintptr_t wParam,
-                                                  intptr_t lParam);
+ZUB_HEADLESS_API intptr_t ZubHeadless_SendMessage(void* window, unsigned message, uintptr_t wParam, intptr_t lParam);
 
 /* ---- Pixels ------------------------------------------------------------ */
 

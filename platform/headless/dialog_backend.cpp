@@ -158,12 +158,8 @@ intptr_t Dialog::Default() {
     const Message m = *m_current;
     const Hwnd self = m_hWnd;
     switch (m.id) {
-        case kWmPaint:
-            ValidateWindow(self);
-            break;
-        case kWmClose:
-            SendDialogCommand(self, kIdCancel);
-            break;
+        case kWmPaint: ValidateWindow(self); break;
+        case kWmClose: SendDialogCommand(self, kIdCancel); break;
         case kWmKeyDown:
             if (m.wParam == kVkEscape) SendDialogCommand(self, kIdCancel);
             if (m.wParam == kVkReturn) SendDialogCommand(self, kIdOk);
@@ -175,8 +171,7 @@ intptr_t Dialog::Default() {
             // A child passes the wheel on to its parent.
             if (w->parent) return SendToWindow(w->parent, m.id, m.wParam, m.lParam);
             break;
-        default:
-            break;
+        default: break;
     }
     return 0;
 }

@@ -1,11 +1,10 @@
 #include "templates.h"
 
+#include <platform/types.h>
 #include <resource.h>
 
 #include <cstdint>
 #include <cstring>
-
-#include <platform/types.h>
 
 #include "window_styles.h"
 
@@ -27,13 +26,13 @@ constexpr FontBaseUnits kFontBaseUnits[] = {
 };
 
 constexpr ControlTemplate kViewerControls[] = {
-    {IDC_FISHEYE_OK, "OK", kWsChild | kWsTabStop | kBsPushButton, IDC_FISHEYE_OK_X, IDC_FISHEYE_OK_Y,
-     IDC_FISHEYE_OK_CX, IDC_FISHEYE_OK_CY},
+    {IDC_FISHEYE_OK, "OK", kWsChild | kWsTabStop | kBsPushButton, IDC_FISHEYE_OK_X, IDC_FISHEYE_OK_Y, IDC_FISHEYE_OK_CX,
+     IDC_FISHEYE_OK_CY},
 };
 
 constexpr ControlTemplate kAlignmentControls[] = {
-    {kIdOk, "OK", kWsChild | kWsVisible | kWsTabStop | kBsDefPushButton, IDC_ALIGNMENT_OK_X,
-     IDC_ALIGNMENT_BUTTON_Y, IDC_ALIGNMENT_BUTTON_CX, IDC_ALIGNMENT_BUTTON_CY},
+    {kIdOk, "OK", kWsChild | kWsVisible | kWsTabStop | kBsDefPushButton, IDC_ALIGNMENT_OK_X, IDC_ALIGNMENT_BUTTON_Y,
+     IDC_ALIGNMENT_BUTTON_CX, IDC_ALIGNMENT_BUTTON_CY},
     {kIdCancel, "Cancel", kWsChild | kWsVisible | kWsTabStop | kBsPushButton, IDC_ALIGNMENT_CANCEL_X,
      IDC_ALIGNMENT_BUTTON_Y, IDC_ALIGNMENT_BUTTON_CX, IDC_ALIGNMENT_BUTTON_CY},
 };
@@ -41,9 +40,9 @@ constexpr ControlTemplate kAlignmentControls[] = {
 constexpr DialogTemplate kTemplates[] = {
     {IDD_FISHEYE_VIEWER, kWsChild | kWsSysMenu | kDsSetFont, "", IDD_FISHEYE_VIEWER_FONT,
      IDD_FISHEYE_VIEWER_FONT_POINTS, IDD_FISHEYE_VIEWER_CX, IDD_FISHEYE_VIEWER_CY, kViewerControls},
-    {IDD_IMAGE_ALIGNMENT, kWsPopup | kWsCaption | kWsSysMenu | kDsModalFrame | kDsSetFont,
-     IDD_IMAGE_ALIGNMENT_CAPTION, IDD_IMAGE_ALIGNMENT_FONT, IDD_IMAGE_ALIGNMENT_FONT_POINTS, IDD_IMAGE_ALIGNMENT_CX,
-     IDD_IMAGE_ALIGNMENT_CY, kAlignmentControls},
+    {IDD_IMAGE_ALIGNMENT, kWsPopup | kWsCaption | kWsSysMenu | kDsModalFrame | kDsSetFont, IDD_IMAGE_ALIGNMENT_CAPTION,
+     IDD_IMAGE_ALIGNMENT_FONT, IDD_IMAGE_ALIGNMENT_FONT_POINTS, IDD_IMAGE_ALIGNMENT_CX, IDD_IMAGE_ALIGNMENT_CY,
+     kAlignmentControls},
 };
 
 }  // namespace

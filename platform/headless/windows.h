@@ -3,14 +3,13 @@
 #ifndef ZUB_PLATFORM_HEADLESS_WINDOWS_H
 #define ZUB_PLATFORM_HEADLESS_WINDOWS_H
 
+#include <platform/dialog.h>
+#include <platform/types.h>
 #include <zubfisheye/headless.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <platform/dialog.h>
-#include <platform/types.h>
 
 namespace zub::platform::headless {
 

@@ -14,14 +14,13 @@ struct MulDivCase {
 
 TEST(MulDivTest, RoundsHalfAwayFromZero) {
     const MulDivCase cases[] = {
-        {433, 7, 4, 758},   // 757.75
-        {270, 7, 4, 473},   // 472.5 rounds up
-        {221, 13, 8, 359},  // 359.125
-        {14, 13, 8, 23},    // 22.75
-        {-270, 7, 4, -473}, // -472.5 rounds away from zero
-        {270, -7, -4, 473},
-        {5, 3, 0, -1},      // no divisor
-        {2000000000, 3, 2, -1},  // overflow
+        {433, 7, 4, 758},                       // 757.75
+        {270, 7, 4, 473},                       // 472.5 rounds up
+        {221, 13, 8, 359},                      // 359.125
+        {14, 13, 8, 23},                        // 22.75
+        {-270, 7, 4, -473},                     // -472.5 rounds away from zero
+        {270, -7, -4, 473},     {5, 3, 0, -1},  // no divisor
+        {2000000000, 3, 2, -1},                 // overflow
     };
     for (const MulDivCase& c : cases) {
         EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << " * " << c.b << " / " << c.c;

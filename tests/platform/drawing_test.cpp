@@ -48,7 +48,8 @@ protected:
     bool Draw(const TestBitmap& bitmap, int x, int y, int w, int h, int xs, int ys, int ws, int hs) {
         const Hdrawdib dib = DrawDibOpen();
         const WindowDC dc(m_host.Handle());
-        const bool drawn = DrawDibDraw(dib, dc.Get(), x, y, w, h, &bitmap.header, bitmap.bits.data(), xs, ys, ws, hs, 0);
+        const bool drawn =
+            DrawDibDraw(dib, dc.Get(), x, y, w, h, &bitmap.header, bitmap.bits.data(), xs, ys, ws, hs, 0);
         DrawDibClose(dib);
         return drawn;
     }
@@ -89,7 +90,8 @@ TEST_F(DrawingTest, EqualSizeCopiesEveryPixel) {
     const TestBitmap bitmap(3, 2);
     ASSERT_TRUE(Draw(bitmap, 1, 1, 3, 2, 0, 0, 3, 2));
     for (int r = 0; r < 2; ++r) {
-        for (int c = 0; c < 3; ++c) EXPECT_EQ(PixelAt(m_host.Get(), 1 + c, 1 + r), TestBitmap::Expected(c, r)) << c << "," << r;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(PixelAt(m_host.Get(), 1 + c, 1 + r), TestBitmap::Expected(c, r)) << c << "," << r;
     }
     EXPECT_EQ(PixelAt(m_host.Get(), 0, 1), (Rgb3{0, 0, 0}));
     EXPECT_EQ(PixelAt(m_host.Get(), 4, 1), (Rgb3{0, 0, 0}));
@@ -127,7 +129,7 @@ TEST_F(DrawingTest, SourceRectangleCountsFromTheTop) {
 
 TEST_F(DrawingTest, DrawingIsClippedToTheClientArea) {
     const TestBitmap bitmap(8, 8);
-    ASSERT_TRUE(Draw(bitmap, -3, -2, 16, 16, 0, 0, 8, 8));  // 2x, partly above and left
+    ASSERT_TRUE(Draw(bitmap, -3, -2, 16, 16, 0, 0, 8, 8));               // 2x, partly above and left
     EXPECT_EQ(PixelAt(m_host.Get(), 0, 0), TestBitmap::Expected(1, 1));  // destination (3, 2)
     EXPECT_EQ(PixelAt(m_host.Get(), 12, 13 - 2), TestBitmap::Expected(7, 6));
     ASSERT_TRUE(Draw(bitmap, 14, 10, 8, 8, 0, 0, 8, 8));  // partly right and below

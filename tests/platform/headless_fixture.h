@@ -5,13 +5,12 @@
 #define ZUB_TESTS_PLATFORM_HEADLESS_FIXTURE_H
 
 #include <gtest/gtest.h>
+#include <platform/dialog.h>
 #include <resource.h>
 #include <zubfisheye/headless.h>
 
 #include <string>
 #include <vector>
-
-#include <platform/dialog.h>
 
 namespace zub::platform::test {
 

@@ -1,7 +1,6 @@
 // Windows module names map to the shared objects beside the component.
-#include <module_name.h>
-
 #include <gtest/gtest.h>
+#include <module_name.h>
 
 namespace zub::platform::headless {
 namespace {

@@ -127,9 +127,7 @@ TEST_F(QueueTest, APaintPassValidatesAndAPaintContextToo) {
         EXPECT_NE(paint.Get(), nullptr);
     }
     InvalidateAllWindows();
-    {
-        const PaintDC paint(dialog.GetSafeHwnd());
-    }
+    { const PaintDC paint(dialog.GetSafeHwnd()); }
     ZubHeadless_Advance(0);
     EXPECT_EQ(CountOf(log, kWmPaint), 0);
 }

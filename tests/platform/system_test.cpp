@@ -1,6 +1,5 @@
 // The pointer, capture, cursors and the open-file dialog.
 #include <platform/system.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -119,8 +118,8 @@ int AnswerFileDialog(void* context, const ZubHeadlessOpenFileRequest* request, c
 
 TEST_F(SystemTest, TheOpenFileResponderGetsTheRequest) {
     HostWindow host;
-    const OpenFileRequest request{"Video File(*.avi)|*.avi|Image File(*.bmp)|*.bmp|All File(*.*)|*.*||", "avi",
-                                  "*.avi", true};
+    const OpenFileRequest request{"Video File(*.avi)|*.avi|Image File(*.bmp)|*.bmp|All File(*.*)|*.*||", "avi", "*.avi",
+                                  true};
     std::string path = "unchanged";
     EXPECT_FALSE(GetOpenFileName(host.Handle(), request, &path)) << "no responder: cancelled";
 

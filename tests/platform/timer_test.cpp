@@ -15,7 +15,8 @@ struct Tick {
 
 class TimerDialog : public Dialog {
 public:
-    TimerDialog(std::vector<Tick>& ticks, int64_t start) : Dialog(IDD_FISHEYE_VIEWER, nullptr), m_ticks(ticks), m_start(start) {}
+    TimerDialog(std::vector<Tick>& ticks, int64_t start)
+        : Dialog(IDD_FISHEYE_VIEWER, nullptr), m_ticks(ticks), m_start(start) {}
     // Called on each tick, after it is recorded.
     void (*onTick)(TimerDialog&, uintptr_t id) = nullptr;
 
