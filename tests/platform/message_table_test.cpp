@@ -101,7 +101,8 @@ struct DefaultCase {
     int cancels;
 };
 
-// What the dialog manager does with the messages a dialog passes on.
+// What the dialog manager does with the messages a dialog passes on: keys
+// send the button commands, a close request posts Cancel.
 TEST_F(MessageTableTest, DefaultProcessingEndsTheDialogLikeItsButtons) {
     const DefaultCase cases[] = {
         {"close", kWmClose, 0, 0, 1},
@@ -117,9 +118,21 @@ TEST_F(MessageTableTest, DefaultProcessingEndsTheDialogLikeItsButtons) {
         RecordingDialog dialog;
         ASSERT_TRUE(dialog.Create(host.Handle()));
         EXPECT_EQ(dialog.SendMessage(c.message, c.wParam, 0), 0) << c.name;
+        ZubHeadless_Advance(0);
         EXPECT_EQ(dialog.oks, c.oks) << c.name;
         EXPECT_EQ(dialog.cancels, c.cancels) << c.name;
     }
+}
+
+TEST_F(MessageTableTest, CloseRequestsArePostedAsCancel) {
+    HostWindow host;
+    RecordingDialog dialog;
+    ASSERT_TRUE(dialog.Create(host.Handle()));
+    dialog.SendMessage(kWmClose, 0, 0);
+    EXPECT_EQ(dialog.cancels, 0) << "not before the queue runs";
+    ZubHeadless_Advance(0);
+    EXPECT_EQ(dialog.cancels, 1);
+    EXPECT_EQ(dialog.events.back(), (Event{"dialog", dialog.GetSafeHwnd(), kWmCommand, kIdCancel}));
 }
 
 // IDOK and IDCANCEL end a dialog that is not modal by hiding it.
@@ -128,7 +141,7 @@ TEST_F(MessageTableTest, EndingADialogThatIsNotModalHidesIt) {
     RecordingDialog dialog;
     ASSERT_TRUE(dialog.Create(host.Handle()));
     dialog.ShowWindow(kSwShow);
-    dialog.SendMessage(kWmClose, 0, 0);
+    dialog.SendMessage(kWmKeyDown, kVkEscape, 0);
     EXPECT_EQ(dialog.cancels, 1);
     EXPECT_TRUE(ZubHeadless_IsWindow(dialog.GetSafeHwnd()));
     EXPECT_FALSE(ZubHeadless_IsWindowVisible(dialog.GetSafeHwnd()));

@@ -125,7 +125,10 @@ TEST_F(ModalTest, AScriptThatLeavesTheDialogOpenCancelsIt) {
 
 TEST_F(ModalTest, TheResultIsTheValueGivenToEndDialog) {
     AlignmentLikeDialog closed(&viewer);
-    SetScript([](void* window) { ZubHeadless_SendMessage(window, kWmClose, 0, 0); });
+    SetScript([](void* window) {
+        ZubHeadless_SendMessage(window, kWmClose, 0, 0);
+        ZubHeadless_Advance(0);
+    });
     EXPECT_EQ(closed.DoModal(), kIdCancel);
     EXPECT_EQ(closed.cancels, 1);
 
