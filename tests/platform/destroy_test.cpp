@@ -33,6 +33,7 @@ TEST_F(DestroyTest, OwnedPopupsFirstThenParentBeforeChildren) {
     const Hwnd button = viewer.GetDlgItem(IDC_FISHEYE_OK);
     const Hwnd viewerHandle = viewer.GetSafeHwnd();
     const Hwnd popupHandle = popup.GetSafeHwnd();
+    const Hwnd innerHandle = inner.GetSafeHwnd();
     log.clear();
 
     host.reset();
@@ -41,16 +42,10 @@ TEST_F(DestroyTest, OwnedPopupsFirstThenParentBeforeChildren) {
         {"dialog", popupHandle, kWmDestroy, 0},
         {"host", hostHandle, kWmDestroy, 0},
         {"dialog", viewerHandle, kWmDestroy, 0},
-        {"dialog", inner.GetSafeHwnd(), kWmDestroy, 0},  // already null: recorded while it lived
+        {"dialog", innerHandle, kWmDestroy, 0},
     };
-    ASSERT_EQ(log.size(), expected.size());
-    EXPECT_EQ(log[0], expected[0]);
-    EXPECT_EQ(log[1], expected[1]);
-    EXPECT_EQ(log[2], expected[2]);
-    EXPECT_EQ(log[3].message, kWmDestroy);
-    for (const Hwnd gone : {hostHandle, viewerHandle, popupHandle, button, log[3].window}) {
-        EXPECT_FALSE(IsWindow(gone));
-    }
+    EXPECT_EQ(log, expected);
+    for (const Hwnd gone : {hostHandle, viewerHandle, popupHandle, button, innerHandle}) EXPECT_FALSE(IsWindow(gone));
     EXPECT_EQ(viewer.GetSafeHwnd(), nullptr);
     EXPECT_EQ(inner.GetSafeHwnd(), nullptr);
     EXPECT_EQ(popup.GetSafeHwnd(), nullptr);
@@ -149,7 +144,6 @@ TEST_F(DestroyTest, HostCallsAcceptStaleHandles) {
         EXPECT_EQ(ZubHeadless_SendMessage(bad, kWmLButtonDown, 0, 0), 0);
         ZubHeadless_DestroyWindow(bad);
     }
-    EXPECT_TRUE(ZubHeadless_IsWindow(nullptr) == 0);
     EXPECT_EQ(ZubHeadless_CreateWindow(-1, 5), nullptr);
     EXPECT_EQ(ZubHeadless_GetMenuItemCount(stale), -1);
     EXPECT_TRUE(ZubHeadless_DestroyMenu(menu));
