@@ -35,7 +35,9 @@ ZUB_HEADLESS_API void ZubHeadless_DestroyWindow(void* window);
 
 /* Receives every message sent or posted to a host window made by
  * ZubHeadless_CreateWindow; posted ones (such as the commands the viewer
- * forwards) arrive during ZubHeadless_Advance. */
+ * forwards) arrive during ZubHeadless_Advance. Destroying the window reports
+ * WM_DESTROY too, so the context must outlive the window or the callback be
+ * removed first. */
 typedef void (*ZubHeadlessWindowCallback)(void* context, void* window, unsigned message, uintptr_t wParam,
                                           intptr_t lParam);
 /* Nonzero on success; null removes the callback. Fails for windows that are
