@@ -66,7 +66,6 @@ void ResizeClient(Window& w, int clientWidth, int clientHeight) {
 void NotifySize(Hwnd hWnd, uintptr_t sizeType) {
     Window* w = LookUpWindow(hWnd);
     if (!w) return;
-    w->sizeNotified = true;
     SendToWindow(hWnd, kWmSize, sizeType, MakeLParam(w->clientWidth, w->clientHeight));
 }
 
@@ -178,8 +177,6 @@ bool ShowWindowRecord(Hwnd hWnd, int command) {
             PlaceWindow(*w, 0, 0, parent->clientWidth, parent->clientHeight, true);
         }
         NotifySize(hWnd, kSizeMaximized);
-    } else if (!w->sizeNotified) {
-        NotifySize(hWnd, kSizeRestored);
     }
     return wasVisible;
 }
