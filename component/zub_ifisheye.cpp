@@ -1,0 +1,61 @@
+#include "zub_ifisheye.h"
+
+#include "../viewer/fisheye_dlg.h"
+
+namespace zub {
+
+namespace {
+
+// The viewer state is module-wide, so one viewer may live at a time; this is
+// the object that owns it.
+const ZubIFishEye* g_pViewerOwner = nullptr;
+
+}  // namespace
+
+ZubIFishEye::ZubIFishEye() = default;
+
+ZubIFishEye::~ZubIFishEye() { DestroyWnd(0); }
+
+ZF_HWND ZubIFishEye::CreateWnd(int32_t, ZF_HWND hParent) {
+    if (!hParent) return nullptr;
+    if (g_pViewerOwner && g_pViewerOwner != this) return nullptr;
+    DestroyWnd(0);
+    m_pDlg = std::make_unique<CFishEyeDlg>();
+    g_pViewerOwner = this;
+    if (!m_pDlg->Create(hParent)) return nullptr;
+    m_pDlg->ShowWindow(platform::kSwShow);
+    return m_pDlg->GetSafeHwnd();
+}
+
+void ZubIFishEye::DestroyWnd(int32_t) {
+    if (!m_pDlg) return;
+    m_pDlg->DestroyWindow();
+    m_pDlg.reset();
+    g_pViewerOwner = nullptr;
+}
+
+bool ZubIFishEye::SetHost(IFishEyeHost* pHost) {
+    if (m_pDlg) m_pDlg->m_pHost = pHost;
+    return true;
+}
+
+void ZubIFishEye::MoveWnd(int32_t, const ZF_RECT* pRect) {
+    if (!m_pDlg || !pRect) return;
+    m_pDlg->MoveWindow(pRect->left, pRect->top, pRect->right - pRect->left, pRect->bottom - pRect->top, true);
+}
+
+void ZubIFishEye::InputFrame(int32_t, const uint8_t* pData, int32_t nWidth, int32_t nHeight, int32_t nFormat) {
+    if (m_pDlg) m_pDlg->InputFrame(pData, nWidth, nHeight, nFormat);
+}
+
+void ZubIFishEye::SetAlignInfo(int32_t, int32_t nKind, int32_t, const FisheyeAlignInfo* pInfo) {
+    if (m_pDlg) m_pDlg->SetAlignInfo(nKind, pInfo);
+}
+
+bool ZubIFishEye::SetDDrawMode(int32_t, int32_t bEnable) {
+    const bool enable = bEnable != 0;
+    if (m_pDlg) m_pDlg->m_bSurfaceMode = enable;
+    return enable;
+}
+
+}  // namespace zub

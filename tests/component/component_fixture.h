@@ -1,0 +1,78 @@
+// A host window with a component in it, for the behaviour tests that drive the
+// component through its public interface on the headless backend.
+#ifndef ZUB_TESTS_COMPONENT_FIXTURE_H
+#define ZUB_TESTS_COMPONENT_FIXTURE_H
+
+#include <ZubFisheye.h>
+#include <gtest/gtest.h>
+#include <zubfisheye/headless.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "component/test_access.h"
+#include "viewer/fisheye_dlg.h"
+
+namespace zub::test {
+
+// A module-level variable of the component, by name.
+template <class T>
+T& Global(const char* name) {
+    void* address = ZubFisheyeTest_Global(name);
+    if (!address) throw std::invalid_argument(std::string("no module variable ") + name);
+    return *static_cast<T*>(address);
+}
+
+// A host frame of pseudo-random bytes, different for every seed.
+inline std::vector<uint8_t> NoiseFrame(int width, int height, uint32_t seed) {
+    std::vector<uint8_t> frame(static_cast<std::size_t>(width) * height * 3);
+    uint32_t state = seed * 2654435761u + 1;
+    for (uint8_t& byte : frame) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<uint8_t>(state >> 24);
+    }
+    return frame;
+}
+
+class ComponentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZubFisheyeTest_RestoreModuleState();
+        m_host = ZubHeadless_CreateWindow(1280, 1024);
+        m_fisheye = IFishEye_Create();
+        ASSERT_NE(m_host, nullptr);
+        ASSERT_NE(m_fisheye, nullptr);
+    }
+    void TearDown() override {
+        if (m_fisheye) IFishEye_Release(m_fisheye);
+        ZubHeadless_DestroyWindow(m_host);
+    }
+
+    ZF_HWND Open() {
+        ZF_HWND viewer = m_fisheye->CreateWnd(0, static_cast<ZF_HWND>(m_host));
+        EXPECT_NE(viewer, nullptr);
+        return viewer;
+    }
+    CFishEyeDlg& Viewer() {
+        CFishEyeDlg* viewer = ZubFisheyeTest_Viewer(m_fisheye);
+        if (!viewer) throw std::logic_error("no viewer");
+        return *viewer;
+    }
+    void Feed(const std::vector<uint8_t>& frame, int width, int height) {
+        m_fisheye->InputFrame(0, frame.data(), width, height, FISHEYE_FORMAT_BGR24);
+    }
+    // One frame period: a tick of the frame timer.
+    void Tick() { ZubHeadless_Advance(33); }
+    void Command(unsigned id) {
+        ZubHeadless_SendMessage(Viewer().GetSafeHwnd(), platform::kWmCommand, id, 0);
+    }
+
+    void* m_host = nullptr;
+    IFishEye* m_fisheye = nullptr;
+};
+
+}  // namespace zub::test
+
+#endif

@@ -1,0 +1,393 @@
+// The component boundary and the viewer's lifecycle: creation and release,
+// frames and circles handed in, the reset, and the clean-up.
+#include <cstring>
+
+#include "component_fixture.h"
+
+namespace zub::test {
+namespace {
+
+using namespace platform;
+
+TEST(ComponentExports, ReleaseRefusesNullAndFreesAnObject) {
+    EXPECT_FALSE(IFishEye_Release(nullptr));
+    IFishEye* fisheye = IFishEye_Create();
+    ASSERT_NE(fisheye, nullptr);
+    EXPECT_TRUE(IFishEye_Release(fisheye));
+}
+
+TEST_F(ComponentTest, CreateWndRefusesNullParent) {
+    EXPECT_EQ(m_fisheye->CreateWnd(0, nullptr), nullptr);
+    EXPECT_EQ(ZubFisheyeTest_Viewer(m_fisheye), nullptr);
+}
+
+TEST_F(ComponentTest, CreateWndOpensAShownChildInM1WithTheFrameTimer) {
+    ZF_HWND window = Open();
+    ASSERT_NE(window, nullptr);
+    CFishEyeDlg& viewer = Viewer();
+    EXPECT_EQ(viewer.GetSafeHwnd(), window);
+    EXPECT_TRUE(ZubHeadless_IsWindowVisible(window));
+    EXPECT_TRUE(viewer.m_bModeM1);
+    EXPECT_FALSE(viewer.m_bModeM2 || viewer.m_bModeM3 || viewer.m_bNewFrame || viewer.m_bSurfaceMode);
+    EXPECT_NE(viewer.m_hDrawDib, nullptr);
+    EXPECT_NE(viewer.m_hDisplayLib, nullptr);
+    int width = 0, height = 0;
+    ASSERT_TRUE(ZubHeadless_GetClientSize(window, &width, &height));
+    EXPECT_EQ(Global<int32_t>("g_nInitCx"), width);
+    EXPECT_EQ(Global<int32_t>("g_nInitCy"), height);
+    EXPECT_GT(width, 0);
+    EXPECT_EQ(ZubHeadless_TimerCount(window), 1);
+}
+
+TEST_F(ComponentTest, SetHostAndSetDDrawModeWithoutViewer) {
+    EXPECT_TRUE(m_fisheye->SetHost(nullptr));
+    EXPECT_TRUE(m_fisheye->SetDDrawMode(0, 5));
+    EXPECT_FALSE(m_fisheye->SetDDrawMode(0, 0));
+}
+
+TEST_F(ComponentTest, SetDDrawModeStoresTheFlag) {
+    Open();
+    EXPECT_TRUE(m_fisheye->SetDDrawMode(0, 5));
+    EXPECT_TRUE(Viewer().m_bSurfaceMode);
+    EXPECT_FALSE(m_fisheye->SetDDrawMode(0, 0));
+    EXPECT_FALSE(Viewer().m_bSurfaceMode);
+}
+
+TEST_F(ComponentTest, MoveWndMovesAndResizesTheViewer) {
+    ZF_HWND window = Open();
+    const ZF_RECT rect = {10, 20, 410, 320};
+    m_fisheye->MoveWnd(0, &rect);
+    m_fisheye->MoveWnd(0, nullptr);
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(ZubHeadless_GetWindowRect(window, &x, &y, &width, &height));
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 20);
+    EXPECT_EQ(width, 400);
+    EXPECT_EQ(height, 300);
+}
+
+struct FrameCase {
+    int width, height;
+    int32_t row, col, radius;
+};
+
+class FirstFrameTest : public ComponentTest, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(FirstFrameTest, SetsTheDefaultCircleAndSizesTheBuffers) {
+    const FrameCase c = GetParam();
+    Open();
+    Feed(NoiseFrame(c.width, c.height, 1), c.width, c.height);
+    CFishEyeDlg& v = Viewer();
+    EXPECT_EQ(v.m_nFrameWidth, c.width);
+    EXPECT_EQ(v.m_nFrameHeight, c.height);
+    EXPECT_EQ(v.m_nCenterRow, c.row);
+    EXPECT_EQ(v.m_nCenterCol, c.col);
+    EXPECT_EQ(v.m_nRadius, c.radius);
+    EXPECT_EQ(v.m_nRadiusV, c.radius);
+    EXPECT_TRUE(v.m_bNewFrame);
+
+    const std::size_t frame = static_cast<std::size_t>(c.width) * c.height * 3;
+    const std::size_t R = static_cast<std::size_t>(c.radius);
+    EXPECT_EQ(v.m_pFrame.size(), frame);
+    EXPECT_EQ(v.m_pFlipped.size(), frame);
+    EXPECT_EQ(v.m_pCorrected.size(), frame);
+    EXPECT_EQ(v.m_pLensMap.size() * sizeof(MapEntry), frame * 4);
+    EXPECT_EQ(v.m_pPanoMap.size() * sizeof(MapEntry), R * 8640);
+    EXPECT_EQ(v.m_pPano.size(), R * 4320);
+    for (const ByteBuffer* b : {&v.m_pPanoRev, &v.m_pHalfLeft, &v.m_pHalfRight}) EXPECT_EQ(b->size(), R * 8640);
+    for (const ByteBuffer* b : {&v.m_pView1, &v.m_pView6, &v.m_pView3, &v.m_pView4}) EXPECT_EQ(b->size(), 921600u);
+    EXPECT_EQ(v.m_pRotated.size(), 3686400u);
+    EXPECT_EQ(v.m_pBlock.size(), 3686400u);
+    for (const ByteBuffer* b : {&v.m_pCut0, &v.m_pCut1, &v.m_pCut2, &v.m_pCut3}) EXPECT_EQ(b->size(), 230400u);
+}
+
+// The centre row is half the height and the column half the width (the
+// other way round would put the centre outside any non-square frame).
+INSTANTIATE_TEST_SUITE_P(Sizes, FirstFrameTest,
+                         ::testing::Values(FrameCase{640, 480, 240, 320, 320}, FrameCase{641, 480, 240, 320, 320},
+                                           FrameCase{1280, 1024, 512, 640, 640}, FrameCase{8, 9, 4, 4, 4}));
+
+TEST_F(ComponentTest, BuffersStartZeroFilled) {
+    Open();
+    Feed(NoiseFrame(64, 48, 1), 64, 48);
+    CFishEyeDlg& v = Viewer();
+    for (const ByteBuffer* b : {&v.m_pFlipped, &v.m_pCorrected, &v.m_pPano, &v.m_pView6, &v.m_pBlock, &v.m_pCut3}) {
+        const uint8_t* p = b->get();
+        EXPECT_TRUE(std::all_of(p, p + b->size(), [](uint8_t byte) { return byte == 0; }));
+    }
+}
+
+TEST_F(ComponentTest, FramesOfOtherFormatsAreIgnored) {
+    Open();
+    const auto first = NoiseFrame(64, 48, 1);
+    Feed(first, 64, 48);
+    Tick();
+    ASSERT_FALSE(Viewer().m_bNewFrame);
+    const auto other = NoiseFrame(64, 48, 2);
+    for (int format : {0, 2}) m_fisheye->InputFrame(0, other.data(), 64, 48, format);
+    EXPECT_FALSE(Viewer().m_bNewFrame);
+    EXPECT_EQ(std::memcmp(Viewer().m_pFrame.get(), first.data(), first.size()), 0);
+}
+
+TEST_F(ComponentTest, BadFramesNeverReachTheBuffers) {
+    Open();
+    const auto frame = NoiseFrame(64, 48, 1);
+    m_fisheye->InputFrame(0, nullptr, 64, 48, FISHEYE_FORMAT_BGR24);
+    m_fisheye->InputFrame(0, frame.data(), 7, 48, FISHEYE_FORMAT_BGR24);
+    m_fisheye->InputFrame(0, frame.data(), 64, 7, FISHEYE_FORMAT_BGR24);
+    m_fisheye->InputFrame(0, frame.data(), -64, 48, FISHEYE_FORMAT_BGR24);
+    // 40000 x 40000 x 3 bytes does not fit 32 bits.
+    m_fisheye->InputFrame(0, frame.data(), 40000, 40000, FISHEYE_FORMAT_BGR24);
+    EXPECT_FALSE(Viewer().m_pFrame);
+    EXPECT_FALSE(Viewer().m_bNewFrame);
+    EXPECT_EQ(Viewer().m_nRadius, 0);
+}
+
+TEST_F(ComponentTest, TwoFramesBeforeATickProcessOnlyTheSecond) {
+    Open();
+    const auto first = NoiseFrame(64, 48, 1), second = NoiseFrame(64, 48, 2);
+    Feed(first, 64, 48);
+    Feed(second, 64, 48);
+    Tick();
+    CFishEyeDlg& v = Viewer();
+    EXPECT_FALSE(v.m_bNewFrame);
+    std::vector<uint8_t> flipped(second.size());
+    FlipFrame(second.data(), flipped.data(), 64, 48, true);
+    EXPECT_EQ(std::memcmp(v.m_pFlipped.get(), flipped.data(), flipped.size()), 0);
+}
+
+TEST_F(ComponentTest, AFrameOfAnotherSizeStartsAfresh) {
+    Open();
+    Feed(NoiseFrame(64, 48, 1), 64, 48);
+    Tick();
+    ASSERT_TRUE(Global<bool>("g_bMapReady"));
+    const FisheyeAlignInfo info = {0, 20, 30, 10, 12, {}};
+    m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
+    const auto larger = NoiseFrame(320, 200, 2);
+    Feed(larger, 320, 200);
+    CFishEyeDlg& v = Viewer();
+    EXPECT_EQ(v.m_nFrameWidth, 320);
+    EXPECT_EQ(v.m_nFrameHeight, 200);
+    EXPECT_EQ(v.m_nCenterRow, 100);
+    EXPECT_EQ(v.m_nCenterCol, 160);
+    EXPECT_EQ(v.m_nRadius, 160);
+    EXPECT_EQ(v.m_nRadiusV, 160);
+    EXPECT_EQ(v.m_pFrame.size(), larger.size());
+    EXPECT_EQ(v.m_pLensMap.size(), 320u * 200u);
+    EXPECT_EQ(v.m_pPano.size(), 160u * 4320u);
+    EXPECT_FALSE(Global<bool>("g_bMapReady"));
+    Tick();
+    EXPECT_FALSE(v.m_bNewFrame);
+}
+
+TEST_F(ComponentTest, SetAlignInfoBeforeTheFirstFrameChangesNothing) {
+    Open();
+    const FisheyeAlignInfo info = {0, 200, 300, 150, 140, {}};
+    m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
+    CFishEyeDlg& v = Viewer();
+    EXPECT_EQ(v.m_nCenterRow, 0);
+    EXPECT_EQ(v.m_nCenterCol, 0);
+    EXPECT_EQ(v.m_nRadius, 0);
+    EXPECT_EQ(v.m_nRadiusV, 0);
+}
+
+TEST_F(ComponentTest, SetAlignInfoAfterTheFirstFrameReplacesTheCircleWithoutARebuild) {
+    Open();
+    Feed(NoiseFrame(640, 480, 1), 640, 480);
+    Tick();
+    const FisheyeAlignInfo info = {0, 200, 300, 150, 140, {}};
+    for (int kind : {0, 2}) m_fisheye->SetAlignInfo(0, kind, 148, &info);
+    m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, nullptr);
+    CFishEyeDlg& v = Viewer();
+    EXPECT_EQ(v.m_nRadius, 320);
+    m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 0, &info);
+    EXPECT_EQ(v.m_nCenterRow, 200);
+    EXPECT_EQ(v.m_nCenterCol, 300);
+    EXPECT_EQ(v.m_nRadius, 150);
+    EXPECT_EQ(v.m_nRadiusV, 140);
+    EXPECT_TRUE(Global<bool>("g_bMapReady"));
+    EXPECT_FALSE(Global<bool>("g_bRebuildMap"));
+}
+
+TEST_F(ComponentTest, ALargerRadiusGrowsThePanoramaBuffers) {
+    Open();
+    Feed(NoiseFrame(640, 480, 1), 640, 480);
+    const FisheyeAlignInfo info = {0, 240, 320, 900, 900, {}};
+    m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
+    CFishEyeDlg& v = Viewer();
+    EXPECT_EQ(v.m_pPanoMap.size(), 900u * 720u);
+    EXPECT_EQ(v.m_pPano.size(), 900u * 4320u);
+    for (const ByteBuffer* b : {&v.m_pPanoRev, &v.m_pHalfLeft, &v.m_pHalfRight}) EXPECT_EQ(b->size(), 900u * 8640u);
+    // The next ticks build and use the larger panorama.
+    Feed(NoiseFrame(640, 480, 2), 640, 480);
+    Tick();
+    Feed(NoiseFrame(640, 480, 3), 640, 480);
+    Tick();
+    EXPECT_FALSE(v.m_bNewFrame);
+}
+
+TEST_F(ComponentTest, ImpossibleCirclesAreIgnored) {
+    Open();
+    Feed(NoiseFrame(640, 480, 1), 640, 480);
+    const FisheyeAlignInfo bad[] = {
+        {0, 240, 320, -1, 100, {}},    {0, 240, 320, 100, -1, {}},  {0, 240, 320, 1281, 100, {}},
+        {0, -481, 320, 100, 100, {}},  {0, 960, 320, 100, 100, {}}, {0, 240, -641, 100, 100, {}},
+        {0, 240, 1280, 100, 100, {}},
+    };
+    for (const FisheyeAlignInfo& info : bad) m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
+    CFishEyeDlg& v = Viewer();
+    EXPECT_EQ(v.m_nCenterRow, 240);
+    EXPECT_EQ(v.m_nCenterCol, 320);
+    EXPECT_EQ(v.m_nRadius, 320);
+    EXPECT_EQ(v.m_nRadiusV, 320);
+    // The extremes that are still accepted.
+    const FisheyeAlignInfo edge = {0, -480, 1279, 1280, 0, {}};
+    m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &edge);
+    EXPECT_EQ(v.m_nCenterRow, -480);
+    EXPECT_EQ(v.m_nCenterCol, 1279);
+    EXPECT_EQ(v.m_nRadius, 1280);
+    EXPECT_EQ(v.m_nRadiusV, 0);
+    Feed(NoiseFrame(640, 480, 2), 640, 480);
+    Tick();
+    Feed(NoiseFrame(640, 480, 3), 640, 480);
+    Tick();
+}
+
+TEST_F(ComponentTest, ResetViewRestoresM1TheWindowAndTheSavedCircle) {
+    ZF_HWND window = Open();
+    Feed(NoiseFrame(640, 480, 1), 640, 480);
+    Tick();
+    const FisheyeAlignInfo info = {0, 200, 300, 150, 140, {}};
+    m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
+    CFishEyeDlg& v = Viewer();
+    v.m_nRadius = 0;  // a circle the engine cannot use
+    Command(ID_MODE_M3);
+    ASSERT_TRUE(Global<bool>("g_bViewsInit") == false && v.m_bModeM3);
+    Global<bool>("g_bViewsInit") = true;
+    Command(ID_RESET_VIEW);
+    EXPECT_TRUE(v.m_bModeM1);
+    EXPECT_FALSE(v.m_bModeM2 || v.m_bModeM3);
+    EXPECT_FALSE(Global<bool>("g_bViewsInit"));
+    EXPECT_TRUE(Global<bool>("g_bRebuildMap"));
+    EXPECT_EQ(v.m_nCenterRow, 200);
+    EXPECT_EQ(v.m_nCenterCol, 300);
+    EXPECT_EQ(v.m_nRadius, 150);
+    EXPECT_EQ(v.m_nRadiusV, 150);
+    int x = -1, y = -1, width = 0, height = 0;
+    ASSERT_TRUE(ZubHeadless_GetWindowRect(window, &x, &y, &width, &height));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(width, 720);
+    EXPECT_EQ(height, 540);
+    // The next processed frame is a map tick.
+    Feed(NoiseFrame(640, 480, 2), 640, 480);
+    Tick();
+    EXPECT_FALSE(Global<bool>("g_bRebuildMap"));
+    EXPECT_TRUE(Global<bool>("g_bMapReady"));
+}
+
+TEST_F(ComponentTest, ResetBeforeAnyFrameKeepsTheCircle) {
+    Open();
+    Command(ID_RESET_VIEW);
+    EXPECT_EQ(Viewer().m_nRadius, 0);
+    EXPECT_TRUE(Viewer().m_bModeM1);
+}
+
+TEST_F(ComponentTest, TheHiddenOkButtonResetsAndStaysHidden) {
+    Open();
+    CFishEyeDlg& v = Viewer();
+    ZF_HWND button = v.m_btnOK.GetSafeHwnd();
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(ZubHeadless_IsWindowVisible(button));
+    Command(ID_MODE_M2);
+    Command(IDC_FISHEYE_OK);
+    EXPECT_FALSE(ZubHeadless_IsWindowVisible(button));
+    EXPECT_TRUE(v.m_bModeM1);
+    EXPECT_TRUE(Global<bool>("g_bRebuildMap"));
+}
+
+TEST_F(ComponentTest, DestroyWithoutFramesClearsTheFlagsForTheNextViewer) {
+    ZF_HWND window = Open();
+    Global<bool>("g_bMapReady") = true;
+    m_fisheye->DestroyWnd(0);
+    EXPECT_EQ(ZubFisheyeTest_Viewer(m_fisheye), nullptr);
+    EXPECT_FALSE(ZubHeadless_IsWindow(window));
+    EXPECT_FALSE(Global<bool>("g_bMapReady"));
+    EXPECT_FALSE(Global<bool>("g_bAutoPan"));
+    m_fisheye->DestroyWnd(0);
+}
+
+TEST_F(ComponentTest, DestroyAfterFramesLeavesNoTimerAndNoWindow) {
+    ZF_HWND window = Open();
+    Feed(NoiseFrame(64, 48, 1), 64, 48);
+    Tick();
+    ASSERT_EQ(ZubHeadless_TimerCount(window), 2);
+    const int windows = ZubHeadless_WindowCount();
+    m_fisheye->DestroyWnd(0);
+    EXPECT_FALSE(ZubHeadless_IsWindow(window));
+    EXPECT_EQ(ZubHeadless_TimerCount(window), 0);
+    EXPECT_LT(ZubHeadless_WindowCount(), windows);
+    EXPECT_FALSE(Global<bool>("g_bMapReady"));
+    EXPECT_FALSE(Global<bool>("g_bAutoPan"));
+}
+
+TEST_F(ComponentTest, ASecondViewerInheritsTheModuleState) {
+    Open();
+    Feed(NoiseFrame(640, 480, 1), 640, 480);
+    Tick();
+    Global<int32_t>("g_nView1X") = 123;
+    Global<int32_t>("g_nZoom4") = 7;
+    m_fisheye->DestroyWnd(0);
+    Open();
+    EXPECT_EQ(Global<int32_t>("g_nView1X"), 123);
+    EXPECT_EQ(Global<int32_t>("g_nZoom4"), 7);
+    EXPECT_FALSE(Global<bool>("g_bAutoPan"));
+    EXPECT_TRUE(Global<bool>("g_bFirstTickDone"));
+    EXPECT_FALSE(Viewer().m_pFrame);
+    EXPECT_EQ(Viewer().m_nRadius, 0);
+}
+
+TEST_F(ComponentTest, ReleaseWithoutDestroyWndDestroysTheViewer) {
+    ZF_HWND window = Open();
+    Feed(NoiseFrame(64, 48, 1), 64, 48);
+    EXPECT_TRUE(IFishEye_Release(m_fisheye));
+    m_fisheye = nullptr;
+    EXPECT_FALSE(ZubHeadless_IsWindow(window));
+}
+
+TEST_F(ComponentTest, ASecondCreateWndReplacesTheFirstViewer) {
+    ZF_HWND first = Open();
+    ZF_HWND second = Open();
+    EXPECT_FALSE(ZubHeadless_IsWindow(first));
+    EXPECT_TRUE(ZubHeadless_IsWindow(second));
+    EXPECT_EQ(Viewer().GetSafeHwnd(), second);
+}
+
+TEST_F(ComponentTest, OneViewerAtATime) {
+    Open();
+    IFishEye* other = IFishEye_Create();
+    EXPECT_EQ(other->CreateWnd(0, static_cast<ZF_HWND>(m_host)), nullptr);
+    m_fisheye->DestroyWnd(0);
+    ZF_HWND window = other->CreateWnd(0, static_cast<ZF_HWND>(m_host));
+    EXPECT_NE(window, nullptr);
+    other->DestroyWnd(0);
+    EXPECT_TRUE(IFishEye_Release(other));
+}
+
+TEST_F(ComponentTest, ANewSizeReachesTheScaleWithTheNextProcessedFrame) {
+    Open();
+    Feed(NoiseFrame(64, 48, 1), 64, 48);
+    Tick();
+    const int32_t initCx = Global<int32_t>("g_nInitCx"), initCy = Global<int32_t>("g_nInitCy");
+    const ZF_RECT rect = {0, 0, 2 * initCx, initCy + initCy / 2};
+    m_fisheye->MoveWnd(0, &rect);
+    Tick();
+    EXPECT_EQ(Global<float>("g_fScaleX"), 1.0f);
+    Feed(NoiseFrame(64, 48, 2), 64, 48);
+    Tick();
+    EXPECT_EQ(Global<float>("g_fScaleX"), 2.0f);
+    EXPECT_EQ(Global<float>("g_fScaleY"), static_cast<float>(initCy + initCy / 2) / static_cast<float>(initCy));
+}
+
+}  // namespace
+}  // namespace zub::test

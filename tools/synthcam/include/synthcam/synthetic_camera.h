@@ -1,0 +1,110 @@
+// A synthetic fisheye camera: deterministic frames of a ceiling camera that
+// looks straight down through an equidistant 180-degree lens into a round room.
+//
+// Lens: a pixel at distance d from the circle centre sees the ray at
+// theta = (d / radius) * 90 degrees from straight down, at the azimuth
+// phi = atan2(row - centreRow, col - centreCol) of the picture as shown (rows
+// counted from the top): 0 degrees toward increasing columns, 90 degrees toward
+// increasing rows. Pixels beyond the radius are black.
+//
+// Room, as the picture shows it:
+// - the wall fills the ring d >= kWallStartFraction * radius; its colour has
+//   full saturation and the hue of the azimuth (hue 0 = red, hue 90 at 90
+//   degrees, ...); every kTickSpacingDegrees of azimuth a tick line darkens it
+//   to kTickValue without changing the hue, so the hue reads on the whole wall;
+// - the floor inside that ring is a checker of two neutral greys (no hue);
+// - a white ball (no hue either) floats in front of the wall and circles the
+//   room by kObjectDegreesPerFrame per frame.
+#ifndef ZUB_SYNTHCAM_SYNTHETIC_CAMERA_H
+#define ZUB_SYNTHCAM_SYNTHETIC_CAMERA_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zub::synth {
+
+struct CameraParams {
+    int32_t width = 1280;
+    int32_t height = 1024;
+    int32_t centerRow = 485;  // rows from the top of the picture as shown
+    int32_t centerCol = 597;
+    int32_t radius = 500;
+    // Each byte gets a pseudo-random value in [-noiseAmplitude, noiseAmplitude]
+    // added and is clamped to 0..255; the same seed and frame give the same noise.
+    int32_t noiseAmplitude = 0;
+    uint32_t noiseSeed = 1;
+};
+
+// Scene constants.
+inline constexpr double kWallStartFraction = 0.45;  // d / radius where the wall begins
+inline constexpr double kTickSpacingDegrees = 10.0;
+inline constexpr double kTickHalfWidthDegrees = 0.5;
+inline constexpr uint8_t kWallValue = 255;  // brightest byte of a wall pixel
+inline constexpr uint8_t kTickValue = 90;   // brightest byte of a tick pixel
+inline constexpr uint8_t kFloorDark = 96;
+inline constexpr uint8_t kFloorLight = 160;
+inline constexpr uint8_t kObjectValue = 255;  // the ball is white
+inline constexpr double kObjectStartAzimuthDegrees = 45.0;
+inline constexpr double kObjectDegreesPerFrame = 2.0;
+
+struct Direction {
+    double thetaDegrees;    // from straight down, 0..90
+    double azimuthDegrees;  // 0..360
+};
+
+struct PicturePoint {
+    double row;  // from the top of the picture as shown
+    double col;
+};
+
+// Where a direction appears in the picture of the given camera.
+PicturePoint PointOf(const CameraParams& params, Direction direction);
+
+// Direction of the ball's centre in the given frame.
+Direction ObjectDirection(int32_t frameIndex);
+// Angle, seen from the camera, between the ball's centre and its rim.
+double ObjectAngularRadiusDegrees();
+
+// Row of the host frame (bottom-up) that holds the given row of the picture.
+inline int32_t HostRow(const CameraParams& params, int32_t pictureRow) {
+    return params.height - 1 - pictureRow;
+}
+
+// Hue of a pixel in degrees, 0 <= hue < 360 (0 for greys).
+double HueOf(uint8_t r, uint8_t g, uint8_t b);
+// Saturation, 0 (grey) .. 1 (full).
+double SaturationOf(uint8_t r, uint8_t g, uint8_t b);
+// True for a clearly coloured pixel (a wall or a tick), false for the floor,
+// the ball and the black surround.
+bool IsSaturated(uint8_t r, uint8_t g, uint8_t b);
+// Distance between two hues around the circle, 0..180.
+double HueDistance(double a, double b);
+
+class SyntheticCamera {
+public:
+    // Renders the static scene once; frames then cost a copy, the ball and the noise.
+    explicit SyntheticCamera(const CameraParams& params = {});
+
+    const CameraParams& Params() const { return m_params; }
+    std::size_t FrameBytes() const { return m_scene.size(); }
+
+    // Host frame layout: rows bottom-up, bytes blue, green, red, rows of width * 3 bytes.
+    std::vector<uint8_t> HostFrame(int32_t frameIndex) const;
+    void RenderHostFrame(int32_t frameIndex, uint8_t* out) const;
+
+    // The same picture top-down with bytes red, green, blue.
+    std::vector<uint8_t> RgbFrame(int32_t frameIndex) const;
+    void RenderRgbFrame(int32_t frameIndex, uint8_t* out) const;
+
+private:
+    enum class Layout { HostBgrBottomUp, RgbTopDown };
+    void Render(int32_t frameIndex, Layout layout, uint8_t* out) const;
+
+    CameraParams m_params;
+    std::vector<uint8_t> m_scene;  // the room without the ball, top-down RGB
+};
+
+}  // namespace zub::synth
+
+#endif

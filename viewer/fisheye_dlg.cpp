@@ -1,0 +1,107 @@
+// The viewer's lifecycle: construction, window initialisation, paint and size
+// handling, the reset command and the clean-up when the window goes.
+#include "fisheye_dlg.h"
+
+#include <platform/graphics.h>
+#include <resources/resource.h>
+
+#include "module_state.h"
+
+namespace zub {
+
+using namespace platform;
+
+CFishEyeDlg::CFishEyeDlg(Dialog* parent) : Dialog(IDD_FISHEYE_VIEWER, parent) {}
+
+CFishEyeDlg::~CFishEyeDlg() = default;
+
+void CFishEyeDlg::DoDataExchange() { m_btnOK.Attach(GetDlgItem(IDC_FISHEYE_OK)); }
+
+bool CFishEyeDlg::OnInitDialog() {
+    Dialog::OnInitDialog();
+    m_bModeM1 = true;
+    m_bModeM2 = false;
+    m_bModeM3 = false;
+    m_bNewFrame = false;
+    m_pFrame.Release();
+    m_pLensMap.Release();
+    m_pPanoMap.Release();
+    m_hDrawDib = DrawDibOpen();
+    m_bSurfaceMode = false;
+    SetTimer(kFrameTimer, kTimerPeriodMs);
+    const Rect client = GetClientRect();
+    g_nInitCx = client.right - client.left;
+    g_nInitCy = client.bottom - client.top;
+    m_hDisplayLib = DisplayLibrary::Instance().module;
+    return true;
+}
+
+intptr_t CFishEyeDlg::OnPaint(const Message&) {
+    if (!m_bNewFrame) {
+        PaintDC dc(GetSafeHwnd());
+        SendMessage(kWmIconEraseBkgnd, reinterpret_cast<uintptr_t>(dc.Get()), 0);
+    }
+    return Default();
+}
+
+intptr_t CFishEyeDlg::OnSize(const Message&) {
+    // The scale factors follow the new size at the next processed frame.
+    InvalidateAllWindows();
+    return Default();
+}
+
+intptr_t CFishEyeDlg::OnClose(const Message&) { return Default(); }
+
+intptr_t CFishEyeDlg::OnDestroy(const Message&) {
+    const intptr_t result = Default();
+    DrawDibClose(m_hDrawDib);
+    m_hDrawDib = nullptr;
+    g_bMapReady = false;
+    g_bAutoPan = false;
+    // The converter goes with the viewer whether or not frames arrived.
+    m_pColor.Release();
+    if (m_pFrame) {
+        ReleaseWorkingBuffers();
+        KillTimer(kFrameTimer);
+        KillTimer(static_cast<uintptr_t>(g_nPanTimer));
+        m_pFrame.Release();
+    }
+    return result;
+}
+
+void CFishEyeDlg::OnOKButton() {
+    m_btnOK.ShowWindow(kSwHide);
+    OnResetView();
+}
+
+void CFishEyeDlg::OnResetView() {
+    InvalidateAllWindows();
+    m_bModeM1 = true;
+    m_bModeM2 = false;
+    m_bModeM3 = false;
+    // The rebuilt maps follow the saved circle; a zero circle is never restored
+    // over a usable one.
+    g_bRebuildMap = true;
+    if (g_nSavedRadius > 0) SetCircle(g_nSavedCenterRow, g_nSavedCenterCol, g_nSavedRadius, g_nSavedRadius);
+    MoveWindow(0, 0, 720, 540, true);
+    g_bViewsInit = false;
+}
+
+intptr_t CFishEyeDlg::WindowProc(const Message& message) {
+    static constexpr MessageEntry<CFishEyeDlg> kMessageTable[] = {
+        OnMessage(kWmPaint, &CFishEyeDlg::OnPaint),
+        OnMessage(kWmSize, &CFishEyeDlg::OnSize),
+        OnMessage(kWmClose, &CFishEyeDlg::OnClose),
+        OnMessage(kWmDestroy, &CFishEyeDlg::OnDestroy),
+        OnMessage(kWmTimer, &CFishEyeDlg::OnFrameTimer),
+        OnCommand(IDC_FISHEYE_OK, &CFishEyeDlg::OnOKButton),
+        OnCommand(ID_RESET_VIEW, &CFishEyeDlg::OnResetView),
+        OnCommand(ID_MODE_M1, &CFishEyeDlg::OnModeM1),
+        OnCommand(ID_MODE_M2, &CFishEyeDlg::OnModeM2),
+        OnCommand(ID_MODE_M3, &CFishEyeDlg::OnModeM3),
+        OnCommand(ID_VIEW_FULL_SCREEN, &CFishEyeDlg::OnFullScreen),
+    };
+    return Dispatch(*this, kMessageTable, message);
+}
+
+}  // namespace zub

@@ -1,0 +1,151 @@
+// CFishEyeDlg, the viewer: a child dialog under a host window that turns the
+// host's fisheye frames into dewarped views, 30 times a second.
+#ifndef ZUB_VIEWER_FISHEYE_DLG_H
+#define ZUB_VIEWER_FISHEYE_DLG_H
+
+#include <ZubFisheye.h>
+#include <platform/dialog.h>
+#include <zubfisheye/engine.h>
+
+#include "../display/display_library.h"
+#include "../display/zub_ddraw_manager2.h"
+#include "image_buffer.h"
+#include "layout.h"
+
+#include <cstdint>
+
+namespace zub {
+
+using ByteBuffer = ImageBuffer<uint8_t>;
+
+// Sizes of the fixed working buffers, in bytes.
+inline constexpr std::size_t kViewBytes = 640 * 480 * 3;
+inline constexpr std::size_t kRotatedBytes = 1280 * 960 * 3;
+inline constexpr std::size_t kCutBytes = 320 * 240 * 3;
+// Bytes per ring of the radius-dependent buffers.
+inline constexpr std::size_t kPanoMapBytesPerRing = 8640;
+inline constexpr std::size_t kPanoBytesPerRing = 4320;
+inline constexpr std::size_t kPanoRowBytes = kPanoColumns * 3;
+
+// Identifiers of the viewer's timers.
+inline constexpr uintptr_t kFrameTimer = 100;
+inline constexpr uintptr_t kPanTimer = 1;
+inline constexpr unsigned kTimerPeriodMs = 33;
+
+class CFishEyeDlg : public platform::Dialog {
+public:
+    explicit CFishEyeDlg(platform::Dialog* parent = nullptr);
+    ~CFishEyeDlg() override;
+
+    // Frame and circle input from the host (IFishEye).
+    void InputFrame(const uint8_t* pData, int32_t nWidth, int32_t nHeight, int32_t nFormat);
+    void SetAlignInfo(int32_t nKind, const FisheyeAlignInfo* pInfo);
+
+    // The frame size and the circle, in frame pixels.
+    int32_t m_nFrameWidth = 0;
+    int32_t m_nFrameHeight = 0;
+
+    // The working buffer set.
+    ByteBuffer m_pFlipped;
+    ByteBuffer m_pCorrected;
+    ImageBuffer<MapEntry> m_pLensMap;
+    ImageBuffer<MapEntry> m_pPanoMap;
+    ByteBuffer m_pPano;
+    ByteBuffer m_pPanoRev;
+    ByteBuffer m_pHalfLeft;
+    ByteBuffer m_pHalfRight;
+    ByteBuffer m_pView1;
+    ByteBuffer m_pView6;
+    ByteBuffer m_pView3;
+    ByteBuffer m_pView4;
+    ByteBuffer m_pRotated;
+    ByteBuffer m_pBlock;
+    ByteBuffer m_pCut0;
+    ByteBuffer m_pCut1;
+    ByteBuffer m_pCut2;
+    ByteBuffer m_pCut3;
+
+    platform::Hmodule m_hDisplayLib = nullptr;
+    platform::Hdrawdib m_hDrawDib = nullptr;
+    ByteBuffer m_pFrame;
+    bool m_bSurfaceMode = false;
+    bool m_bModeM1 = false;
+    bool m_bModeM2 = false;
+    bool m_bModeM3 = false;
+    bool m_bNewFrame = false;
+    int32_t m_nCenterRow = 0;
+    int32_t m_nCenterCol = 0;
+    int32_t m_nRadius = 0;
+    int32_t m_nRadiusV = 0;
+    IFishEyeHost* m_pHost = nullptr;
+    FisheyeAlignInfo m_alignInfo = {};
+    CZubDDrawManager2 m_ddraw;
+    ColorConverterHandle m_pColor;
+    platform::Control m_btnOK;
+    // Reordered and converted copies of the image being drawn, kept between
+    // draws so that the frame path does not allocate.
+    ByteBuffer m_presentScratch;
+    ByteBuffer m_convertScratch;
+
+    // The number of rings the radius-dependent buffers hold.
+    int32_t BufferRadius() const { return static_cast<int32_t>(m_pPano.size() / kPanoBytesPerRing); }
+
+    // View extraction and AutoPan.
+    void ExtractView(uint8_t* cut, int32_t x, int32_t y);
+    void AutoPanTick();
+    void InitViewsM1();
+    void InitViewsM2();
+
+    // Drawing into the window: an image at its own size, or an image of the
+    // standard view size stretched into width x height.
+    void DrawView(const uint8_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y, bool surface);
+    void DrawStretchedView(const uint8_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y, bool surface);
+    void DrawBitmap(const uint8_t* bits, int32_t srcWidth, int32_t srcHeight, int32_t x, int32_t y, int32_t dstWidth,
+                    int32_t dstHeight);
+
+    // The display modes.
+    void OnModeM1();
+    void OnModeM2();
+    void OnModeM3();
+    void OnFullScreen();
+
+protected:
+    void DoDataExchange() override;
+    bool OnInitDialog() override;
+    intptr_t WindowProc(const platform::Message& message) override;
+
+private:
+    void AllocWorkingBuffers();
+    void AllocRadiusBuffers(int32_t radius);
+    void ReleaseWorkingBuffers();
+    void SetCircle(int32_t row, int32_t col, int32_t radius, int32_t radiusV);
+    void SetMode(bool m1, bool m2, bool m3);
+
+    // The frame pipeline.
+    void UpdateScale();
+    void ProcessFrame();
+    void DrawM1();
+    void DrawM2();
+    void DrawM3();
+    // The standard view size at the current scale.
+    Size ViewSize() const;
+    // The buffer, grown to hold an image of the size.
+    static uint8_t* Target(ByteBuffer& buffer, Size size);
+    // Zooms a cut into a view image of the standard view size.
+    void ZoomView(ByteBuffer& view, const ByteBuffer& cut, int32_t zoom);
+    // Resizes src into dst, or fills dst mid-grey where src is not usable.
+    void ResizeInto(ByteBuffer& dst, const uint8_t* src, Size source, Size size, bool usable);
+    void Present(const uint8_t* pixels, Size source, int32_t x, int32_t y, Size destination, bool surface);
+
+    intptr_t OnPaint(const platform::Message& message);
+    intptr_t OnSize(const platform::Message& message);
+    intptr_t OnClose(const platform::Message& message);
+    intptr_t OnDestroy(const platform::Message& message);
+    intptr_t OnFrameTimer(const platform::Message& message);
+    void OnOKButton();
+    void OnResetView();
+};
+
+}  // namespace zub
+
+#endif

@@ -1,0 +1,157 @@
+// The frame pipeline: every tick of either timer that finds a frame waiting
+// corrects and unwraps it, advances AutoPan and draws the current mode.
+#include <cstring>
+
+#include "fisheye_dlg.h"
+#include "layout.h"
+#include "module_state.h"
+
+namespace zub {
+
+using namespace platform;
+
+namespace {
+
+constexpr uint8_t kMidGrey = 128;
+// The resampling needs two source rows: the M2 strip reads all rings, the M3
+// halves all but the innermost 50.
+constexpr int32_t kMinStripRadius = 2;
+constexpr int32_t kMinHalfRadius = 52;
+constexpr int32_t kHalfColumns = kPanoColumns / 2;
+constexpr int32_t kHalfUnusedRings = 50;
+
+}  // namespace
+
+Size CFishEyeDlg::ViewSize() const {
+    return {ScaledSize(kViewBase.width, g_fScaleX), ScaledSize(kViewBase.height, g_fScaleY)};
+}
+
+uint8_t* CFishEyeDlg::Target(ByteBuffer& buffer, Size size) {
+    buffer.Reserve(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 3);
+    return buffer.get();
+}
+
+void CFishEyeDlg::ZoomView(ByteBuffer& view, const ByteBuffer& cut, int32_t zoom) {
+    const Size size = ViewSize();
+    if (!cut || size.width <= 0 || size.height <= 0) return;
+    ZoomCrop(Target(view, size), cut.get(), zoom, size.width, size.height);
+}
+
+void CFishEyeDlg::ResizeInto(ByteBuffer& dst, const uint8_t* src, Size source, Size size, bool usable) {
+    if (size.width <= 0 || size.height <= 0) return;
+    uint8_t* out = Target(dst, size);
+    if (usable) {
+        ResizeBilinear(out, src, source.width, source.height, size.width, size.height);
+    } else {
+        std::memset(out, kMidGrey, static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 3);
+    }
+}
+
+intptr_t CFishEyeDlg::OnFrameTimer(const Message&) {
+    if (m_bNewFrame && m_pFrame) ProcessFrame();
+    return Default();
+}
+
+void CFishEyeDlg::UpdateScale() {
+    const Rect client = GetClientRect();
+    // A window that had no area at initialisation gives no reference size.
+    if (g_nInitCx <= 0 || g_nInitCy <= 0) return;
+    g_fScaleX = static_cast<float>(client.right - client.left) / static_cast<float>(g_nInitCx);
+    g_fScaleY = static_cast<float>(client.bottom - client.top) / static_cast<float>(g_nInitCy);
+}
+
+void CFishEyeDlg::ProcessFrame() {
+    UpdateScale();
+    const float sx = g_fScaleX, sy = g_fScaleY;
+    const int32_t W = m_nFrameWidth, H = m_nFrameHeight, R = m_nRadius;
+    FlipFrame(m_pFrame.get(), m_pFlipped.get(), W, H, true);
+
+    if (g_bRebuildMap) g_bMapReady = false;
+    if (!g_bMapReady) {
+        BuildLensMap(m_nCenterRow, m_nCenterCol, m_nRadius, m_nRadiusV, W, H, m_pLensMap.get());
+        BuildPanoMap(m_nCenterRow, m_nCenterCol, R, W, H, m_pPanoMap.get());
+        g_bRebuildMap = false;
+    } else {
+        RemapFrame(m_pFlipped.get(), m_pCorrected.get(), m_pLensMap.get(), W, H);
+        UnwrapPanorama(m_pCorrected.get(), m_pPano.get(), m_pPanoMap.get(), W, H, R);
+    }
+    // Outermost ring first.
+    for (int32_t k = 0; k < R; ++k)
+        std::memcpy(m_pPanoRev.get() + k * kPanoRowBytes, m_pPano.get() + (R - 1 - k) * kPanoRowBytes, kPanoRowBytes);
+
+    if (m_bModeM1 && !g_bViewsInit) {
+        InitViewsM1();
+        g_bAutoPan = true;
+    }
+    if (m_bModeM2) {
+        const Size strip = {ScaledSize(kM2StripBase.width, sx), ScaledSize(kM2StripBase.height, sy)};
+        ResizeInto(m_pBlock, m_pPanoRev.get(), {kPanoColumns, R}, strip, R >= kMinStripRadius);
+        DrawView(m_pBlock.get(), strip.width, strip.height, ScaledOffset(3, sx), ScaledOffset(345, sy),
+                 m_bSurfaceMode);
+        g_bAutoPan = true;
+    }
+    g_nPanTimer = static_cast<int32_t>(SetTimer(kPanTimer, kTimerPeriodMs));
+    g_bMapReady = true;
+    if (g_bAutoPan) {
+        AutoPanTick();
+        g_bAutoPan = true;
+    }
+
+    if (m_bModeM1 && g_bFirstTickDone) {
+        DrawM1();
+    } else if (m_bModeM2) {
+        DrawM2();
+    } else if (m_bModeM3) {
+        DrawM3();
+    }
+    m_bNewFrame = false;
+    g_bFirstTickDone = true;
+}
+
+void CFishEyeDlg::DrawM1() {
+    const Size view = ViewSize();
+    const int32_t right = ScaledOffset(kViewBase.width, g_fScaleX) + kLayoutGap;
+    const int32_t lower = ScaledOffset(kViewBase.height, g_fScaleY) + kLayoutGap;
+    if (!g_bAutoPan && g_nActiveView == 6) {
+        ExtractView(m_pCut0.get(), g_nCurX, g_nCurY);
+        ZoomView(m_pView6, m_pCut0, g_nZoom6);
+    }
+    DrawView(m_pView6.get(), view.width, view.height, 0, 0, m_bSurfaceMode);
+
+    ExtractView(m_pCut0.get(), g_nView1X, g_nView1Y);
+    ZoomView(m_pView1, m_pCut0, g_nZoom1);
+    DrawView(m_pView1.get(), view.width, view.height, right, 0, m_bSurfaceMode);
+
+    ExtractView(m_pCut2.get(), g_nView4X, g_nView4Y);
+    ZoomView(m_pView4, m_pCut2, g_nZoom4);
+    DrawView(m_pView4.get(), view.width, view.height, 0, lower, m_bSurfaceMode);
+
+    ExtractView(m_pCut3.get(), g_nView3X, g_nView3Y);
+    ZoomView(m_pView3, m_pCut3, g_nZoom3);
+    DrawView(m_pView3.get(), view.width, view.height, right, lower, m_bSurfaceMode);
+}
+
+void CFishEyeDlg::DrawM2() {
+    const Size tall = {ScaledSize(kM2ViewBase.width, g_fScaleX), ScaledSize(kM2ViewBase.height, g_fScaleY)};
+    if (g_bAutoPan) DrawStretchedView(m_pView6.get(), tall.width, tall.height, 0, 0, m_bSurfaceMode);
+    // The right view borrows the M1 buffers of views 4 and 3.
+    ExtractView(m_pCut2.get(), g_nView1X, g_nView1Y);
+    ZoomView(m_pView3, m_pCut2, g_nZoom1);
+    DrawStretchedView(m_pView3.get(), tall.width, tall.height, ScaledOffset(kViewBase.width, g_fScaleX) + kLayoutGap,
+                      0, m_bSurfaceMode);
+}
+
+void CFishEyeDlg::DrawM3() {
+    const int32_t R = m_nRadius;
+    const Size half = {ScaledSize(kM3HalfBase.width, g_fScaleX), ScaledSize(kM3HalfBase.height, g_fScaleY)};
+    const Size source = {kHalfColumns, R - kHalfUnusedRings};
+    const bool usable = R >= kMinHalfRadius;
+    SplitPanorama(m_pPano.get(), m_pHalfLeft.get(), m_pHalfRight.get(), R);
+    ResizeInto(m_pPanoRev, m_pHalfLeft.get(), source, half, usable);
+    DrawView(m_pPanoRev.get(), half.width, half.height, 0, 0, m_bSurfaceMode);
+    ResizeInto(m_pPanoRev, m_pHalfRight.get(), source, half, usable);
+    DrawView(m_pPanoRev.get(), half.width, half.height, 0, ScaledOffset(kM3HalfBase.height, g_fScaleY),
+             m_bSurfaceMode);
+}
+
+}  // namespace zub

@@ -1,0 +1,89 @@
+// Pan positions turned into 320 x 240 cuts of the corrected frame, and the
+// AutoPan view that turns by itself.
+#include <algorithm>
+
+#include "fisheye_dlg.h"
+#include "module_state.h"
+
+namespace zub {
+
+namespace {
+
+constexpr int kBlockSide = 960;  // 4 x 240
+constexpr int kWindowWidth = 320;
+constexpr int kWindowHeight = 480;
+constexpr int kCutWidth = 320;
+constexpr int kCutHeight = 240;
+
+}  // namespace
+
+void CFishEyeDlg::ExtractView(uint8_t* cut, int32_t x, int32_t y) {
+    if (!cut || !m_pCorrected || !m_pBlock || !m_pRotated) return;
+    int32_t angle = static_cast<int32_t>(x * 1.125 * 0.5);
+    int32_t radial;
+    bool accepted;
+    if (m_bModeM1) {
+        radial = static_cast<int32_t>((y - 585) * 7.7);
+        accepted = x >= 0 && x < 640 && y > 510 && y < 570;
+    } else if (m_bModeM2 || m_bModeM3) {
+        radial = (m_bModeM2 ? 965 : 665) - y;
+        accepted = x >= 3 && x < 643 && y > 345 && y < 545;
+    } else {
+        return;
+    }
+    if (!accepted) return;
+    // A turn of exactly 0 or 180 degrees is never made.
+    if (angle == 90) {
+        angle = 89;
+    } else if (angle == 270) {
+        angle = 269;
+    }
+
+    const int32_t top = std::max(0, m_nCenterRow - m_nRadius);
+    const int32_t left = std::max(0, m_nCenterCol - m_nRadius);
+    const float theta = static_cast<float>(((angle + 90) % 360) * 0.00555 * 3.1416);
+
+    CopyBlock(m_pCorrected.get(), m_nFrameWidth, m_nFrameHeight, top * m_nFrameWidth + left, m_pBlock.get(),
+              kBlockSide, kBlockSide);
+    RotateCrop(m_pRotated.get(), m_pBlock.get(), kBlockSide, kWindowWidth, kWindowHeight, theta, radial);
+    ResizeBilinear(cut, m_pRotated.get(), kWindowWidth, kWindowHeight, kCutWidth, kCutHeight);
+}
+
+void CFishEyeDlg::AutoPanTick() {
+    if (g_bDragging && g_nActiveView == 6) g_bAutoPan = false;
+    if (!g_bAutoPan) return;
+    // Take over where the user put view 6.
+    if (g_bPanoPick && g_nHitView == 6) {
+        g_nAutoPanX = g_nCurX;
+        g_nAutoPanY = g_nCurY;
+        g_bPanoPick = false;
+    } else if (g_nActiveView == 6) {
+        g_nAutoPanX = g_nCurX;
+        g_nAutoPanY = g_nCurY;
+        g_nActiveView = 0;
+    }
+    g_nAutoPanX += 4;
+    if (g_nAutoPanX / 640 > 0) g_nAutoPanX -= 640 * (g_nAutoPanX / 640);
+    if (!g_bViewsInit) {
+        g_nAutoPanX = 90;
+        g_nAutoPanY = 540;
+    }
+    ExtractView(m_pCut1.get(), g_nAutoPanX, g_nAutoPanY);
+    ZoomView(m_pView6, m_pCut1, g_nZoom6);
+}
+
+void CFishEyeDlg::InitViewsM1() {
+    if (g_bViewsInit) return;
+    g_nCurX = 570;
+    g_nCurY = 540;
+    g_bViewsInit = true;
+}
+
+void CFishEyeDlg::InitViewsM2() {
+    if (g_bViewsInit) return;
+    g_nCurX = 250;
+    g_nCurY = 520;
+    g_bViewsInit = true;
+}
+
+}  // namespace zub
