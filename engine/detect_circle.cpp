@@ -7,13 +7,15 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace zub {
 namespace {
 
-// Luminance is the sum of the three bytes of a pixel.
-constexpr int kLevels = 3 * 255 + 1;
+// Luminance is the largest of the three bytes of a pixel, so that a fully
+// saturated colour counts as bright as white.
+constexpr int kLevels = 256;
 // The histogram reads about this many pixels on a regular grid.
 constexpr double kHistogramSamples = 65536.0;
 // About this many scan lines per direction.
@@ -31,6 +33,13 @@ constexpr double kMinRadius = 8.0;
 constexpr double kRansacTolerance = 3.0;
 constexpr int kRansacRounds = 256;
 constexpr double kMaxRmsResidual = 1.5;
+// Share of the boundary points the circle must explain.
+constexpr double kMinSupportShare = 0.5;
+// Thresholds tried, and the least difference of the class means they need.
+constexpr std::size_t kMaxThresholds = 3;
+constexpr double kMinContrast = 20;
+// Share of the samples outside the circle that must be dark.
+constexpr double kMinDarkSurround = 0.9;
 
 struct Point {
     double x;  // column
@@ -44,32 +53,35 @@ struct Circle {
     double r;
 };
 
-int Luminance(const uint8_t* p) { return p[0] + p[1] + p[2]; }
+int Luminance(const uint8_t* p) { return std::max({p[0], p[1], p[2]}); }
 
-struct Threshold {
-    int level;  // luminance above this is picture
-    bool valid;
+using Histogram = std::array<double, kLevels>;
+
+// Luminance histogram of a regular grid of the frame.
+Histogram SampleHistogram(const uint8_t* image, int width, int height) {
+    const int step = std::max(1, static_cast<int>(std::sqrt(width * static_cast<double>(height) / kHistogramSamples)));
+    Histogram histogram{};
+    for (int y = step / 2; y < height; y += step)
+        for (int x = step / 2; x < width; x += step)
+            ++histogram[Luminance(image + (static_cast<std::size_t>(y) * width + x) * 3)];
+    return histogram;
+}
+
+struct Split {
+    int level;  // the dark class is 0..level
+    double darkMean;
+    double brightMean;
 };
 
-// Otsu's threshold on a grid of the frame; invalid when the frame does not
-// split into a dark and a bright class.
-Threshold OtsuThreshold(const uint8_t* image, int width, int height) {
-    const int step = std::max(1, static_cast<int>(std::sqrt(width * static_cast<double>(height) / kHistogramSamples)));
-    std::array<double, kLevels> histogram{};
-    double total = 0;
-    for (int y = step / 2; y < height; y += step) {
-        for (int x = step / 2; x < width; x += step) {
-            ++histogram[Luminance(image + (static_cast<std::size_t>(y) * width + x) * 3)];
-            ++total;
-        }
+// Otsu's split of the levels 0..top; false when they hold a single level.
+bool OtsuSplit(const Histogram& histogram, int top, Split* split) {
+    double total = 0, sumAll = 0;
+    for (int v = 0; v <= top; ++v) {
+        total += histogram[v];
+        sumAll += v * histogram[v];
     }
-    double sumAll = 0;
-    for (int v = 0; v < kLevels; ++v) sumAll += v * histogram[v];
-
     double best = 0, weightDark = 0, sumDark = 0;
-    Threshold result{0, false};
-    double darkMean = 0, brightMean = 0;
-    for (int t = 0; t < kLevels - 1; ++t) {
+    for (int t = 0; t < top; ++t) {
         weightDark += histogram[t];
         sumDark += t * histogram[t];
         const double weightBright = total - weightDark;
@@ -78,73 +90,93 @@ Threshold OtsuThreshold(const uint8_t* image, int width, int height) {
         const double between = weightDark * weightBright * (m1 - m0) * (m1 - m0);
         if (between > best) {
             best = between;
-            result.level = t;
-            darkMean = m0;
-            brightMean = m1;
+            *split = {t, m0, m1};
         }
     }
-    // The surround must be clearly darker than the picture.
-    result.valid = best > 0 && brightMean - darkMean >= 60;
-    return result;
+    return best > 0;
 }
 
-// Luminance along one scan line, averaged over the line and its two
-// neighbours and over 5 samples along it.
-class ScanLine {
+// Candidate levels between the surround and the picture, highest first:
+// Otsu's split of the frame, then the splits of each dark class in turn.
+// When the surround is a small share of the frame the first split tends to
+// fall among the picture's own levels, and the surround is the darkest class.
+std::vector<int> SurroundThresholds(const Histogram& histogram) {
+    std::vector<int> levels;
+    Split split;
+    for (int top = kLevels - 1; levels.size() < kMaxThresholds && OtsuSplit(histogram, top, &split);
+         top = split.level) {
+        if (split.brightMean - split.darkMean < kMinContrast) break;
+        levels.push_back(split.level);
+    }
+    return levels;
+}
+
+// One scan line read from one of its ends inward: the luminance averaged
+// over the line and its two neighbours, then over 5 samples along it,
+// computed only as far as the scan goes.
+class LineReader {
 public:
-    ScanLine(const uint8_t* image, int width, int height, int index, bool alongRow)
-        : length_(alongRow ? width : height), smoothed_(length_) {
+    LineReader(const uint8_t* image, int width, int height, int index, bool alongRow, bool fromEnd)
+        : m_length(alongRow ? width : height) {
         const std::ptrdiff_t along = alongRow ? 3 : static_cast<std::ptrdiff_t>(width) * 3;
-        const std::ptrdiff_t across = alongRow ? static_cast<std::ptrdiff_t>(width) * 3 : 3;
-        const uint8_t* first = image + index * across;
-        std::vector<double> average(length_);
-        for (int i = 0; i < length_; ++i) {
-            const uint8_t* p = first + i * along;
-            average[i] = (Luminance(p - across) + Luminance(p) + Luminance(p + across)) / 3.0;
-        }
-        for (int i = 0; i < length_; ++i) {
-            const int lo = std::max(0, i - 2), hi = std::min(length_ - 1, i + 2);
-            double sum = 0;
-            for (int k = lo; k <= hi; ++k) sum += average[k];
-            smoothed_[i] = sum / (hi - lo + 1);
-        }
+        m_across = alongRow ? static_cast<std::ptrdiff_t>(width) * 3 : 3;
+        m_first = image + index * m_across + (fromEnd ? (m_length - 1) * along : 0);
+        m_step = fromEnd ? -along : along;
     }
 
-    // Position of the edge where the line, read from its start (or from its
-    // end), enters the picture out of the surround. False when the line stays
-    // dark or the picture already reaches the frame edge.
-    bool FindEdge(double threshold, bool fromEnd, double* position) const {
-        auto at = [&](int i) { return smoothed_[fromEnd ? length_ - 1 - i : i]; };
-        int start = -1;
-        for (int i = 0, run = 0; i < length_; ++i) {
-            run = at(i) > threshold ? run + 1 : 0;
-            if (run == kRun) {
-                start = i - kRun + 1;
-                break;
-            }
-        }
-        if (start < kDarkFrom || start + kBrightTo >= length_) return false;
-        double dark = 0, bright = 0;
-        for (int i = start - kDarkFrom; i <= start - kDarkTo; ++i) dark += at(i);
-        for (int i = start + kBrightFrom; i <= start + kBrightTo; ++i) bright += at(i);
-        dark /= kDarkFrom - kDarkTo + 1;
-        bright /= kBrightTo - kBrightFrom + 1;
-        // The edge lies where the ramp crosses half way between the two levels.
-        const double mid = (dark + bright) / 2;
-        for (int i = start - kDarkTo + 1; i <= start + kBrightFrom; ++i) {
-            if (at(i) >= mid && at(i - 1) < mid) {
-                const double t = i - 1 + (mid - at(i - 1)) / (at(i) - at(i - 1));
-                *position = fromEnd ? length_ - 1 - t : t;
-                return true;
-            }
-        }
-        return false;
+    int Length() const { return m_length; }
+
+    double Smoothed(int i) {
+        const int lo = std::max(0, i - 2), hi = std::min(m_length - 1, i + 2);
+        while (static_cast<int>(m_average.size()) <= hi) m_average.push_back(Average(m_average.size()));
+        double sum = 0;
+        for (int k = lo; k <= hi; ++k) sum += m_average[k];
+        return sum / (hi - lo + 1);
     }
 
 private:
-    int length_;
-    std::vector<double> smoothed_;
+    double Average(std::ptrdiff_t i) const {
+        const uint8_t* p = m_first + i * m_step;
+        return (Luminance(p - m_across) + Luminance(p) + Luminance(p + m_across)) / 3.0;
+    }
+
+    int m_length;
+    const uint8_t* m_first;
+    std::ptrdiff_t m_step;
+    std::ptrdiff_t m_across;
+    std::vector<double> m_average;
 };
+
+// Distance from the line's end at which it enters the picture out of the
+// surround. False when the line stays dark or the picture already reaches
+// the frame edge.
+bool FindEdge(LineReader& line, double threshold, double* position) {
+    const int length = line.Length();
+    int start = -1;
+    for (int i = 0, run = 0; i < length; ++i) {
+        run = line.Smoothed(i) > threshold ? run + 1 : 0;
+        if (run == kRun) {
+            start = i - kRun + 1;
+            break;
+        }
+    }
+    if (start < kDarkFrom || start + kBrightTo >= length) return false;
+    double dark = 0, bright = 0;
+    for (int i = start - kDarkFrom; i <= start - kDarkTo; ++i) dark += line.Smoothed(i);
+    for (int i = start + kBrightFrom; i <= start + kBrightTo; ++i) bright += line.Smoothed(i);
+    dark /= kDarkFrom - kDarkTo + 1;
+    bright /= kBrightTo - kBrightFrom + 1;
+    // The edge lies where the ramp crosses half way between the two levels.
+    const double mid = (dark + bright) / 2;
+    for (int i = start - kDarkTo + 1; i <= start + kBrightFrom; ++i) {
+        const double before = line.Smoothed(i - 1), here = line.Smoothed(i);
+        if (here >= mid && before < mid) {
+            *position = i - 1 + (mid - before) / (here - before);
+            return true;
+        }
+    }
+    return false;
+}
 
 std::vector<Point> BoundaryPoints(const uint8_t* image, int width, int height, double threshold) {
     std::vector<Point> points;
@@ -152,10 +184,11 @@ std::vector<Point> BoundaryPoints(const uint8_t* image, int width, int height, d
         const int lines = alongRow ? height : width;
         const int step = std::max(1, lines / kScanLines);
         for (int index = step / 2 + 1; index < lines - 1; index += step) {
-            const ScanLine line(image, width, height, index, alongRow);
             for (bool fromEnd : {false, true}) {
+                LineReader line(image, width, height, index, alongRow, fromEnd);
                 double t;
-                if (!line.FindEdge(threshold, fromEnd, &t)) continue;
+                if (!FindEdge(line, threshold, &t)) continue;
+                if (fromEnd) t = line.Length() - 1 - t;
                 points.push_back(alongRow ? Point{t, static_cast<double>(index), true}
                                           : Point{static_cast<double>(index), t, false});
             }
@@ -309,32 +342,29 @@ double DarkSurroundShare(const uint8_t* image, int width, int height, const Circ
     return outside > 0 ? dark / outside : -1;
 }
 
-}  // namespace
+struct Fit {
+    Circle circle;
+    std::size_t support;  // boundary points on the circle
+};
 
-bool DetectCircle(const uint8_t* image, int width, int height, DetectedCircle* circle) {
-    if (image == nullptr || circle == nullptr || width < 32 || height < 32) return false;
-    const Threshold threshold = OtsuThreshold(image, width, height);
-    if (!threshold.valid) return false;
-
-    const std::vector<Point> points = BoundaryPoints(image, width, height, threshold.level);
-    if (points.size() < kMinPoints) return false;
-
+// The circle that the boundary points at one threshold describe: a sampled
+// circle most points lie on, then alternate geometric fits and rejection of
+// points far off the circle. False when the points describe no circle.
+bool FitAtThreshold(const uint8_t* image, int width, int height, int threshold, Fit* fit) {
+    const std::vector<Point> points = BoundaryPoints(image, width, height, threshold);
     Circle c;
-    if (!RansacCircle(points, width, height, &c)) return false;
-    std::vector<Point> steep;
-    for (const Point& p : points)
-        if (Steep(p, c)) steep.push_back(p);
-
-    // Start from the algebraic fit of the sampled circle's inliers, then
-    // alternate geometric fits and rejection of points far off the circle.
-    std::vector<Point> kept;
-    for (const Point& p : steep)
+    if (points.size() < kMinPoints || !RansacCircle(points, width, height, &c)) return false;
+    std::vector<Point> steep, kept;
+    for (const Point& p : points) {
+        if (!Steep(p, c)) continue;
+        steep.push_back(p);
         if (std::abs(Residual(c, p)) <= kRansacTolerance) kept.push_back(p);
+    }
     if (!FitAlgebraic(kept, &c)) return false;
     for (int pass = 0; pass < 4; ++pass) {
         if (!RefineGeometric(kept, &c)) return false;
         std::vector<double> deviations;
-        for (const Point& p : steep) deviations.push_back(std::abs(Residual(c, p)));
+        for (const Point& p : kept) deviations.push_back(std::abs(Residual(c, p)));
         const double limit = std::max(1.0, 3 * 1.4826 * Median(deviations));
         kept.clear();
         for (const Point& p : steep)
@@ -345,10 +375,27 @@ bool DetectCircle(const uint8_t* image, int width, int height, DetectedCircle* c
 
     double squares = 0;
     for (const Point& p : kept) squares += Residual(c, p) * Residual(c, p);
-    if (std::sqrt(squares / kept.size()) > kMaxRmsResidual || !Plausible(c, width, height) ||
-        DarkSurroundShare(image, width, height, c, threshold.level) < 0.9)
+    if (kept.size() < kMinSupportShare * steep.size() || std::sqrt(squares / kept.size()) > kMaxRmsResidual ||
+        !Plausible(c, width, height) ||
+        DarkSurroundShare(image, width, height, c, threshold) < kMinDarkSurround)
         return false;
+    *fit = {c, kept.size()};
+    return true;
+}
 
+}  // namespace
+
+bool DetectCircle(const uint8_t* image, int width, int height, DetectedCircle* circle) {
+    if (image == nullptr || circle == nullptr || width < 32 || height < 32) return false;
+    // The threshold that gives the best supported circle wins.
+    std::optional<Fit> best;
+    for (int threshold : SurroundThresholds(SampleHistogram(image, width, height))) {
+        Fit fit;
+        if (FitAtThreshold(image, width, height, threshold, &fit) && (!best || fit.support > best->support))
+            best = fit;
+    }
+    if (!best) return false;
+    const Circle& c = best->circle;
     *circle = {static_cast<int>(std::lround(c.y)), static_cast<int>(std::lround(c.x)),
                static_cast<int>(std::lround(c.r))};
     return true;

@@ -1,22 +1,24 @@
 #include <zubfisheye/engine.h>
 
 #include <gtest/gtest.h>
+#include <synthcam/synthetic_camera.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Frame content by pixel: the three bytes before noise.
+// The three bytes of a pixel, before noise.
 using Painter = std::function<void(int row, int col, int* rgb)>;
 
 // A top-down frame painted pixel by pixel, plus uniform noise of the given
-// amplitude on every byte.
+// amplitude on every byte: frames that hold no fisheye circle.
 std::vector<uint8_t> Paint(int width, int height, int noise, const Painter& paint) {
     std::vector<uint8_t> image(static_cast<std::size_t>(width) * height * 3);
     std::mt19937 random(7);
@@ -32,34 +34,31 @@ std::vector<uint8_t> Paint(int width, int height, int noise, const Painter& pain
     return image;
 }
 
-// A fisheye-like picture on black: hue sectors near the rim, dark checker
-// patches nearer the centre.
-Painter Disc(double row, double col, double radius) {
-    return [=](int y, int x, int* rgb) {
-        const double dist = std::hypot(y - row, x - col);
-        if (dist > radius) return;
-        const double angle = std::atan2(y - row, x - col);
-        const bool darkPatch = dist < radius * 0.6 && (x / 24 + y / 24) % 2 == 0;
-        for (int c = 0; c < 3; ++c)
-            rgb[c] = darkPatch ? 40 : 140 + static_cast<int>(100 * std::sin(angle * 3 + c * 2.1));
-    };
-}
-
 struct CircleCase {
     const char* name;
     int width;
     int height;
-    double row;
-    double col;
-    double radius;
+    int row;
+    int col;
+    int radius;
     int noise;
+    int frameIndex;
 };
+
+void PrintTo(const CircleCase& c, std::ostream* out) { *out << c.name; }
 
 class DetectCircleFinds : public testing::TestWithParam<CircleCase> {};
 
 TEST_P(DetectCircleFinds, CentreAndRadiusWithinTwoPixels) {
     const CircleCase& c = GetParam();
-    const std::vector<uint8_t> image = Paint(c.width, c.height, c.noise, Disc(c.row, c.col, c.radius));
+    zub::synth::CameraParams params;
+    params.width = c.width;
+    params.height = c.height;
+    params.centerRow = c.row;
+    params.centerCol = c.col;
+    params.radius = c.radius;
+    params.noiseAmplitude = c.noise;
+    const std::vector<uint8_t> image = zub::synth::SyntheticCamera(params).RgbFrame(c.frameIndex);
     zub::DetectedCircle circle{};
     ASSERT_TRUE(zub::DetectCircle(image.data(), c.width, c.height, &circle));
     EXPECT_NEAR(circle.centreRow, c.row, 2);
@@ -68,25 +67,28 @@ TEST_P(DetectCircleFinds, CentreAndRadiusWithinTwoPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Discs, DetectCircleFinds,
-    testing::Values(CircleCase{"Centred640", 640, 480, 240, 320, 230, 0},
-                    CircleCase{"Centred640Noisy", 640, 480, 240.5, 320.5, 230, 30},
-                    CircleCase{"OffCentre640", 640, 480, 200, 260, 150, 20},
-                    CircleCase{"CutTopBottom640", 640, 480, 240, 320, 300, 20},
-                    CircleCase{"CutAllEdges640", 640, 480, 240, 320, 360, 20},
-                    CircleCase{"CutRightBottom640", 640, 480, 300, 450, 260, 20},
-                    CircleCase{"Centred1280", 1280, 1024, 512, 640, 500, 25},
-                    CircleCase{"CutAllEdges1280", 1280, 1024, 512, 640, 620, 25},
-                    CircleCase{"CutRight1280", 1280, 1024, 400, 900, 450, 40},
-                    CircleCase{"Inscribed2880", 2880, 2880, 1440, 1440, 1400, 25},
-                    CircleCase{"CutAllEdges2880", 2880, 2880, 1440, 1440, 1600, 25},
-                    CircleCase{"CutTopRight2880", 2880, 2880, 1200, 1700, 1300, 25}),
+    SyntheticCamera, DetectCircleFinds,
+    testing::Values(CircleCase{"Centred640", 640, 480, 240, 320, 230, 0, 0},
+                    CircleCase{"Centred640Noisy", 640, 480, 240, 320, 230, 40, 0},
+                    CircleCase{"OffCentre640", 640, 480, 200, 260, 150, 20, 7},
+                    CircleCase{"CutTopBottom640", 640, 480, 240, 320, 290, 20, 0},
+                    CircleCase{"CutAllEdges640", 640, 480, 240, 320, 360, 20, 0},
+                    CircleCase{"CutRightBottom640", 640, 480, 300, 450, 260, 30, 40},
+                    CircleCase{"CameraDefault1280", 1280, 1024, 485, 597, 500, 0, 0},
+                    CircleCase{"CameraDefault1280Noisy", 1280, 1024, 485, 597, 500, 40, 90},
+                    CircleCase{"CutAllEdges1280", 1280, 1024, 512, 640, 700, 25, 0},
+                    CircleCase{"CutRight1280", 1280, 1024, 400, 900, 450, 30, 0},
+                    CircleCase{"Inscribed2880", 2880, 2880, 1440, 1440, 1400, 25, 0},
+                    CircleCase{"CutAllEdges2880", 2880, 2880, 1440, 1440, 1700, 25, 0},
+                    CircleCase{"CutTopLeft2880", 2880, 2880, 1100, 1000, 1300, 30, 20}),
     [](const testing::TestParamInfo<CircleCase>& info) { return std::string(info.param.name); });
 
 struct NoCircleCase {
     const char* name;
     Painter paint;
 };
+
+void PrintTo(const NoCircleCase& c, std::ostream* out) { *out << c.name; }
 
 class DetectCircleRefuses : public testing::TestWithParam<NoCircleCase> {};
 
@@ -129,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<NoCircleCase>& info) { return std::string(info.param.name); });
 
 TEST(DetectCircle, RefusesFramesTooSmallToHoldACircle) {
-    const std::vector<uint8_t> image = Paint(16, 16, 0, Disc(8, 8, 6));
+    const std::vector<uint8_t> image =
+        Paint(16, 16, 0, [](int y, int x, int* rgb) { Fill(rgb, std::hypot(y - 8, x - 8) <= 6 ? 200 : 0); });
     zub::DetectedCircle circle{};
     EXPECT_FALSE(zub::DetectCircle(image.data(), 16, 16, &circle));
     EXPECT_FALSE(zub::DetectCircle(nullptr, 640, 480, &circle));
