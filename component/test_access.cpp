@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../display/zub_ddraw_manager2.h"
 #include "../viewer/module_state.h"
 #include "zub_ifisheye.h"
 
@@ -68,3 +69,24 @@ extern "C" FISHEYE_EXPORT void ZubFisheyeTest_RestoreModuleState() {
     for (std::size_t i = 0; i < std::size(kVariables); ++i)
         std::memcpy(kVariables[i].address, kLoadValues[i].data(), kVariables[i].size);
 }
+
+extern "C" FISHEYE_EXPORT zub::CZubDDrawManager2* ZubFisheyeTest_CreateManager() {
+    return new zub::CZubDDrawManager2();
+}
+
+extern "C" FISHEYE_EXPORT void ZubFisheyeTest_DestroyManager(zub::CZubDDrawManager2* manager) { delete manager; }
+
+extern "C" FISHEYE_EXPORT bool ZubFisheyeTest_ManagerDraw(zub::CZubDDrawManager2* manager, ZF_HWND window,
+                                                          const uint8_t* pixels, int32_t width, int32_t height,
+                                                          int32_t format, const ZF_RECT* destination, bool bMode11,
+                                                          int32_t* pnError) {
+    return manager->Draw(window, pixels, width, height, format, destination, bMode11, 0, pnError);
+}
+
+extern "C" FISHEYE_EXPORT bool ZubFisheyeTest_ManagerPrepare(zub::CZubDDrawManager2* manager, ZF_HWND window,
+                                                             int32_t width, int32_t height, int32_t format,
+                                                             int32_t* pnError) {
+    return manager->Prepare(window, width, height, format, pnError);
+}
+
+extern "C" FISHEYE_EXPORT void ZubFisheyeTest_ManagerClose(zub::CZubDDrawManager2* manager) { manager->Close(); }

@@ -7,6 +7,7 @@
 
 namespace zub {
 class CFishEyeDlg;
+class CZubDDrawManager2;
 }
 
 extern "C" {
@@ -16,6 +17,17 @@ FISHEYE_EXPORT zub::CFishEyeDlg* ZubFisheyeTest_Viewer(IFishEye* pFishEye);
 FISHEYE_EXPORT void* ZubFisheyeTest_Global(const char* name);
 // Puts every module-level variable back to its value at load.
 FISHEYE_EXPORT void ZubFisheyeTest_RestoreModuleState();
+
+// A surface presenter manager of its own, to drive the display library
+// directly with every argument and error code.
+FISHEYE_EXPORT zub::CZubDDrawManager2* ZubFisheyeTest_CreateManager();
+FISHEYE_EXPORT void ZubFisheyeTest_DestroyManager(zub::CZubDDrawManager2* manager);
+FISHEYE_EXPORT bool ZubFisheyeTest_ManagerDraw(zub::CZubDDrawManager2* manager, ZF_HWND window,
+                                               const uint8_t* pixels, int32_t width, int32_t height, int32_t format,
+                                               const ZF_RECT* destination, bool bMode11, int32_t* pnError);
+FISHEYE_EXPORT bool ZubFisheyeTest_ManagerPrepare(zub::CZubDDrawManager2* manager, ZF_HWND window, int32_t width,
+                                                  int32_t height, int32_t format, int32_t* pnError);
+FISHEYE_EXPORT void ZubFisheyeTest_ManagerClose(zub::CZubDDrawManager2* manager);
 }
 
 #endif

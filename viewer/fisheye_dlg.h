@@ -109,14 +109,30 @@ public:
     void OnModeM3();
     void OnFullScreen();
 
+    // The context menu and the other commands.
+    void BuildOptionMenu(platform::Hmenu popup);
+    bool DispatchMenuCommand(int id);
+    void OnAutoPanOn();
+    void OnAutoPanOff();
+    void OnOpenFile();
+    void OnReleaseBuffers();
+    void OnImageAlignment();
+
+    // The circle a host or an alignment may set: one the buffers and the
+    // index arithmetic can hold.
+    bool CircleFits(int64_t row, int64_t col, int64_t radius, int64_t radiusV) const;
+
 protected:
     void DoDataExchange() override;
     bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
     intptr_t WindowProc(const platform::Message& message) override;
 
 private:
     void AllocWorkingBuffers();
     void AllocRadiusBuffers(int32_t radius);
+    void AllocMissingFixedBuffers();
     void ReleaseWorkingBuffers();
     void SetCircle(int32_t row, int32_t col, int32_t radius, int32_t radiusV);
     void SetMode(bool m1, bool m2, bool m3);
@@ -144,6 +160,18 @@ private:
     intptr_t OnFrameTimer(const platform::Message& message);
     void OnOKButton();
     void OnResetView();
+
+    // Mouse interaction.
+    intptr_t OnLButtonDown(const platform::Message& message);
+    intptr_t OnLButtonUp(const platform::Message& message);
+    intptr_t OnMouseMove(const platform::Message& message);
+    intptr_t OnMouseWheel(const platform::Message& message);
+    intptr_t OnRButtonDown(const platform::Message& message);
+    void HitTestM1();
+    void HitTestM2();
+    platform::Point DragPositionM1(int32_t dx, int32_t dy, int32_t x, int32_t y);
+    platform::Point DragPositionM2(int32_t dx, int32_t dy, int32_t x, int32_t y);
+    void RedrawDraggedView(int32_t view);
 };
 
 }  // namespace zub

@@ -46,6 +46,8 @@ void CFishEyeDlg::InputFrame(const uint8_t* pData, int32_t nWidth, int32_t nHeig
         m_pFrame.Allocate(bytes);
         AllocWorkingBuffers();
         if (resized) g_bMapReady = false;
+    } else {
+        AllocMissingFixedBuffers();
     }
     std::memcpy(m_pFrame.get(), pData, bytes);
     m_bNewFrame = true;
@@ -55,16 +57,17 @@ void CFishEyeDlg::SetAlignInfo(int32_t nKind, const FisheyeAlignInfo* pInfo) {
     if (nKind != FISHEYE_KIND_ALIGNINFO || !pInfo) return;
     const bool hasCircle = m_nCenterRow > 0 || m_nCenterCol > 0 || m_nRadius != 0 || m_nRadiusV != 0;
     if (!hasCircle) return;
-    // No camera gives such circles; they would overflow the index arithmetic
+    if (!CircleFits(pInfo->nCenterRow, pInfo->nCenterCol, pInfo->nRadius, pInfo->nRadiusV)) return;
+    SetCircle(pInfo->nCenterRow, pInfo->nCenterCol, pInfo->nRadius, pInfo->nRadiusV);
+}
+
+bool CFishEyeDlg::CircleFits(int64_t row, int64_t col, int64_t radius, int64_t radiusV) const {
+    // No camera gives other circles; they would overflow the index arithmetic
     // or the allocator.
     const int64_t W = m_nFrameWidth, H = m_nFrameHeight;
     const int64_t maxRadius = 2 * std::max(W, H);
     const auto radiusOk = [&](int64_t r) { return r >= 0 && r <= maxRadius; };
-    if (!radiusOk(pInfo->nRadius) || !radiusOk(pInfo->nRadiusV)) return;
-    if (pInfo->nCenterRow < -H || pInfo->nCenterRow >= 2 * H) return;
-    if (pInfo->nCenterCol < -W || pInfo->nCenterCol >= 2 * W) return;
-
-    SetCircle(pInfo->nCenterRow, pInfo->nCenterCol, pInfo->nRadius, pInfo->nRadiusV);
+    return radiusOk(radius) && radiusOk(radiusV) && row >= -H && row < 2 * H && col >= -W && col < 2 * W;
 }
 
 void CFishEyeDlg::AllocRadiusBuffers(int32_t radius) {
@@ -82,10 +85,17 @@ void CFishEyeDlg::AllocWorkingBuffers() {
     m_pCorrected.Allocate(pixels * 3);
     m_pLensMap.Allocate(pixels);
     AllocRadiusBuffers(m_nRadius);
-    for (ByteBuffer* view : {&m_pView1, &m_pView6, &m_pView3, &m_pView4}) view->Allocate(kViewBytes);
-    m_pRotated.Allocate(kRotatedBytes);
-    m_pBlock.Allocate(kRotatedBytes);
-    for (ByteBuffer* cut : {&m_pCut0, &m_pCut1, &m_pCut2, &m_pCut3}) cut->Allocate(kCutBytes);
+    AllocMissingFixedBuffers();
+}
+
+void CFishEyeDlg::AllocMissingFixedBuffers() {
+    const auto allocate = [](ByteBuffer& buffer, std::size_t bytes) {
+        if (!buffer) buffer.Allocate(bytes);
+    };
+    for (ByteBuffer* view : {&m_pView1, &m_pView6, &m_pView3, &m_pView4}) allocate(*view, kViewBytes);
+    allocate(m_pRotated, kRotatedBytes);
+    allocate(m_pBlock, kRotatedBytes);
+    for (ByteBuffer* cut : {&m_pCut0, &m_pCut1, &m_pCut2, &m_pCut3}) allocate(*cut, kCutBytes);
 }
 
 void CFishEyeDlg::ReleaseWorkingBuffers() {

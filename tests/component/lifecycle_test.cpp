@@ -36,7 +36,7 @@ TEST_F(ComponentTest, CreateWndOpensAShownChildInM1WithTheFrameTimer) {
     EXPECT_EQ(Global<int32_t>("g_nInitCx"), width);
     EXPECT_EQ(Global<int32_t>("g_nInitCy"), height);
     EXPECT_GT(width, 0);
-    EXPECT_EQ(ZubHeadless_TimerCount(window), 1);
+    EXPECT_EQ(ZubHeadless_CountTimers(), 1);
 }
 
 TEST_F(ComponentTest, SetHostAndSetDDrawModeWithoutViewer) {
@@ -321,12 +321,13 @@ TEST_F(ComponentTest, DestroyAfterFramesLeavesNoTimerAndNoWindow) {
     ZF_HWND window = Open();
     Feed(NoiseFrame(64, 48, 1), 64, 48);
     Tick();
-    ASSERT_EQ(ZubHeadless_TimerCount(window), 2);
-    const int windows = ZubHeadless_WindowCount();
+    ASSERT_EQ(ZubHeadless_CountTimers(), 2);
+    const int windows = ZubHeadless_CountWindows();
     m_fisheye->DestroyWnd(0);
     EXPECT_FALSE(ZubHeadless_IsWindow(window));
-    EXPECT_EQ(ZubHeadless_TimerCount(window), 0);
-    EXPECT_LT(ZubHeadless_WindowCount(), windows);
+    EXPECT_EQ(ZubHeadless_CountTimers(), 0);
+    EXPECT_EQ(ZubHeadless_CountOpenDrawDibs(), 0);
+    EXPECT_LT(ZubHeadless_CountWindows(), windows);
     EXPECT_FALSE(Global<bool>("g_bMapReady"));
     EXPECT_FALSE(Global<bool>("g_bAutoPan"));
 }

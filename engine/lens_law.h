@@ -1,0 +1,76 @@
+// The lens correction law: where a pixel of the corrected frame lies in the
+// flipped frame. Single-precision roundings sit exactly where the map rounds;
+// everything in between is double.
+#ifndef ZUBFISHEYE_ENGINE_LENS_LAW_H
+#define ZUBFISHEYE_ENGINE_LENS_LAW_H
+
+#include <zubfisheye/engine.h>
+
+#include <cmath>
+
+namespace zub {
+
+// Degrees to radians in the lens law uses this rounded constant.
+inline constexpr double kLensPi = 3.1416;
+
+inline float Single(double x) {
+    return static_cast<float>(x);
+}
+
+// Distance of offset (u, v) from the centre, rounded as the map rounds it.
+inline float LensDistance(int u, int v) {
+    const double uu = u, vv = v;
+    return Single(std::sqrt(static_cast<double>(Single(uu * uu + vv * vv))));
+}
+
+// Ratios of source to destination distance along the rows and the columns,
+// for a destination pixel at distance d > 0 from the centre.
+struct LensRatios {
+    float row;
+    float col;
+};
+
+inline float LensViewAngle(float d, float T, int R) {
+    return Single(static_cast<double>(Single(std::atan(static_cast<double>(Single(static_cast<double>(d) * T / R))))) *
+                  180 / kLensPi);
+}
+
+// Where the field of view reaches exactly 0 the law is 0 / 0; its limit
+// there is a ratio of 1 on both axes.
+inline LensRatios LensRatiosAt(float d, int Rh, int Rv) {
+    const float F = Single(143 - static_cast<double>(d) / Rh * 70);
+    if (F == 0) {
+        return {1, 1};
+    }
+    const float T = Single(std::tan(static_cast<double>(F) / 2 * kLensPi / 180));
+    const double Fd = static_cast<double>(F) * d;
+    const float phiV = LensViewAngle(d, T, Rv);
+    const float rowRatio = Single(2 * Rv / Fd * phiV);
+    if (Rv == Rh) {
+        return {rowRatio, rowRatio};
+    }
+    const float phiH = LensViewAngle(d, T, Rh);
+    return {rowRatio, Single(2 * Rh / Fd * phiH)};
+}
+
+// Source coordinate along one axis: centre plus the scaled offset.
+inline float LensSource(int centre, float ratio, int offset) {
+    return Single(centre + static_cast<double>(Single(static_cast<double>(ratio) * offset)));
+}
+
+// Clamps a source position into the usable area (the 2 x 2 neighbourhood of
+// every entry stays inside the frame) and packs it as a map entry.
+inline MapEntry LensEntry(float row, float col, int width, int height) {
+    if (row > height - 5) row = static_cast<float>(height - 5);
+    if (col > width - 5) col = static_cast<float>(width - 5);
+    if (row < 0) row = 0;
+    if (col < 0) col = 0;
+    const int r = static_cast<int>(row);
+    const int c = static_cast<int>(col);
+    return {static_cast<int32_t>((static_cast<double>(row) - r) * 1024),
+            static_cast<int32_t>((static_cast<double>(col) - c) * 1024), r * width + c};
+}
+
+}  // namespace zub
+
+#endif

@@ -1,0 +1,16 @@
+// Plain loops that read like the algorithms; the fast paths of the engine are
+// proven bit-identical against them.
+#ifndef ZUBFISHEYE_ENGINE_REFERENCE_H
+#define ZUBFISHEYE_ENGINE_REFERENCE_H
+
+#include <zubfisheye/engine.h>
+
+namespace zub::reference {
+
+void BuildLensMap(int centreRow, int centreCol, int Rh, int Rv, int width, int height, MapEntry* map);
+void RemapFrame(const uint8_t* src, uint8_t* dst, const MapEntry* map, int width, int height);
+void BuildPanoMap(int centreRow, int centreCol, int radius, int width, int height, MapEntry* map);
+
+}  // namespace zub::reference
+
+#endif

@@ -1,0 +1,15 @@
+#!/bin/sh
+# Installs what is needed, builds, and runs every test: the native build, the
+# same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the
+# 32-bit Windows build under Wine.
+set -eu
+cd "$(dirname "$0")/.."
+sh scripts/install-deps.sh
+sh scripts/install-win32-deps.sh
+jobs=$(nproc)
+for preset in linux asan win32; do
+    echo "== $preset"
+    cmake --preset "$preset" -DZUB_BUILD_TOOLS=$([ "$preset" = win32 ] && echo OFF || echo ON)
+    cmake --build --preset "$preset" -j "$jobs"
+    ctest --preset "$preset" -j "$jobs"
+done

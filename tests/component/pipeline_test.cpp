@@ -1,0 +1,291 @@
+// The frame pipeline and the display modes, seen in the window's pixels with
+// the synthetic camera as the input.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "camera_fixture.h"
+
+namespace zub::test {
+namespace {
+
+using namespace platform;
+
+struct Rect4 {
+    int x, y, w, h;
+};
+
+void ExpectDrawn(const Pixels& screen, Rect4 r) {
+    EXPECT_GT(screen.LitShare(r.x, r.y, r.w, r.h), 0.5) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+}
+void ExpectBlank(const Pixels& screen, Rect4 r) {
+    EXPECT_EQ(screen.LitShare(r.x, r.y, r.w, r.h), 0.0) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+}
+
+TEST_F(CameraTest, M1DrawsNothingOnTheFirstFrameAndTheGridOnTheSecond) {
+    Frame();
+    EXPECT_TRUE(Global<bool>("g_bMapReady"));
+    EXPECT_TRUE(Global<bool>("g_bViewsInit"));
+    EXPECT_EQ(Global<int32_t>("g_nCurX"), 570);
+    EXPECT_EQ(Global<int32_t>("g_nCurY"), 540);
+    ExpectBlank(Screen(), {0, 0, 720, 540});
+    Frame();
+    const Pixels screen = Screen();
+    for (Rect4 view : {Rect4{0, 0, 320, 240}, {325, 0, 320, 240}, {0, 245, 320, 240}, {325, 245, 320, 240}})
+        ExpectDrawn(screen, view);
+    for (Rect4 gap : {Rect4{320, 0, 5, 485}, {0, 240, 645, 5}, {645, 0, 75, 540}, {0, 485, 720, 55}})
+        ExpectBlank(screen, gap);
+}
+
+TEST_F(CameraTest, ATickWithoutAFrameChangesNothing) {
+    Frame();
+    Frame();
+    const Pixels before = Screen();
+    const int32_t autoPanX = Global<int32_t>("g_nAutoPanX");
+    Tick();
+    Tick();
+    EXPECT_EQ(Screen().rgb, before.rgb);
+    EXPECT_EQ(Global<int32_t>("g_nAutoPanX"), autoPanX);
+}
+
+TEST_F(CameraTest, EitherTimerProcessesAWaitingFrame) {
+    Frame();
+    EXPECT_EQ(ZubHeadless_CountTimers(), 2);
+    for (uintptr_t timer : {uintptr_t{1}, uintptr_t{100}}) {
+        const int32_t autoPanX = Global<int32_t>("g_nAutoPanX");
+        Feed(m_camera.HostFrame(m_frameIndex++), 1280, 1024);
+        ZubHeadless_SendMessage(m_window, kWmTimer, timer, 0);
+        EXPECT_FALSE(Viewer().m_bNewFrame);
+        EXPECT_EQ(Global<int32_t>("g_nAutoPanX"), autoPanX + 4);
+    }
+}
+
+TEST_F(CameraTest, M1ViewsFollowTheScale) {
+    Frame();
+    // sx = 1.5, sy = 1.25: views of 480 x 300 at x = 0 and 485, y = 0 and 305.
+    Resize(1080, 675);
+    Frame();
+    EXPECT_EQ(Global<float>("g_fScaleX"), 1.5f);
+    EXPECT_EQ(Global<float>("g_fScaleY"), 1.25f);
+    const Pixels screen = Screen();
+    for (Rect4 view : {Rect4{0, 0, 480, 300}, {485, 0, 480, 300}, {0, 305, 480, 300}, {485, 305, 480, 300}})
+        ExpectDrawn(screen, view);
+    for (Rect4 gap : {Rect4{480, 0, 5, 605}, {0, 300, 965, 5}, {965, 0, 115, 675}, {0, 605, 1080, 70}})
+        ExpectBlank(screen, gap);
+}
+
+TEST_F(CameraTest, ViewsBeyondTwiceTheSizeGrowTheirBuffers) {
+    Frame();
+    Resize(720 * 3, 540 * 3);
+    Frame();
+    CFishEyeDlg& v = Viewer();
+    EXPECT_GE(v.m_pView1.size(), 960u * 720u * 3u);
+    ExpectDrawn(Screen(), {975, 735, 960, 720});
+}
+
+TEST_F(CameraTest, ViewOneLooksAtItsDirection) {
+    Frame();
+    Frame();
+    // Position 250 turns view 1 to 140 degrees; the ray of that direction runs
+    // down column 120 of the view.
+    const std::vector<double> hues = Screen().Hues(325 + 118, 0, 5, 240);
+    ASSERT_GT(hues.size(), 100u);
+    EXPECT_LT(synth::HueDistance(MeanHue(hues), 140), 5) << MeanHue(hues);
+}
+
+TEST_F(CameraTest, M2DrawsStripAndViewsOnEveryFrame) {
+    Frame();
+    Command(ID_MODE_M2);
+    Frame();
+    const Pixels screen = Screen();
+    for (Rect4 r : {Rect4{0, 0, 320, 340}, {325, 0, 320, 340}, {3, 345, 640, 180}}) ExpectDrawn(screen, r);
+    ExpectBlank(screen, {320, 0, 5, 340});
+    ExpectBlank(screen, {0, 525, 720, 15});
+    // The strip runs once around the room from left to right.
+    double previous = -1;
+    for (int band = 0; band < 8; ++band) {
+        const std::vector<double> hues = screen.Hues(3 + band * 80 + 20, 345, 40, 180);
+        ASSERT_GT(hues.size(), 100u) << band;
+        const double hue = MeanHue(hues);
+        EXPECT_LT(synth::HueDistance(hue, band * 45 + 22.5), 20) << band;
+        EXPECT_GT(hue, previous);
+        previous = hue;
+    }
+}
+
+TEST_F(CameraTest, M2ScalesItsLayout) {
+    Frame();
+    Command(ID_MODE_M2);
+    Resize(1080, 675);
+    Frame();
+    const Pixels screen = Screen();
+    // Views 480 x 424, the strip 960 x 224 at (4, 431).
+    for (Rect4 r : {Rect4{0, 0, 480, 424}, {485, 0, 480, 424}, {4, 431, 960, 224}}) ExpectDrawn(screen, r);
+    ExpectBlank(screen, {480, 0, 5, 424});
+    ExpectBlank(screen, {0, 424, 1080, 7});
+    ExpectBlank(screen, {0, 655, 1080, 20});
+}
+
+TEST_F(CameraTest, M2KeepsAutoPanRunning) {
+    Frame();
+    Command(ID_MODE_M2);
+    Command(ID_AUTOPAN_OFF);
+    EXPECT_FALSE(Global<bool>("g_bAutoPan"));
+    const int32_t autoPanX = Global<int32_t>("g_nAutoPanX");
+    Frame();
+    EXPECT_TRUE(Global<bool>("g_bAutoPan"));
+    EXPECT_EQ(Global<int32_t>("g_nAutoPanX"), autoPanX + 4);
+}
+
+TEST_F(CameraTest, M3ShowsTheTwoHalvesOfTheRoom) {
+    Frame();
+    Command(ID_MODE_M3);
+    Frame();
+    const Pixels screen = Screen();
+    ExpectDrawn(screen, {0, 0, 640, 240});
+    ExpectDrawn(screen, {0, 240, 640, 240});
+    ExpectBlank(screen, {640, 0, 80, 540});
+    // Upper half 0..180 degrees, lower half 180..360, both rising left to right.
+    for (int half = 0; half < 2; ++half) {
+        double previous = -1;
+        for (int band = 0; band < 4; ++band) {
+            const std::vector<double> hues = screen.Hues(band * 160 + 40, half * 240, 80, 240);
+            ASSERT_GT(hues.size(), 100u);
+            const double hue = MeanHue(hues);
+            EXPECT_LT(synth::HueDistance(hue, half * 180 + band * 45 + 22.5), 20) << half << " " << band;
+            EXPECT_GT(hue, previous);
+            previous = hue;
+        }
+    }
+}
+
+TEST_F(CameraTest, M3WithATinyRadiusDrawsGrey) {
+    Frame();
+    const FisheyeAlignInfo info = {0, 485, 597, 40, 40, {}};
+    m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
+    Command(ID_MODE_M3);
+    Frame();
+    const Pixels screen = Screen();
+    const uint8_t* p = screen.At(100, 100);
+    EXPECT_EQ(p[0], 128);
+    EXPECT_EQ(p[1], 128);
+    EXPECT_EQ(p[2], 128);
+}
+
+TEST_F(CameraTest, OnModeM1TwiceEqualsOnce) {
+    Command(ID_MODE_M2);
+    Global<int32_t>("g_nView1X") = 10;
+    Global<int32_t>("g_nZoom3") = 9;
+    Global<bool>("g_bAutoPan") = false;
+    Global<bool>("g_bPanoPick") = true;
+    for (int i = 0; i < 2; ++i) {
+        Command(ID_MODE_M1);
+        EXPECT_TRUE(Viewer().m_bModeM1 && !Viewer().m_bModeM2 && !Viewer().m_bModeM3);
+        EXPECT_EQ(Global<int32_t>("g_nView1X"), 250);
+        EXPECT_EQ(Global<int32_t>("g_nView1Y"), 540);
+        EXPECT_EQ(Global<int32_t>("g_nView4X"), 400);
+        EXPECT_EQ(Global<int32_t>("g_nView3X"), 570);
+        EXPECT_EQ(Global<int32_t>("g_nCurX"), 570);
+        EXPECT_EQ(Global<int32_t>("g_nCurY"), 540);
+        EXPECT_EQ(Global<int32_t>("g_nZoom3"), 0);
+        EXPECT_TRUE(Global<bool>("g_bAutoPan"));
+        EXPECT_TRUE(Global<bool>("g_bViewsInit"));
+        EXPECT_FALSE(Global<bool>("g_bPanoPick"));
+    }
+}
+
+TEST_F(CameraTest, ModeCommandsResetWhatTheyOwn) {
+    Global<int32_t>("g_nView1X") = 10;
+    Global<int32_t>("g_nZoom6") = 5;
+    Global<int32_t>("g_nHitView") = 1;
+    Global<int32_t>("g_nActiveView") = 1;
+    Global<int32_t>("g_nAutoPanX") = 300;
+    Command(ID_MODE_M2);
+    EXPECT_TRUE(Viewer().m_bModeM2 && !Viewer().m_bModeM1 && !Viewer().m_bModeM3);
+    EXPECT_EQ(Global<int32_t>("g_nCurX"), 250);
+    EXPECT_EQ(Global<int32_t>("g_nCurY"), 520);
+    EXPECT_EQ(Global<int32_t>("g_nView1X"), 10);
+    EXPECT_EQ(Global<int32_t>("g_nZoom6"), 0);
+    EXPECT_EQ(Global<int32_t>("g_nHitView"), 0);
+    EXPECT_EQ(Global<int32_t>("g_nActiveView"), 0);
+    EXPECT_EQ(Global<int32_t>("g_nAutoPanX"), 300);
+
+    Global<int32_t>("g_nZoom1") = 4;
+    Global<bool>("g_bPanoPick") = true;
+    Command(ID_MODE_M3);
+    EXPECT_TRUE(Viewer().m_bModeM3 && !Viewer().m_bModeM1 && !Viewer().m_bModeM2);
+    EXPECT_FALSE(Global<bool>("g_bAutoPan"));
+    EXPECT_FALSE(Global<bool>("g_bViewsInit"));
+    EXPECT_EQ(Global<int32_t>("g_nZoom1"), 4);
+    EXPECT_TRUE(Global<bool>("g_bPanoPick"));
+}
+
+TEST_F(CameraTest, FullScreenFillsTheParent) {
+    Command(ID_VIEW_FULL_SCREEN);
+    int x = -1, y = -1, w = 0, h = 0;
+    ASSERT_TRUE(ZubHeadless_GetWindowRect(m_window, &x, &y, &w, &h));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 1024);
+    EXPECT_TRUE(Viewer().m_bModeM1);
+}
+
+TEST_F(CameraTest, StretchedViewsReadTheStandardSize) {
+    Frame();
+    Command(ID_MODE_M2);
+    // sx = 1.37: the standard view is 436 x 240 and is stretched into 436 x 340.
+    Global<int32_t>("g_nInitCx") = 1000;
+    Global<int32_t>("g_nInitCy") = 540;
+    Resize(1370, 540);
+    Frame();
+    ASSERT_EQ(Global<float>("g_fScaleX"), 1.37f);
+    const int ws = 436, hs = 240, w2 = 436, h2 = 340;
+    // The right view's image is the right view's zoomed cut (in m_pView3).
+    const uint8_t* image = Viewer().m_pView3.get();
+    const Pixels screen = Screen();
+    const int x0 = static_cast<int>(320 * 1.37) + 5;
+    int mismatches = 0;
+    for (int i = 0; i < h2; ++i)
+        for (int j = 0; j < w2; ++j) {
+            const uint8_t* want = image + ((i * hs / h2) * ws + j * ws / w2) * 3;
+            mismatches += std::memcmp(screen.At(x0 + j, i), want, 3) != 0;
+        }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(CameraTest, BitmapAndSurfacePathsShowTheSamePixels) {
+    for (unsigned mode : {ID_MODE_M1, ID_MODE_M3}) {
+        Command(mode);
+        Command(ID_AUTOPAN_OFF);
+        Frame();
+        Frame();
+        const auto frame = m_camera.HostFrame(7);
+        ASSERT_FALSE(m_fisheye->SetDDrawMode(0, 0));
+        Feed(frame, 1280, 1024);
+        Tick();
+        const Pixels bitmap = Screen();
+        ASSERT_TRUE(m_fisheye->SetDDrawMode(0, 1));
+        Feed(frame, 1280, 1024);
+        Tick();
+        const Pixels surface = Screen();
+        EXPECT_GT(surface.LitShare(0, 0, 640, 480), 0.5);
+        EXPECT_EQ(bitmap.rgb, surface.rgb) << mode;
+    }
+}
+
+TEST_F(CameraTest, OpenFileStopsDrawingUntilAModeIsChosen) {
+    Frame();
+    Frame();
+    ZubHeadless_SetOpenFileResponder(nullptr, nullptr);
+    Command(ID_FILE_OPEN_FILE);
+    CFishEyeDlg& v = Viewer();
+    EXPECT_FALSE(v.m_bModeM1 || v.m_bModeM2 || v.m_bModeM3);
+    const Pixels before = Screen();
+    Frame();
+    EXPECT_FALSE(v.m_bNewFrame);
+    EXPECT_EQ(Screen().rgb, before.rgb);
+}
+
+}  // namespace
+}  // namespace zub::test

@@ -1,0 +1,63 @@
+// Random images and circles shared by the engine tests.
+#ifndef ZUBFISHEYE_TESTS_ENGINE_TEST_UTIL_H
+#define ZUBFISHEYE_TESTS_ENGINE_TEST_UTIL_H
+
+#include <zubfisheye/engine.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace zub::test {
+
+inline std::vector<uint8_t> RandomImage(int width, int height, std::mt19937& rng) {
+    std::vector<uint8_t> image(static_cast<std::size_t>(width) * height * 3);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (uint8_t& b : image) b = static_cast<uint8_t>(byte(rng));
+    return image;
+}
+
+inline bool SameEntry(const MapEntry& a, const MapEntry& b) {
+    return a.rowFraction == b.rowFraction && a.colFraction == b.colFraction && a.index == b.index;
+}
+
+// Index of the first entry where two maps differ, or -1.
+inline long FirstDifference(const std::vector<MapEntry>& a, const std::vector<MapEntry>& b) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!SameEntry(a[i], b[i])) return static_cast<long>(i);
+    }
+    return -1;
+}
+
+// A fisheye circle on a width x height frame.
+struct Circle {
+    int centreRow;
+    int centreCol;
+    int Rh;
+    int Rv;
+};
+
+// Centred, off-centre, near-edge and outside circles, equal and unequal radii.
+inline Circle RandomCircle(int width, int height, std::mt19937& rng) {
+    std::uniform_int_distribution<int> kind(0, 3);
+    std::uniform_int_distribution<int> row(-height / 4, height + height / 4);
+    std::uniform_int_distribution<int> col(-width / 4, width + width / 4);
+    std::uniform_int_distribution<int> radius(1, std::max(width, height));
+    Circle c{row(rng), col(rng), radius(rng), 0};
+    switch (kind(rng)) {
+        case 0: c.centreRow = height / 2; c.centreCol = width / 2; c.Rv = c.Rh; break;
+        case 1: c.Rv = c.Rh; break;
+        case 2: c.Rv = radius(rng); break;
+        default: c.centreRow = std::uniform_int_distribution<int>(0, 2)(rng) * (height - 1) / 2;
+                 c.centreCol = std::uniform_int_distribution<int>(0, 2)(rng) * (width - 1) / 2;
+                 c.Rv = c.Rh + std::uniform_int_distribution<int>(-3, 3)(rng);
+                 if (c.Rv < 1) c.Rv = 1;
+                 break;
+    }
+    return c;
+}
+
+}  // namespace zub::test
+
+#endif

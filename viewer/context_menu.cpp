@@ -1,0 +1,76 @@
+// The right button asks the host for a menu, appends the "Fisheye Option"
+// popup, runs the component's own choices and posts every other one to the host.
+#include <platform/menu.h>
+#include <platform/system.h>
+#include <resources/resource.h>
+
+#include <utility>
+
+#include "fisheye_dlg.h"
+
+namespace zub {
+
+using namespace platform;
+
+namespace {
+
+// A popup menu destroyed with its submenus when it goes.
+class OwnedMenu {
+public:
+    OwnedMenu() : m_menu(CreatePopupMenu()) {}
+    ~OwnedMenu() { DestroyMenu(m_menu); }
+    OwnedMenu(const OwnedMenu&) = delete;
+    OwnedMenu& operator=(const OwnedMenu&) = delete;
+    Hmenu get() const { return m_menu; }
+    // Hands the menu over to a parent menu that destroys it.
+    Hmenu release() { return std::exchange(m_menu, nullptr); }
+
+private:
+    Hmenu m_menu;
+};
+
+}  // namespace
+
+void CFishEyeDlg::BuildOptionMenu(Hmenu popup) {
+    OwnedMenu cameraMode;
+    AppendMenu(cameraMode.get(), kMfString, ID_MODE_M1, "M1_3 Views + 1 AutoPan");
+    AppendMenu(cameraMode.get(), kMfString, ID_MODE_M2, "M2_1 View + 1 AutoPan + 1 CPI ");
+    AppendMenu(cameraMode.get(), kMfString, ID_MODE_M3, "M3_2 Views (180)");
+    AppendMenu(popup, kMfString, ID_IMAGE_ALIGNMENT, "Image_Alignment");
+    if (AppendMenu(popup, kMfPopup, reinterpret_cast<uintptr_t>(cameraMode.get()), "Camera_Mode"))
+        cameraMode.release();
+    AppendMenu(popup, kMfString, ID_AUTOPAN_ON, "AutoPan_for_M1_LU");
+}
+
+bool CFishEyeDlg::DispatchMenuCommand(int id) {
+    switch (id) {
+        case ID_AUTOPAN_ON: OnAutoPanOn(); return true;
+        case ID_IMAGE_ALIGNMENT: OnImageAlignment(); return true;
+        case ID_MODE_M1: OnModeM1(); return true;
+        case ID_MODE_M2: OnModeM2(); return true;
+        case ID_MODE_M3: OnModeM3(); return true;
+        default: return false;
+    }
+}
+
+intptr_t CFishEyeDlg::OnRButtonDown(const Message&) {
+    const Point cursor = GetCursorPos();
+    if (!m_pHost) return Default();
+    Hwnd target = nullptr;
+    const Hmenu menu = m_pHost->GetContextMenu(false, &target);
+    int id = 0;
+    if (menu) {
+        // The entry is taken out again afterwards, so the host's menu stays as
+        // it was handed over and does not grow with every press.
+        OwnedMenu option;
+        BuildOptionMenu(option.get());
+        const bool appended =
+            AppendMenu(menu, kMfPopup, reinterpret_cast<uintptr_t>(option.get()), "Fisheye Option");
+        id = TrackPopupMenu(menu, kTpmReturnCmd, cursor.x, cursor.y, GetSafeHwnd());
+        if (appended) RemoveMenu(menu, static_cast<unsigned>(GetMenuItemCount(menu) - 1), kMfByPosition);
+    }
+    if (!DispatchMenuCommand(id)) PostMessage(target, kWmCommand, static_cast<uintptr_t>(id), 0);
+    return Default();
+}
+
+}  // namespace zub
