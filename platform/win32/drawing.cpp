@@ -1,10 +1,9 @@
 // Device contexts, pixels and DrawDib on GDI and the video library.
 #include <platform/graphics.h>
+#include <vfw.h>
+#include <windows.h>
 
 #include "handles.h"
-
-#include <windows.h>
-#include <vfw.h>
 
 namespace zub::platform {
 
@@ -14,17 +13,6 @@ using win32::FromDrawDib;
 using win32::FromWin;
 using win32::ToDrawDib;
 using win32::ToWin;
-
-BitmapInfoHeader Bitmap24Header(int width, int height) {
-    BitmapInfoHeader header{};
-    header.biSize = sizeof(BitmapInfoHeader);
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
-    return header;
-}
 
 WindowDC::WindowDC(Hwnd hWnd) : m_hWnd(hWnd), m_hdc(FromWin(::GetDC(hWnd))) {}
 

@@ -1,16 +1,14 @@
 // Pixel sizes of the two templates on the real window system. The dialog base
 // units follow from each template's font; they are recorded in the test
 // output so the headless backend's fixed pairs can be compared with them.
-#include "host_window.h"
-
+#include <gtest/gtest.h>
 #include <platform/dialog.h>
 #include <resource.h>
-
-#include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <string>
+
+#include "host_window.h"
 
 namespace zub::test {
 namespace {
@@ -57,7 +55,8 @@ void Record(const char* name, const Measured& m) {
                                     std::to_string(m.baseX) + "x" + std::to_string(m.baseY));
     ::testing::Test::RecordProperty(std::string(name) + "_client",
                                     std::to_string(m.client.right) + "x" + std::to_string(m.client.bottom));
-    ::testing::Test::RecordProperty(std::string(name) + "_window", std::to_string(width) + "x" + std::to_string(height));
+    ::testing::Test::RecordProperty(std::string(name) + "_window",
+                                    std::to_string(width) + "x" + std::to_string(height));
     ::testing::Test::RecordProperty(std::string(name) + "_face", m.face);
     std::printf("template %s: font \"%s\", base units %d x %d, client %ld x %ld, window %d x %d\n", name,
                 m.face.c_str(), m.baseX, m.baseY, m.client.right, m.client.bottom, width, height);

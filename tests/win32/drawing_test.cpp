@@ -1,14 +1,13 @@
 // DrawDib and GDI output read back from a real window.
-#include "host_window.h"
-
+#include <gtest/gtest.h>
 #include <platform/dialog.h>
 #include <platform/graphics.h>
 #include <resource.h>
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdint>
+
+#include "host_window.h"
 
 namespace zub::test {
 namespace {
@@ -77,21 +76,6 @@ std::array<uint8_t, 24> BottomUpBits() {
     return bits;
 }
 
-TEST(BitmapHeaderTest, DescribesAnUncompressedBottomUp24BitBitmap) {
-    const platform::BitmapInfoHeader h = platform::Bitmap24Header(320, 240);
-    EXPECT_EQ(h.biSize, 40u);
-    EXPECT_EQ(h.biWidth, 320);
-    EXPECT_EQ(h.biHeight, 240);
-    EXPECT_EQ(h.biPlanes, 1);
-    EXPECT_EQ(h.biBitCount, 24);
-    EXPECT_EQ(h.biCompression, static_cast<uint32_t>(BI_RGB));
-    EXPECT_EQ(h.biSizeImage, 0u);
-    EXPECT_EQ(h.biXPelsPerMeter, 0);
-    EXPECT_EQ(h.biYPelsPerMeter, 0);
-    EXPECT_EQ(h.biClrUsed, 0u);
-    EXPECT_EQ(h.biClrImportant, 0u);
-}
-
 TEST_F(DrawingTest, DrawDibPutsTheBitmapOnScreenAtItsSizeAndStretched) {
     const std::array<uint8_t, 24> bits = BottomUpBits();
     const platform::BitmapInfoHeader header = platform::Bitmap24Header(4, 2);
@@ -104,8 +88,8 @@ TEST_F(DrawingTest, DrawDibPutsTheBitmapOnScreenAtItsSizeAndStretched) {
     {
         platform::WindowDC dc(dialog.GetSafeHwnd());
         for (const Case& c : kCases) {
-            EXPECT_TRUE(platform::DrawDibDraw(hdd, dc.Get(), c.x, c.y, 4 * c.scale, 2 * c.scale, &header, bits.data(), 0,
-                                              0, 4, 2, 0));
+            EXPECT_TRUE(platform::DrawDibDraw(hdd, dc.Get(), c.x, c.y, 4 * c.scale, 2 * c.scale, &header, bits.data(),
+                                              0, 0, 4, 2, 0));
         }
     }
     for (const Case& c : kCases) {

@@ -1,12 +1,7 @@
 // The open-file dialog: its filter list, cancelling and choosing a file.
-#include "host_window.h"
-
-#include <platform/system.h>
-
-#include <open_file_filter.h>
-
 #include <gtest/gtest.h>
-
+#include <open_file_filter.h>
+#include <platform/system.h>
 #include <windows.h>
 
 #include <cstddef>
@@ -14,6 +9,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "host_window.h"
 
 namespace zub::test {
 namespace {

@@ -1,18 +1,16 @@
 // Posted messages, window placement, the pointer, capture and cursors.
-#include "host_window.h"
-
+#include <gtest/gtest.h>
 #include <platform/dialog.h>
 #include <platform/system.h>
 #include <resource.h>
-
-#include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "host_window.h"
 
 namespace zub::test {
 namespace {
@@ -148,14 +146,14 @@ std::vector<unsigned char> CursorFile() {
         put16(v >> 16);
     };
     const unsigned imageSize = 40 + 8 + 128 + 128;
-    put16(0), put16(2), put16(1);                                    // directory: a cursor, one image
+    put16(0), put16(2), put16(1);  // directory: a cursor, one image
     file.push_back(32), file.push_back(32), file.push_back(2), file.push_back(0);
-    put16(3), put16(5), put32(imageSize), put32(6 + 16);             // hot spot, size, offset
+    put16(3), put16(5), put32(imageSize), put32(6 + 16);            // hot spot, size, offset
     put32(40), put32(32), put32(64), put16(1), put16(1), put32(0);  // header; height counts both masks
     put32(0), put32(0), put32(0), put32(2), put32(0);
-    put32(0x000000), put32(0xFFFFFF);                                // two-colour table
-    for (int i = 0; i < 32; ++i) put32(i < 16 ? 0xFFFF0000u : 0u);   // XOR mask
-    for (int i = 0; i < 32; ++i) put32(0xFFFFFFFFu);                 // AND mask
+    put32(0x000000), put32(0xFFFFFF);                               // two-colour table
+    for (int i = 0; i < 32; ++i) put32(i < 16 ? 0xFFFF0000u : 0u);  // XOR mask
+    for (int i = 0; i < 32; ++i) put32(0xFFFFFFFFu);                // AND mask
     return file;
 }
 
