@@ -1,0 +1,96 @@
+#include "viewer_fixture.h"
+
+namespace zub::test {
+
+namespace {
+
+constexpr UINT kFramePeriodMs = 33;
+// Generous bounds for a slow machine; a passing run takes a fraction of them.
+constexpr DWORD kCreateTimeoutMs = 3000;
+constexpr DWORD kFrameTimeoutMs = 2000;
+
+}  // namespace
+
+ViewerTest* ViewerTest::s_current = nullptr;
+
+void ViewerTest::SetUp() {
+    ASSERT_TRUE(m_library.Loaded()) << "ZubFisheye.dll beside " << ProgramFolder();
+    ASSERT_NE(m_window.Get(), nullptr);
+    ASSERT_TRUE(m_timers.Installed());
+    m_frame = m_camera.HostFrame(0);
+    m_fisheye = m_library.create();
+    ASSERT_NE(m_fisheye, nullptr);
+    m_viewer = m_fisheye->CreateWnd(0, m_window.Get());
+    ASSERT_NE(m_viewer, nullptr);
+    EXPECT_TRUE(m_fisheye->SetHost(&m_host));
+    RECT client{};
+    ::GetClientRect(m_viewer, &client);
+    m_initialSize = {client.right, client.bottom};
+    // The viewer paints itself empty before the first frame.
+    ASSERT_TRUE(PumpUntil([&] { return !::GetUpdateRect(m_viewer, nullptr, FALSE); }, kCreateTimeoutMs));
+    PumpFor(100);
+    const Pixels empty = Screen();
+    ASSERT_GT(empty.width, 0) << "the screen could not be read";
+    m_empty = empty.ColourAt(empty.width - 1, empty.height - 1);
+}
+
+void ViewerTest::TearDown() {
+    Close();
+}
+
+void ViewerTest::Close() {
+    if (m_fisheye == nullptr) return;
+    m_fisheye->DestroyWnd(0);
+    m_library.release(m_fisheye);
+    m_fisheye = nullptr;
+}
+
+void ViewerTest::Feed() {
+    m_fisheye->InputFrame(0, m_frame.data(), m_camera.Params().width, m_camera.Params().height,
+                          FISHEYE_FORMAT_BGR24);
+    if (m_fed++ == 0) {
+        const synth::CameraParams& p = m_camera.Params();
+        const FisheyeAlignInfo circle = {0, p.centerRow, p.centerCol, p.radius, p.radius, {}};
+        m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, sizeof circle, &circle);
+    }
+    m_viewerTicksAtFeed = m_timers.For(m_viewer);
+}
+
+void CALLBACK ViewerTest::OnFeedTimer(HWND, UINT, UINT_PTR, DWORD) {
+    if (s_current != nullptr) s_current->Feed();
+}
+
+void ViewerTest::RunFrames(int frames) {
+    const int target = m_fed + frames;
+    s_current = this;
+    Feed();
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, kFramePeriodMs, &ViewerTest::OnFeedTimer);
+    const bool done = PumpUntil([&] { return m_fed >= target && m_timers.For(m_viewer) > m_viewerTicksAtFeed; },
+                                kFrameTimeoutMs * frames);
+    ::KillTimer(nullptr, timer);
+    s_current = nullptr;
+    EXPECT_TRUE(done) << "frames fed " << m_fed << " of " << target;
+}
+
+void ViewerTest::Move(int width, int height) const {
+    const RECT rect = {0, 0, width, height};
+    m_fisheye->MoveWnd(0, &rect);
+}
+
+void ViewerTest::ExpectDrawn(const Pixels& screen, Rect4 r) const {
+    const Rect4 edges[] = {{r.x, r.y, r.width, 1},
+                           {r.x, r.y + r.height - 1, r.width, 1},
+                           {r.x, r.y, 1, r.height},
+                           {r.x + r.width - 1, r.y, 1, r.height}};
+    for (const Rect4& e : edges)
+        EXPECT_GT(screen.ShareOtherThan(e, m_empty), 0.9)
+            << "edge " << e.x << "," << e.y << " " << e.width << "x" << e.height << " of " << r.x << "," << r.y << " "
+            << r.width << "x" << r.height;
+}
+
+void ViewerTest::ExpectBlank(const Pixels& screen, Rect4 r) const {
+    EXPECT_EQ(screen.ShareOtherThan(r, m_empty), 0.0)
+        << r.x << "," << r.y << " " << r.width << "x" << r.height;
+}
+
+}  // namespace zub::test

@@ -1,0 +1,66 @@
+// A host with the component loaded, its viewer open in the host's window and
+// frames of the synthetic camera arriving every 33 ms while the loop runs.
+#ifndef ZUB_TESTS_WIN32_HOST_VIEWER_FIXTURE_H
+#define ZUB_TESTS_WIN32_HOST_VIEWER_FIXTURE_H
+
+#include <ZubFisheye.h>
+#include <synthcam/synthetic_camera.h>
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "component_library.h"
+#include "message_loop.h"
+#include "screen.h"
+#include "test_host.h"
+
+namespace zub::test {
+
+class ViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Feeds frames every 33 ms while dispatching messages until `frames` have
+    // gone in and the viewer has had a timer tick after the last of them. The
+    // first frame is followed by the camera's circle, as a host that kept an
+    // alignment hands it back.
+    void RunFrames(int frames);
+    Pixels Screen() const { return CaptureClient(m_viewer); }
+    void Command(UINT id) const { ::SendMessageA(m_viewer, WM_COMMAND, id, 0); }
+    void Move(int width, int height) const;
+    // Closes the viewer and releases the component, as a host does at the end.
+    void Close();
+
+    // Rectangles of the layouts are drawn (on each of their edges nearly every
+    // pixel differs from the empty viewer) or blank (all of it the empty viewer).
+    void ExpectDrawn(const Pixels& screen, Rect4 r) const;
+    void ExpectBlank(const Pixels& screen, Rect4 r) const;
+
+    ComponentLibrary m_library;
+    HostWindow m_window{1200, 800};
+    TestHost m_host{m_window.Get()};
+    TimerMessageCounter m_timers;
+    IFishEye* m_fisheye = nullptr;
+    HWND m_viewer = nullptr;
+    SIZE m_initialSize{};   // the viewer's client size right after creation
+    COLORREF m_empty = 0;   // what the viewer shows before any frame
+
+private:
+    static void CALLBACK OnFeedTimer(HWND, UINT, UINT_PTR, DWORD);
+    void Feed();
+
+    static ViewerTest* s_current;
+    synth::SyntheticCamera m_camera;
+    std::vector<uint8_t> m_frame;
+    int m_fed = 0;
+    int m_viewerTicksAtFeed = 0;
+};
+
+}  // namespace zub::test
+
+#endif
