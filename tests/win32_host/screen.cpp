@@ -2,6 +2,7 @@
 
 #include <synthcam/synthetic_camera.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -59,6 +60,12 @@ private:
 
 }  // namespace
 
+Rect4 Pixels::Clip(Rect4 r) const {
+    const int left = std::max(r.x, 0), top = std::max(r.y, 0);
+    const int right = std::min(r.x + r.width, width), bottom = std::min(r.y + r.height, height);
+    return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
 COLORREF Pixels::ColourAt(int x, int y) const {
     const uint8_t* p = At(x, y);
     return RGB(p[0], p[1], p[2]);
@@ -66,6 +73,7 @@ COLORREF Pixels::ColourAt(int x, int y) const {
 
 std::vector<double> Pixels::Hues(Rect4 r) const {
     std::vector<double> hues;
+    r = Clip(r);
     for (int y = r.y; y < r.y + r.height; ++y)
         for (int x = r.x; x < r.x + r.width; ++x) {
             const uint8_t* p = At(x, y);
@@ -75,6 +83,7 @@ std::vector<double> Pixels::Hues(Rect4 r) const {
 }
 
 double Pixels::ShareOtherThan(Rect4 r, COLORREF colour) const {
+    if (!Contains(r)) return -1;
     int other = 0;
     for (int y = r.y; y < r.y + r.height; ++y)
         for (int x = r.x; x < r.x + r.width; ++x) other += ColourAt(x, y) != colour;
@@ -82,6 +91,7 @@ double Pixels::ShareOtherThan(Rect4 r, COLORREF colour) const {
 }
 
 bool Pixels::SameAs(const Pixels& other, Rect4 r) const {
+    if (!Contains(r) || !other.Contains(r)) return false;
     for (int y = r.y; y < r.y + r.height; ++y)
         if (std::memcmp(At(r.x, y), other.At(r.x, y), static_cast<std::size_t>(r.width) * 3) != 0) return false;
     return true;

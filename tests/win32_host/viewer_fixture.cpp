@@ -57,19 +57,19 @@ void ViewerTest::Feed() {
 }
 
 void CALLBACK ViewerTest::OnFeedTimer(HWND, UINT, UINT_PTR, DWORD) {
-    if (s_current != nullptr) s_current->Feed();
+    if (s_current != nullptr && s_current->m_fed < s_current->m_target) s_current->Feed();
 }
 
 void ViewerTest::RunFrames(int frames) {
-    const int target = m_fed + frames;
+    m_target = m_fed + frames;
     s_current = this;
     Feed();
     const UINT_PTR timer = ::SetTimer(nullptr, 0, kFramePeriodMs, &ViewerTest::OnFeedTimer);
-    const bool done = PumpUntil([&] { return m_fed >= target && m_timers.For(m_viewer) > m_viewerTicksAtFeed; },
+    const bool done = PumpUntil([&] { return m_fed >= m_target && m_timers.For(m_viewer) > m_viewerTicksAtFeed; },
                                 kFrameTimeoutMs * frames);
     ::KillTimer(nullptr, timer);
     s_current = nullptr;
-    EXPECT_TRUE(done) << "frames fed " << m_fed << " of " << target;
+    EXPECT_TRUE(done) << "frames fed " << m_fed << " of " << m_target;
 }
 
 void ViewerTest::Move(int width, int height) const {
@@ -78,10 +78,13 @@ void ViewerTest::Move(int width, int height) const {
 }
 
 void ViewerTest::ExpectDrawn(const Pixels& screen, Rect4 r) const {
-    const Rect4 edges[] = {{r.x, r.y, r.width, 1},
-                           {r.x, r.y + r.height - 1, r.width, 1},
-                           {r.x, r.y, 1, r.height},
-                           {r.x + r.width - 1, r.y, 1, r.height}};
+    const Rect4 c = screen.Clip(r);
+    ASSERT_TRUE(c.width > 0 && c.height > 0) << r.x << "," << r.y << " " << r.width << "x" << r.height
+                                             << " outside " << screen.width << "x" << screen.height;
+    const Rect4 edges[] = {{c.x, c.y, c.width, 1},
+                           {c.x, c.y + c.height - 1, c.width, 1},
+                           {c.x, c.y, 1, c.height},
+                           {c.x + c.width - 1, c.y, 1, c.height}};
     for (const Rect4& e : edges)
         EXPECT_GT(screen.ShareOtherThan(e, m_empty), 0.9)
             << "edge " << e.x << "," << e.y << " " << e.width << "x" << e.height << " of " << r.x << "," << r.y << " "
@@ -89,8 +92,9 @@ void ViewerTest::ExpectDrawn(const Pixels& screen, Rect4 r) const {
 }
 
 void ViewerTest::ExpectBlank(const Pixels& screen, Rect4 r) const {
-    EXPECT_EQ(screen.ShareOtherThan(r, m_empty), 0.0)
-        << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    const Rect4 c = screen.Clip(r);
+    if (c.width == 0 || c.height == 0) return;
+    EXPECT_EQ(screen.ShareOtherThan(c, m_empty), 0.0) << r.x << "," << r.y << " " << r.width << "x" << r.height;
 }
 
 }  // namespace zub::test

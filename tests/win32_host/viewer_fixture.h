@@ -37,7 +37,10 @@ protected:
     void Close();
 
     // Rectangles of the layouts are drawn (on each of their edges nearly every
-    // pixel differs from the empty viewer) or blank (all of it the empty viewer).
+    // pixel differs from the empty viewer) or blank (all of it the empty
+    // viewer). Both look at the part inside the window: the layouts scale with
+    // the window from the size it opened with, so a template that opens lower
+    // than a layout leaves the layout's bottom outside at every size.
     void ExpectDrawn(const Pixels& screen, Rect4 r) const;
     void ExpectBlank(const Pixels& screen, Rect4 r) const;
 
@@ -58,6 +61,7 @@ private:
     synth::SyntheticCamera m_camera;
     std::vector<uint8_t> m_frame;
     int m_fed = 0;
+    int m_target = 0;
     int m_viewerTicksAtFeed = 0;
 };
 

@@ -1,0 +1,120 @@
+// What the viewer puts on the screen in M1, M2 and M3, on both drawing paths,
+// at the size it opened with and moved to a larger one.
+#include <resource.h>
+
+#include <string>
+
+#include "viewer_fixture.h"
+
+namespace zub::test {
+namespace {
+
+// Scaled lengths of the layouts: sizes rounded down to a multiple of 4.
+struct Scale {
+    float sx, sy;
+    int W(int base) const { return static_cast<int>(base * static_cast<double>(sx)) & ~3; }
+    int H(int base) const { return static_cast<int>(base * static_cast<double>(sy)) & ~3; }
+    int X(int base) const { return static_cast<int>(base * static_cast<double>(sx)); }
+    int Y(int base) const { return static_cast<int>(base * static_cast<double>(sy)); }
+};
+
+// The drawing path under test: false the bitmap path (DrawDib), true the
+// surface path through ZubDDrawV2.dll.
+class DisplayTest : public ViewerTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        ViewerTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(m_fisheye->SetDDrawMode(0, GetParam()), GetParam());
+    }
+    // Moves the viewer to one and a half times its opening width and about
+    // one and a quarter times its height, where every layout fits.
+    Scale Enlarge() {
+        const int width = m_initialSize.cx * 3 / 2, height = (m_initialSize.cy * 5 + 3) / 4;
+        Move(width, height);
+        return {static_cast<float>(width) / static_cast<float>(m_initialSize.cx),
+                static_cast<float>(height) / static_cast<float>(m_initialSize.cy)};
+    }
+};
+
+void ExpectHueNear(const std::vector<double>& hues, double expected, double tolerance, const std::string& what) {
+    ASSERT_GT(hues.size(), 100u) << what;
+    EXPECT_LT(synth::HueDistance(MeanHue(hues), expected), tolerance) << what << ": " << MeanHue(hues);
+}
+
+TEST_P(DisplayTest, M1AtTheOpeningSizeDrawsViewsOfTheirOwnSize) {
+    RunFrames(3);
+    const Pixels screen = Screen();
+    for (Rect4 view : {Rect4{0, 0, 320, 240}, {325, 0, 320, 240}, {0, 245, 320, 240}, {325, 245, 320, 240}})
+        ExpectDrawn(screen, view);
+    ExpectBlank(screen, {320, 0, 5, 485});
+    ExpectBlank(screen, {0, 240, 645, 5});
+    ExpectBlank(screen, {645, 0, screen.width - 645, screen.height});
+    // Position 250 turns view 1 to 140 degrees, along column 120 of the view.
+    ExpectHueNear(screen.Hues({325 + 118, 0, 5, 240}), 140, 5, "view 1");
+}
+
+TEST_P(DisplayTest, M1ScalesWithTheWindow) {
+    const Scale s = Enlarge();
+    RunFrames(3);
+    const Pixels screen = Screen();
+    const int w = s.W(320), h = s.H(240), right = s.X(320) + 5, below = s.Y(240) + 5;
+    for (Rect4 view : {Rect4{0, 0, w, h}, {right, 0, w, h}, {0, below, w, h}, {right, below, w, h}})
+        ExpectDrawn(screen, view);
+    ExpectBlank(screen, {w, 0, right - w, below + h});
+    ExpectBlank(screen, {0, h, right + w, below - h});
+    ExpectBlank(screen, {right + w, 0, screen.width - right - w, screen.height});
+    ExpectBlank(screen, {0, below + h, screen.width, screen.height - below - h});
+    ExpectHueNear(screen.Hues({right + s.X(120) - 2, 0, 5, h}), 140, 5, "view 1");
+}
+
+TEST_P(DisplayTest, M2StripRunsOnceAroundTheRoomFromLeftToRight) {
+    const Scale s = Enlarge();
+    Command(ID_MODE_M2);
+    RunFrames(2);
+    const Pixels screen = Screen();
+    const int w = s.W(320), h = s.H(340), right = s.X(320) + 5;
+    const Rect4 strip = {s.X(3), s.Y(345), s.W(640), s.H(180)};
+    for (Rect4 r : {Rect4{0, 0, w, h}, {right, 0, w, h}, strip}) ExpectDrawn(screen, r);
+    ExpectBlank(screen, {w, 0, right - w, h});
+    ExpectBlank(screen, {0, strip.y + strip.height, screen.width, screen.height - strip.y - strip.height});
+    double previous = -1;
+    for (int band = 0; band < 8; ++band) {
+        const int bandWidth = strip.width / 8;
+        const std::vector<double> hues =
+            screen.Hues({strip.x + band * bandWidth + bandWidth / 4, strip.y, bandWidth / 2, strip.height});
+        ExpectHueNear(hues, band * 45 + 22.5, 20, "strip band " + std::to_string(band));
+        EXPECT_GT(MeanHue(hues), previous) << band;
+        previous = MeanHue(hues);
+    }
+}
+
+TEST_P(DisplayTest, M3HalvesHoldTheTwoHalvesOfTheRoom) {
+    const Scale s = Enlarge();
+    Command(ID_MODE_M3);
+    RunFrames(2);
+    const Pixels screen = Screen();
+    const int w = s.W(640), h = s.H(240), lower = s.Y(240);
+    ExpectDrawn(screen, {0, 0, w, h});
+    ExpectDrawn(screen, {0, lower, w, h});
+    ExpectBlank(screen, {w, 0, screen.width - w, screen.height});
+    // Upper half 0..180 degrees, lower half 180..360, both rising left to right.
+    for (int half = 0; half < 2; ++half) {
+        double previous = -1;
+        for (int band = 0; band < 4; ++band) {
+            const std::vector<double> hues = screen.Hues({band * w / 4 + w / 16, half * lower, w / 8, h});
+            ExpectHueNear(hues, half * 180 + band * 45 + 22.5, 20,
+                          (half == 0 ? "upper band " : "lower band ") + std::to_string(band));
+            EXPECT_GT(MeanHue(hues), previous) << half << " " << band;
+            previous = MeanHue(hues);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, DisplayTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Surface" : "Bitmap";
+                         });
+
+}  // namespace
+}  // namespace zub::test
