@@ -9,15 +9,6 @@
 namespace zub::test {
 namespace {
 
-// Scaled lengths of the layouts: sizes rounded down to a multiple of 4.
-struct Scale {
-    float sx, sy;
-    int W(int base) const { return static_cast<int>(base * static_cast<double>(sx)) & ~3; }
-    int H(int base) const { return static_cast<int>(base * static_cast<double>(sy)) & ~3; }
-    int X(int base) const { return static_cast<int>(base * static_cast<double>(sx)); }
-    int Y(int base) const { return static_cast<int>(base * static_cast<double>(sy)); }
-};
-
 // The drawing path under test: false the bitmap path (DrawDib), true the
 // surface path through ZubDDrawV2.dll.
 class DisplayTest : public ViewerTest, public ::testing::WithParamInterface<bool> {
@@ -27,20 +18,7 @@ protected:
         if (HasFatalFailure()) return;
         ASSERT_EQ(m_fisheye->SetDDrawMode(0, GetParam()), GetParam());
     }
-    // Moves the viewer to one and a half times its opening width and about
-    // one and a quarter times its height, where every layout fits.
-    Scale Enlarge() {
-        const int width = m_initialSize.cx * 3 / 2, height = (m_initialSize.cy * 5 + 3) / 4;
-        Move(width, height);
-        return {static_cast<float>(width) / static_cast<float>(m_initialSize.cx),
-                static_cast<float>(height) / static_cast<float>(m_initialSize.cy)};
-    }
 };
-
-void ExpectHueNear(const std::vector<double>& hues, double expected, double tolerance, const std::string& what) {
-    ASSERT_GT(hues.size(), 100u) << what;
-    EXPECT_LT(synth::HueDistance(MeanHue(hues), expected), tolerance) << what << ": " << MeanHue(hues);
-}
 
 TEST_P(DisplayTest, M1AtTheOpeningSizeDrawsViewsOfTheirOwnSize) {
     RunFrames(3);
@@ -93,22 +71,7 @@ TEST_P(DisplayTest, M3HalvesHoldTheTwoHalvesOfTheRoom) {
     const Scale s = Enlarge();
     Command(ID_MODE_M3);
     RunFrames(2);
-    const Pixels screen = Screen();
-    const int w = s.W(640), h = s.H(240), lower = s.Y(240);
-    ExpectDrawn(screen, {0, 0, w, h});
-    ExpectDrawn(screen, {0, lower, w, h});
-    ExpectBlank(screen, {w, 0, screen.width - w, screen.height});
-    // Upper half 0..180 degrees, lower half 180..360, both rising left to right.
-    for (int half = 0; half < 2; ++half) {
-        double previous = -1;
-        for (int band = 0; band < 4; ++band) {
-            const std::vector<double> hues = screen.Hues({band * w / 4 + w / 16, half * lower, w / 8, h});
-            ExpectHueNear(hues, half * 180 + band * 45 + 22.5, 20,
-                          (half == 0 ? "upper band " : "lower band ") + std::to_string(band));
-            EXPECT_GT(MeanHue(hues), previous) << half << " " << band;
-            previous = MeanHue(hues);
-        }
-    }
+    ExpectHalvesOfTheRoom(Screen(), s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, DisplayTest, ::testing::Values(false, true),

@@ -77,6 +77,35 @@ void ViewerTest::Move(int width, int height) const {
     m_fisheye->MoveWnd(0, &rect);
 }
 
+Scale ViewerTest::Enlarge() const {
+    const int width = m_initialSize.cx * 3 / 2, height = (m_initialSize.cy * 5 + 3) / 4;
+    Move(width, height);
+    return {static_cast<float>(width) / static_cast<float>(m_initialSize.cx),
+            static_cast<float>(height) / static_cast<float>(m_initialSize.cy)};
+}
+
+void ExpectHueNear(const std::vector<double>& hues, double expected, double tolerance, const std::string& what) {
+    ASSERT_GT(hues.size(), 100u) << what;
+    EXPECT_LT(synth::HueDistance(MeanHue(hues), expected), tolerance) << what << ": " << MeanHue(hues);
+}
+
+void ViewerTest::ExpectHalvesOfTheRoom(const Pixels& screen, Scale s) const {
+    const int w = s.W(640), h = s.H(240), lower = s.Y(240);
+    ExpectDrawn(screen, {0, 0, w, h});
+    ExpectDrawn(screen, {0, lower, w, h});
+    ExpectBlank(screen, {w, 0, screen.width - w, screen.height});
+    for (int half = 0; half < 2; ++half) {
+        double previous = -1;
+        for (int band = 0; band < 4; ++band) {
+            const std::vector<double> hues = screen.Hues({band * w / 4 + w / 16, half * lower, w / 8, h});
+            ExpectHueNear(hues, half * 180 + band * 45 + 22.5, 20,
+                          (half == 0 ? "upper band " : "lower band ") + std::to_string(band));
+            EXPECT_GT(MeanHue(hues), previous) << half << " " << band;
+            previous = MeanHue(hues);
+        }
+    }
+}
+
 void ViewerTest::ExpectDrawn(const Pixels& screen, Rect4 r) const {
     const Rect4 c = screen.Clip(r);
     ASSERT_TRUE(c.width > 0 && c.height > 0) << r.x << "," << r.y << " " << r.width << "x" << r.height

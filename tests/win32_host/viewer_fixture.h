@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "component_library.h"
@@ -19,6 +20,18 @@
 #include "test_host.h"
 
 namespace zub::test {
+
+// Scaled lengths of the layouts: sizes rounded down to a multiple of 4.
+struct Scale {
+    float sx, sy;
+    int W(int base) const { return static_cast<int>(base * static_cast<double>(sx)) & ~3; }
+    int H(int base) const { return static_cast<int>(base * static_cast<double>(sy)) & ~3; }
+    int X(int base) const { return static_cast<int>(base * static_cast<double>(sx)); }
+    int Y(int base) const { return static_cast<int>(base * static_cast<double>(sy)); }
+};
+
+// The hues of the clearly coloured pixels lie around `expected`.
+void ExpectHueNear(const std::vector<double>& hues, double expected, double tolerance, const std::string& what);
 
 class ViewerTest : public ::testing::Test {
 protected:
@@ -33,6 +46,9 @@ protected:
     Pixels Screen() const { return CaptureClient(m_viewer); }
     void Command(UINT id) const { ::SendMessageA(m_viewer, WM_COMMAND, id, 0); }
     void Move(int width, int height) const;
+    // Moves the viewer to one and a half times its opening width and about
+    // one and a quarter times its height; returns the scale factors.
+    Scale Enlarge() const;
     // Closes the viewer and releases the component, as a host does at the end.
     void Close();
 
@@ -43,6 +59,9 @@ protected:
     // than a layout leaves the layout's bottom outside at every size.
     void ExpectDrawn(const Pixels& screen, Rect4 r) const;
     void ExpectBlank(const Pixels& screen, Rect4 r) const;
+    // M3: the upper half holds the room from 0 to 180 degrees, the lower one
+    // from 180 to 360, both rising from left to right, with no gap between.
+    void ExpectHalvesOfTheRoom(const Pixels& screen, Scale s) const;
 
     ComponentLibrary m_library;
     HostWindow m_window{1200, 800};
