@@ -26,6 +26,8 @@ struct AlignmentCase {
     int32_t row, col, radius;
 };
 
+void PrintTo(const AlignmentCase& c, std::ostream* os) { *os << c.name; }
+
 class AlignmentTest : public ViewerTest, public ::testing::WithParamInterface<AlignmentCase> {};
 
 TEST_P(AlignmentTest, TheHostReceivesTheCircleInA148ByteRecord) {

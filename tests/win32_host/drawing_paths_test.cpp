@@ -23,6 +23,8 @@ struct PathCase {
     std::vector<Rect4> (*compared)(Scale s);
 };
 
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
 using DrawingPathsTest = ::testing::WithParamInterface<PathCase>;
 class DrawingPathTest : public ViewerTest, public DrawingPathsTest {};
 

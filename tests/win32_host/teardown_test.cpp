@@ -42,7 +42,9 @@ TEST_P(TeardownTest, NoWindowNoTimerAndNoDisplayObjectRemain) {
     EXPECT_EQ(ChildWindowsOf(m_window.Get()), 2) << "the viewer and its hidden button";
     const ZubDDrawStats running = DisplayLibraryStats();
     EXPECT_EQ(running.convertersAlive, 1);
-    if (GetParam()) EXPECT_GT(running.presentCalls, 0);
+    if (GetParam()) {
+        EXPECT_GT(running.presentCalls, 0);
+    }
 
     m_fisheye->DestroyWnd(0);
     EXPECT_FALSE(::IsWindow(m_viewer));

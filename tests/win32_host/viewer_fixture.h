@@ -14,12 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "component_library.h"
+#include <component_library.h>
 #include "message_loop.h"
 #include "screen.h"
 #include "test_host.h"
 
 namespace zub::test {
+
+using host::ComponentLibrary;
+using host::ProgramFolder;
 
 // Scaled lengths of the layouts: sizes rounded down to a multiple of 4.
 struct Scale {

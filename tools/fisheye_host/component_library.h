@@ -1,8 +1,8 @@
-// ZubFisheye.dll as a host loads it: by path, with its two exports resolved by
-// their undecorated names. Unloading it ends the module's state, so every
-// test starts from the state the library has at load.
-#ifndef ZUB_TESTS_WIN32_HOST_COMPONENT_LIBRARY_H
-#define ZUB_TESTS_WIN32_HOST_COMPONENT_LIBRARY_H
+// ZubFisheye.dll as a host loads it: from the program's folder, with its two
+// exports resolved by their undecorated names. Unloading it ends the module's
+// state, so a later load starts from the state the library has at load.
+#ifndef ZUB_FISHEYE_HOST_COMPONENT_LIBRARY_H
+#define ZUB_FISHEYE_HOST_COMPONENT_LIBRARY_H
 
 #include <ZubFisheye.h>
 
@@ -10,13 +10,12 @@
 
 #include <string>
 
-namespace zub::test {
+namespace zub::host {
 
 using CreateFn = IFishEye*(__stdcall*)();
 using ReleaseFn = bool(__stdcall*)(IFishEye*);
 
-// The folder of this program, with a trailing separator; the build puts the
-// DLLs beside it.
+// The folder of this program, with a trailing separator; the DLLs ship beside it.
 std::string ProgramFolder();
 
 class ComponentLibrary {
@@ -38,6 +37,6 @@ private:
     HMODULE m_module;
 };
 
-}  // namespace zub::test
+}  // namespace zub::host
 
 #endif

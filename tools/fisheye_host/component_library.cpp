@@ -1,6 +1,6 @@
 #include "component_library.h"
 
-namespace zub::test {
+namespace zub::host {
 
 std::string ProgramFolder() {
     char path[MAX_PATH] = {};
@@ -27,4 +27,4 @@ bool ComponentLibrary::Unload() {
     return freed;
 }
 
-}  // namespace zub::test
+}  // namespace zub::host
