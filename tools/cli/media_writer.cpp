@@ -48,6 +48,14 @@ MediaWriter::MediaWriter(const std::string& path, int width, int height, AVRatio
     if (const int error = avformat_write_header(format, nullptr); error < 0) Fail("cannot write", error);
 }
 
+MediaWriter::~MediaWriter() {
+    if (m_finished || !m_format || (m_format->oformat->flags & AVFMT_NOFILE)) return;
+    const bool opened = m_format->pb != nullptr;
+    m_format.reset();
+    std::error_code ignored;
+    if (opened) std::filesystem::remove(m_path, ignored);
+}
+
 void MediaWriter::Fail(const std::string& what, int error) const {
     throw CliError(kExitOutput, what + " " + m_path + ": " + AvErrorText(error));
 }
@@ -74,7 +82,7 @@ void MediaWriter::OpenEncoder(AVRational frameRate) {
     if (id == AV_CODEC_ID_H264) {
         // 4:2:0 plays everywhere but needs even sides.
         c.pix_fmt = Even(m_width) && Even(m_height) ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_YUV444P;
-        av_opt_set(c.priv_data, "preset", "veryfast", 0);
+        av_opt_set(c.priv_data, "preset", "ultrafast", 0);
         av_opt_set(c.priv_data, "crf", "18", 0);
     } else {
         c.pix_fmt = encoder->pix_fmts ? avcodec_find_best_pix_fmt_of_list(encoder->pix_fmts, AV_PIX_FMT_RGB24, 0, nullptr)
@@ -119,6 +127,7 @@ void MediaWriter::Finish() {
     }
     Encode(nullptr);
     if (const int error = av_write_trailer(m_format.get()); error < 0) Fail("cannot write", error);
+    m_finished = true;
 }
 
 void MediaWriter::Encode(const AVFrame* frame) {
