@@ -15,17 +15,6 @@ using win32::FromWin;
 using win32::ToDrawDib;
 using win32::ToWin;
 
-BitmapInfoHeader Bitmap24Header(int width, int height) {
-    BitmapInfoHeader header{};
-    header.biSize = sizeof(BitmapInfoHeader);
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
-    return header;
-}
-
 WindowDC::WindowDC(Hwnd hWnd) : m_hWnd(hWnd), m_hdc(FromWin(::GetDC(hWnd))) {}
 
 WindowDC::~WindowDC() {
