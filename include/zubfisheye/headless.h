@@ -35,13 +35,14 @@ ZUB_HEADLESS_API void ZubHeadless_DestroyWindow(void* window);
 
 /* Receives every message sent or posted to a host window made by
  * ZubHeadless_CreateWindow; posted ones (such as the commands the viewer
- * forwards) arrive during ZubHeadless_Advance. */
+ * forwards) arrive during ZubHeadless_Advance. Destroying the window reports
+ * WM_DESTROY too, so the context must outlive the window or the callback be
+ * removed first. */
 typedef void (*ZubHeadlessWindowCallback)(void* context, void* window, unsigned message, uintptr_t wParam,
                                           intptr_t lParam);
 /* Nonzero on success; null removes the callback. Fails for windows that are
  * not host windows. */
-ZUB_HEADLESS_API int ZubHeadless_SetWindowCallback(void* window, ZubHeadlessWindowCallback callback,
-                                                   void* context);
+ZUB_HEADLESS_API int ZubHeadless_SetWindowCallback(void* window, ZubHeadlessWindowCallback callback, void* context);
 
 /* ---- Messages and the virtual clock ------------------------------------ */
 
@@ -58,8 +59,7 @@ ZUB_HEADLESS_API int64_t ZubHeadless_GetTime(void);
  * coordinates of that window, screen coordinates for WM_MOUSEWHEEL. A button
  * control answers BM_CLICK (0x00F5) by sending its parent WM_COMMAND with its
  * id and BN_CLICKED. */
-ZUB_HEADLESS_API intptr_t ZubHeadless_SendMessage(void* window, unsigned message, uintptr_t wParam,
-                                                  intptr_t lParam);
+ZUB_HEADLESS_API intptr_t ZubHeadless_SendMessage(void* window, unsigned message, uintptr_t wParam, intptr_t lParam);
 
 /* ---- Pixels ------------------------------------------------------------ */
 

@@ -3,11 +3,10 @@
 // all dialogs share one class.
 #include "cursors.h"
 
+#include <platform/system.h>
 #include <sys/stat.h>
 
 #include <map>
-
-#include <platform/system.h>
 
 #include "handles.h"
 #include "windows.h"
@@ -65,14 +64,10 @@ Hcursor LoadCursorFromFile(const char* path) {
 
 Hcursor LoadStandardCursor(StandardCursor which) {
     switch (which) {
-        case StandardCursor::Arrow:
-            return CursorNamed("arrow");
-        case StandardCursor::Move:
-            return CursorNamed("move");
-        case StandardCursor::SizeHorizontal:
-            return CursorNamed("size-horizontal");
-        case StandardCursor::SizeVertical:
-            return CursorNamed("size-vertical");
+        case StandardCursor::Arrow: return CursorNamed("arrow");
+        case StandardCursor::Move: return CursorNamed("move");
+        case StandardCursor::SizeHorizontal: return CursorNamed("size-horizontal");
+        case StandardCursor::SizeVertical: return CursorNamed("size-vertical");
     }
     return nullptr;
 }

@@ -2,9 +2,9 @@
 #ifndef ZUB_PLATFORM_HEADLESS_CURSORS_H
 #define ZUB_PLATFORM_HEADLESS_CURSORS_H
 
-#include <string>
-
 #include <platform/types.h>
+
+#include <string>
 
 namespace zub::platform::headless {
 

@@ -54,10 +54,15 @@ ModalRun* FindModalRun(const Dialog* dialog) {
     return nullptr;
 }
 
-// The command a button of the dialog would send; lParam is the button, if
-// the dialog has one with that id.
+// The command a button of the dialog sends: its id with BN_CLICKED, and the
+// button itself if the dialog has one with that id.
+Message ButtonCommand(Hwnd dialog, int id) {
+    return {kWmCommand, MakeWParam(id, kBnClicked), reinterpret_cast<intptr_t>(FindControl(dialog, id))};
+}
+
 void SendDialogCommand(Hwnd dialog, int id) {
-    SendToWindow(dialog, kWmCommand, MakeWParam(id, kBnClicked), reinterpret_cast<intptr_t>(FindControl(dialog, id)));
+    const Message m = ButtonCommand(dialog, id);
+    SendToWindow(dialog, m.id, m.wParam, m.lParam);
 }
 
 }  // namespace
@@ -158,12 +163,13 @@ intptr_t Dialog::Default() {
     const Message m = *m_current;
     const Hwnd self = m_hWnd;
     switch (m.id) {
-        case kWmPaint:
-            ValidateWindow(self);
+        case kWmPaint: ValidateWindow(self); break;
+        case kWmClose: {
+            // The dialog manager posts Cancel for a close request.
+            const Message cancel = ButtonCommand(self, kIdCancel);
+            PostToWindow(self, cancel.id, cancel.wParam, cancel.lParam);
             break;
-        case kWmClose:
-            SendDialogCommand(self, kIdCancel);
-            break;
+        }
         case kWmKeyDown:
             if (m.wParam == kVkEscape) SendDialogCommand(self, kIdCancel);
             if (m.wParam == kVkReturn) SendDialogCommand(self, kIdOk);
@@ -175,8 +181,7 @@ intptr_t Dialog::Default() {
             // A child passes the wheel on to its parent.
             if (w->parent) return SendToWindow(w->parent, m.id, m.wParam, m.lParam);
             break;
-        default:
-            break;
+        default: break;
     }
     return 0;
 }

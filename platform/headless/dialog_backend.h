@@ -2,9 +2,9 @@
 #ifndef ZUB_PLATFORM_HEADLESS_DIALOG_BACKEND_H
 #define ZUB_PLATFORM_HEADLESS_DIALOG_BACKEND_H
 
-#include <cstdint>
-
 #include <platform/dialog.h>
+
+#include <cstdint>
 
 namespace zub::platform {
 

@@ -1,7 +1,6 @@
 // Host API: the host's menus.
-#include <zubfisheye/headless.h>
-
 #include <platform/menu.h>
+#include <zubfisheye/headless.h>
 
 #include "host_text.h"
 #include "menus.h"
@@ -41,5 +40,4 @@ ZUB_HEADLESS_API int ZubHeadless_GetMenuItem(void* menu, int index, char* label,
 }
 
 ZUB_HEADLESS_API int ZubHeadless_DestroyMenu(void* menu) { return DestroyMenu(AsMenu(menu)) ? 1 : 0; }
-
 }

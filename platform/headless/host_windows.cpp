@@ -26,7 +26,8 @@ extern "C" {
 
 ZUB_HEADLESS_API void* ZubHeadless_CreateWindow(int width, int height) {
     if (width < 0 || height < 0) return nullptr;
-    return CreateWindowRecord({kHostClass, "", kWsPopup | kWsVisible, 0, nullptr, nullptr, 0, 0, width, height, Frame{}});
+    return CreateWindowRecord(
+        {kHostClass, "", kWsPopup | kWsVisible, 0, nullptr, nullptr, 0, 0, width, height, Frame{}});
 }
 
 ZUB_HEADLESS_API void ZubHeadless_DestroyWindow(void* window) { DestroyWindowTree(AsWindow(window)); }
@@ -63,7 +64,8 @@ ZUB_HEADLESS_API int ZubHeadless_ReadPixels(void* window, int x, int y, int w, i
     }
     for (int row = 0; row < h; ++row) {
         std::memcpy(rgb + static_cast<size_t>(row) * w * 3,
-                    &win->pixels[(static_cast<size_t>(y + row) * win->clientWidth + x) * 3], static_cast<size_t>(w) * 3);
+                    &win->pixels[(static_cast<size_t>(y + row) * win->clientWidth + x) * 3],
+                    static_cast<size_t>(w) * 3);
     }
     return 1;
 }
@@ -123,5 +125,4 @@ ZUB_HEADLESS_API int ZubHeadless_GetCursorName(void* window, char* name, int siz
 }
 
 ZUB_HEADLESS_API void* ZubHeadless_GetCapture(void) { return CaptureWindow(); }
-
 }

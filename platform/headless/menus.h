@@ -2,18 +2,18 @@
 #ifndef ZUB_PLATFORM_HEADLESS_MENUS_H
 #define ZUB_PLATFORM_HEADLESS_MENUS_H
 
+#include <platform/types.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <platform/types.h>
 
 namespace zub::platform::headless {
 
 struct MenuItem {
     std::string label;
-    unsigned id;     // text entries
-    Hmenu submenu;   // submenu entries; null for text entries
+    unsigned id;    // text entries
+    Hmenu submenu;  // submenu entries; null for text entries
 };
 
 struct Menu {

@@ -2,9 +2,9 @@
 #ifndef ZUB_PLATFORM_HEADLESS_MESSAGES_H
 #define ZUB_PLATFORM_HEADLESS_MESSAGES_H
 
-#include <cstdint>
-
 #include <platform/types.h>
+
+#include <cstdint>
 
 namespace zub::platform::headless {
 

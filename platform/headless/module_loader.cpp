@@ -1,8 +1,7 @@
 // The module loader: shared objects from the folder of the one that holds
 // this code, kept loaded for the life of the process.
-#include <platform/system.h>
-
 #include <dlfcn.h>
+#include <platform/system.h>
 
 #include <map>
 #include <string>

@@ -20,10 +20,8 @@ bool IsMouseMessage(unsigned message) {
         case kWmLButtonUp:
         case kWmRButtonDown:
         case kWmRButtonUp:
-        case kWmMouseWheel:
-            return true;
-        default:
-            return false;
+        case kWmMouseWheel: return true;
+        default: return false;
     }
 }
 

@@ -27,5 +27,4 @@ ZUB_HEADLESS_API void ZubHeadless_SetModalScript(ZubHeadlessModalScript script, 
     CurrentResponders().modalScript = script;
     CurrentResponders().modalScriptContext = context;
 }
-
 }

@@ -22,16 +22,15 @@ bool StretchPicture(Window& window, Area destination, const SourcePicture& pictu
 
     std::vector<ptrdiff_t> columnOffset(static_cast<size_t>(endColumn - firstColumn));
     for (int64_t j = firstColumn; j < endColumn; ++j) {
-        columnOffset[static_cast<size_t>(j - firstColumn)] =
-            (source.x + j * source.width / destination.width) * 3;
+        columnOffset[static_cast<size_t>(j - firstColumn)] = (source.x + j * source.width / destination.width) * 3;
     }
     const int red = picture.blueFirst ? 2 : 0;
     const int blue = 2 - red;
     for (int64_t i = firstRow; i < endRow; ++i) {
         const int64_t sourceRow = source.y + i * source.height / destination.height;
         const uint8_t* from = picture.topRow + sourceRow * picture.rowStep;
-        uint8_t* to = &window.pixels[static_cast<size_t>(((destination.y + i) * window.clientWidth +
-                                                          destination.x + firstColumn) * 3)];
+        uint8_t* to = &window.pixels[static_cast<size_t>(
+            ((destination.y + i) * window.clientWidth + destination.x + firstColumn) * 3)];
         for (const ptrdiff_t offset : columnOffset) {
             to[0] = from[offset + red];
             to[1] = from[offset + 1];

@@ -1,11 +1,10 @@
 #include "templates.h"
 
+#include <platform/types.h>
 #include <resource.h>
 
 #include <cstdint>
 #include <cstring>
-
-#include <platform/types.h>
 
 #include "window_styles.h"
 
@@ -27,23 +26,23 @@ constexpr FontBaseUnits kFontBaseUnits[] = {
 };
 
 constexpr ControlTemplate kViewerControls[] = {
-    {IDC_FISHEYE_OK, "OK", kWsChild | kWsTabStop | kBsPushButton, IDC_FISHEYE_OK_X, IDC_FISHEYE_OK_Y,
-     IDC_FISHEYE_OK_CX, IDC_FISHEYE_OK_CY},
+    {IDC_FISHEYE_OK, "OK", kWsChild | kWsTabStop | kBsPushButton, IDC_FISHEYE_OK_X, IDC_FISHEYE_OK_Y, IDC_FISHEYE_OK_CX,
+     IDC_FISHEYE_OK_CY},
 };
 
 constexpr ControlTemplate kAlignmentControls[] = {
-    {kIdOk, "OK", kWsChild | kWsVisible | kWsTabStop | kBsDefPushButton, IDC_ALIGNMENT_OK_X,
-     IDC_ALIGNMENT_BUTTON_Y, IDC_ALIGNMENT_BUTTON_CX, IDC_ALIGNMENT_BUTTON_CY},
+    {kIdOk, "OK", kWsChild | kWsVisible | kWsTabStop | kBsDefPushButton, IDC_ALIGNMENT_OK_X, IDC_ALIGNMENT_BUTTON_Y,
+     IDC_ALIGNMENT_BUTTON_CX, IDC_ALIGNMENT_BUTTON_CY},
     {kIdCancel, "Cancel", kWsChild | kWsVisible | kWsTabStop | kBsPushButton, IDC_ALIGNMENT_CANCEL_X,
      IDC_ALIGNMENT_BUTTON_Y, IDC_ALIGNMENT_BUTTON_CX, IDC_ALIGNMENT_BUTTON_CY},
 };
 
 constexpr DialogTemplate kTemplates[] = {
-    {IDD_FISHEYE_VIEWER, kWsChild | kWsSysMenu | kDsSetFont, kWsExAppWindow, "", IDD_FISHEYE_VIEWER_FONT,
+    {IDD_FISHEYE_VIEWER, kWsChild | kWsSysMenu | kDsSetFont, "", IDD_FISHEYE_VIEWER_FONT,
      IDD_FISHEYE_VIEWER_FONT_POINTS, IDD_FISHEYE_VIEWER_CX, IDD_FISHEYE_VIEWER_CY, kViewerControls},
-    {IDD_IMAGE_ALIGNMENT, kWsPopup | kWsCaption | kWsSysMenu | kDsModalFrame | kDsSetFont, 0,
-     IDD_IMAGE_ALIGNMENT_CAPTION, IDD_IMAGE_ALIGNMENT_FONT, IDD_IMAGE_ALIGNMENT_FONT_POINTS, IDD_IMAGE_ALIGNMENT_CX,
-     IDD_IMAGE_ALIGNMENT_CY, kAlignmentControls},
+    {IDD_IMAGE_ALIGNMENT, kWsPopup | kWsCaption | kWsSysMenu | kDsModalFrame | kDsSetFont, IDD_IMAGE_ALIGNMENT_CAPTION,
+     IDD_IMAGE_ALIGNMENT_FONT, IDD_IMAGE_ALIGNMENT_FONT_POINTS, IDD_IMAGE_ALIGNMENT_CX, IDD_IMAGE_ALIGNMENT_CY,
+     kAlignmentControls},
 };
 
 }  // namespace
@@ -70,7 +69,8 @@ int MulDiv(int a, int b, int c) {
     }
     const int64_t product = static_cast<int64_t>(a) * b;
     const int64_t half = c / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
+    const int64_t result = product >= 0 ? (product + half) / c : (product - half) / c;
+    return result > INT32_MAX || result < INT32_MIN ? -1 : static_cast<int>(result);
 }
 
 int DialogUnitsToPixelsX(int units, BaseUnits base) { return MulDiv(units, base.x, 4); }

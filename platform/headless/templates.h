@@ -17,7 +17,6 @@ struct ControlTemplate {
 struct DialogTemplate {
     int id;
     uint32_t style;
-    uint32_t exStyle;
     const char* caption;
     const char* font;
     int points;
@@ -37,7 +36,7 @@ struct BaseUnits {
 BaseUnits BaseUnitsOf(const char* font, int points);
 
 // The window system's MulDiv: a * b / c in 64 bits, rounded half away from
-// zero; -1 when c is 0.
+// zero; -1 when c is 0 or the result overflows.
 int MulDiv(int a, int b, int c);
 int DialogUnitsToPixelsX(int units, BaseUnits base);
 int DialogUnitsToPixelsY(int units, BaseUnits base);

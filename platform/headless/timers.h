@@ -2,10 +2,10 @@
 #ifndef ZUB_PLATFORM_HEADLESS_TIMERS_H
 #define ZUB_PLATFORM_HEADLESS_TIMERS_H
 
+#include <platform/types.h>
+
 #include <cstdint>
 #include <optional>
-
-#include <platform/types.h>
 
 namespace zub::platform::headless {
 

@@ -16,7 +16,6 @@ inline constexpr uint32_t kDsModalFrame = 0x00000080;
 inline constexpr uint32_t kDsSetFont = 0x00000040;
 inline constexpr uint32_t kBsPushButton = 0x00000000;
 inline constexpr uint32_t kBsDefPushButton = 0x00000001;
-inline constexpr uint32_t kWsExAppWindow = 0x00040000;
 
 }  // namespace zub::platform::headless
 

@@ -66,7 +66,6 @@ void ResizeClient(Window& w, int clientWidth, int clientHeight) {
 void NotifySize(Hwnd hWnd, uintptr_t sizeType) {
     Window* w = LookUpWindow(hWnd);
     if (!w) return;
-    w->sizeNotified = true;
     SendToWindow(hWnd, kWmSize, sizeType, MakeLParam(w->clientWidth, w->clientHeight));
 }
 
@@ -89,21 +88,21 @@ bool PlaceWindow(Window& w, int x, int y, int width, int height, bool repaint) {
 
 }  // namespace
 
-Hwnd CreateWindowRecord(const WindowSpec& spec) {
-    if ((spec.style & kWsChild) && !LookUpWindow(spec.parent)) return nullptr;
+Hwnd CreateWindowRecord(const WindowSpec& request) {
+    if ((request.style & kWsChild) && !LookUpWindow(request.parent)) return nullptr;
     auto w = std::make_unique<Window>();
-    w->windowClass = spec.windowClass;
-    w->caption = spec.caption;
-    w->style = spec.style;
-    w->controlId = spec.controlId;
-    w->frame = spec.frame;
-    if (spec.style & kWsChild) {
-        w->parent = spec.parent;
+    w->windowClass = request.windowClass;
+    w->caption = request.caption;
+    w->style = request.style;
+    w->controlId = request.controlId;
+    w->frame = request.frame;
+    if (request.style & kWsChild) {
+        w->parent = request.parent;
     } else {
-        w->owner = TopLevelOf(spec.owner);
+        w->owner = TopLevelOf(request.owner);
     }
-    PlaceWindow(*w, spec.x, spec.y, spec.clientWidth + spec.frame.left + spec.frame.right,
-                spec.clientHeight + spec.frame.top + spec.frame.bottom, true);
+    PlaceWindow(*w, request.x, request.y, request.clientWidth + request.frame.left + request.frame.right,
+                request.clientHeight + request.frame.top + request.frame.bottom, true);
     const Hwnd hWnd = Registry().Add(std::move(w));
     Window* created = LookUpWindow(hWnd);
     created->handle = hWnd;
@@ -178,8 +177,6 @@ bool ShowWindowRecord(Hwnd hWnd, int command) {
             PlaceWindow(*w, 0, 0, parent->clientWidth, parent->clientHeight, true);
         }
         NotifySize(hWnd, kSizeMaximized);
-    } else if (!w->sizeNotified) {
-        NotifySize(hWnd, kSizeRestored);
     }
     return wasVisible;
 }

@@ -3,14 +3,13 @@
 #ifndef ZUB_PLATFORM_HEADLESS_WINDOWS_H
 #define ZUB_PLATFORM_HEADLESS_WINDOWS_H
 
+#include <platform/dialog.h>
+#include <platform/types.h>
 #include <zubfisheye/headless.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <platform/dialog.h>
-#include <platform/types.h>
 
 namespace zub::platform::headless {
 
@@ -37,8 +36,7 @@ struct Window {
     // top-level windows) and outer size.
     int x = 0, y = 0, width = 0, height = 0;
     Frame frame{};
-    bool invalid = true;        // waits for a WM_PAINT
-    bool sizeNotified = false;  // WM_SIZE went out at least once
+    bool invalid = true;  // waits for a WM_PAINT
     bool destroying = false;
     Dialog* dialog = nullptr;  // receives every message of a dialog window
     ZubHeadlessWindowCallback callback = nullptr;
@@ -60,7 +58,7 @@ struct WindowSpec {
 };
 
 // Null when a child's parent is not a live window.
-Hwnd CreateWindowRecord(const WindowSpec& spec);
+Hwnd CreateWindowRecord(const WindowSpec& request);
 // Destroys the window as the window system does: its owned popups first,
 // then WM_DESTROY to the window and after it to its children, then the
 // records go with their timers, posted messages and capture. False for an
@@ -80,8 +78,8 @@ Point ClientOriginOnScreen(const Window& window);
 // that still fits. Sends WM_SIZE when the client size changes, and
 // invalidates the window when asked or when it grew.
 void SetWindowRect(Hwnd hWnd, int x, int y, int width, int height, bool repaint);
-// The window system's ShowWindow: previous visibility. The first showing
-// sends WM_SIZE; a maximised child fills its parent (WM_SIZE maximised).
+// The window system's ShowWindow: previous visibility. A maximised child
+// fills its parent and gets WM_SIZE with SIZE_MAXIMIZED.
 bool ShowWindowRecord(Hwnd hWnd, int command);
 
 void InvalidateWindow(Hwnd hWnd);

@@ -1,1 +1,189 @@
+#include <zubfisheye/engine.h>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "engine_test_util.h"
+#include "reference.h"
+
+namespace zub {
+namespace {
+
+constexpr uint8_t kUnwritten = 77;
+
+bool SamePixel(const uint8_t* a, const uint8_t* b) {
+    return std::memcmp(a, b, 3) == 0;
+}
+
+bool IsGrey(const uint8_t* p) {
+    return p[0] == 128 && p[1] == 128 && p[2] == 128;
+}
+
+TEST(SplitPanorama, CutsTheOuterRingsIntoTwoHalves) {
+    const int radius = 100, rows = 60, half = 360;
+    std::mt19937 rng(43);
+    const std::vector<uint8_t> pano = test::RandomImage(kPanoColumns, radius, rng);
+    std::vector<uint8_t> left(half * (rows + 1) * 3, kUnwritten);
+    std::vector<uint8_t> right(left);
+    SplitPanorama(pano.data(), left.data(), right.data(), radius);
+    for (int k = 0; k < rows; ++k) {
+        const uint8_t* ring = &pano[(radius - 1 - k) * kPanoColumns * 3];
+        ASSERT_TRUE(std::equal(ring, ring + half * 3, &left[k * half * 3])) << k;
+        ASSERT_TRUE(std::equal(ring + half * 3, ring + kPanoColumns * 3, &right[k * half * 3])) << k;
+    }
+    EXPECT_TRUE(SamePixel(&left[0], &pano[99 * kPanoColumns * 3]));                              // row 0 = ring 99
+    EXPECT_TRUE(SamePixel(&right[(59 * half + 359) * 3], &pano[(40 * kPanoColumns + 719) * 3]));  // row 59 = ring 40
+    EXPECT_EQ(left[rows * half * 3], kUnwritten);
+    EXPECT_EQ(right[rows * half * 3], kUnwritten);
+}
+
+TEST(SplitPanorama, WithFortyRingsOrFewerWritesNothing) {
+    const std::vector<uint8_t> pano(kPanoColumns * 40 * 3, 5);
+    std::vector<uint8_t> left(360 * 3, kUnwritten), right(360 * 3, kUnwritten);
+    SplitPanorama(pano.data(), left.data(), right.data(), 40);
+    EXPECT_EQ(left, std::vector<uint8_t>(360 * 3, kUnwritten));
+    EXPECT_EQ(right, std::vector<uint8_t>(360 * 3, kUnwritten));
+}
+
+struct BlockCase {
+    const char* name;
+    int srcWidth, srcHeight, top, left, blockWidth, blockHeight;
+};
+
+class CopyBlockCases : public testing::TestWithParam<BlockCase> {};
+
+// Block pixel (i, j) is source pixel (top + i, left + j), grey outside.
+TEST_P(CopyBlockCases, CopiesATwoDimensionalBlock) {
+    const BlockCase& c = GetParam();
+    std::mt19937 rng(47);
+    std::vector<uint8_t> src = test::RandomImage(c.srcWidth, c.srcHeight, rng);
+    for (uint8_t& b : src) b = static_cast<uint8_t>(b == 128 ? 127 : b);
+    std::vector<uint8_t> block(static_cast<std::size_t>(c.blockWidth) * c.blockHeight * 3, kUnwritten);
+    CopyBlock(src.data(), c.srcWidth, c.srcHeight, c.top * c.srcWidth + c.left, block.data(), c.blockWidth,
+              c.blockHeight);
+    for (int i = 0; i < c.blockHeight; ++i) {
+        for (int j = 0; j < c.blockWidth; ++j) {
+            const uint8_t* got = &block[(static_cast<std::size_t>(i) * c.blockWidth + j) * 3];
+            const int r = c.top + i, k = c.left + j;
+            if (r < c.srcHeight && k < c.srcWidth) {
+                ASSERT_TRUE(SamePixel(got, &src[(static_cast<std::size_t>(r) * c.srcWidth + k) * 3])) << i << "," << j;
+            } else {
+                ASSERT_TRUE(IsGrey(got)) << i << "," << j;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, CopyBlockCases,
+    testing::Values(BlockCase{"inside", 1280, 1024, 32, 160, 960, 960},
+                    BlockCase{"larger than the source", 640, 480, 0, 0, 960, 960},
+                    BlockCase{"past the right edge", 64, 48, 10, 40, 30, 8},
+                    BlockCase{"past the bottom edge", 64, 48, 40, 0, 64, 20},
+                    BlockCase{"past both edges", 64, 48, 45, 60, 10, 10}),
+    [](const testing::TestParamInfo<BlockCase>& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+// A block inside the source is what the linear copy gives: block row i
+// starts at source pixel startPixel + i * srcWidth.
+TEST(CopyBlock, InsideTheSourceMatchesTheLinearCopy) {
+    std::mt19937 rng(53);
+    const int width = 50, height = 40, start = 7 * width + 9, bw = 30, bh = 25;
+    const std::vector<uint8_t> src = test::RandomImage(width, height, rng);
+    std::vector<uint8_t> block(bw * bh * 3);
+    CopyBlock(src.data(), width, height, start, block.data(), bw, bh);
+    for (int i = 0; i < bh; ++i) {
+        ASSERT_TRUE(std::equal(&block[i * bw * 3], &block[(i + 1) * bw * 3], &src[(start + i * width) * 3])) << i;
+    }
+}
+
+std::vector<uint8_t> Rotate(const std::vector<uint8_t>& src, int n, float angle, int radial) {
+    std::vector<uint8_t> out(320 * 480 * 3 + 3, kUnwritten);
+    RotateCrop(out.data(), src.data(), n, 320, 480, angle, radial);
+    return out;
+}
+
+TEST(RotateCrop, AtAngleZeroPlacesTheCentreAndGreysTheLastRow) {
+    std::mt19937 rng(59);
+    std::vector<uint8_t> src = test::RandomImage(960, 960, rng);
+    for (uint8_t& b : src) b = static_cast<uint8_t>(b == 128 ? 129 : b);
+    const std::vector<uint8_t> out = Rotate(src, 960, 0.0f, 100);
+    // rowStart 480, colStart 360: output (i, k) is source (480 + i, 360 + k).
+    EXPECT_TRUE(SamePixel(&out[0], &src[(480 * 960 + 360) * 3]));
+    for (int i = 0; i < 479; ++i) {
+        for (int k = 0; k < 320; ++k) {
+            ASSERT_TRUE(SamePixel(&out[(i * 320 + k) * 3], &src[((480 + i) * 960 + 360 + k) * 3])) << i << "," << k;
+        }
+    }
+    for (int k = 0; k < 320; ++k) ASSERT_TRUE(IsGrey(&out[(479 * 320 + k) * 3])) << k;
+    EXPECT_EQ(out[320 * 480 * 3], kUnwritten);
+}
+
+// A quarter turn: cos rounds to 0 and sin to 1024, so output (i, k) samples
+// the source at row k, column -i, exact pixels on the grid.
+TEST(RotateCrop, AQuarterTurnSamplesRowsFromColumns) {
+    const int n = 600;
+    std::mt19937 rng(61);
+    std::vector<uint8_t> src = test::RandomImage(n, n, rng);
+    for (uint8_t& b : src) b = static_cast<uint8_t>(b == 128 ? 129 : b);
+    const float quarter = static_cast<float>(std::acos(-1.0) / 2);
+    const int radial = 340;  // the source centre falls on output row 240
+    const std::vector<uint8_t> out = Rotate(src, n, quarter, radial);
+    // sn = 1024, cs = 0: rowStart = -300 - 240 = -540, colStart = 300 - 120 = 180.
+    const int rowStart = -540, colStart = 180;
+    int copied = 0;
+    for (int oi = 0; oi < 480; ++oi) {
+        for (int ok = 0; ok < 320; ++ok) {
+            const int row = colStart + ok, col = -(rowStart + oi);
+            const uint8_t* got = &out[(oi * 320 + ok) * 3];
+            if (row <= n - 2 && col >= 0 && col <= n - 2) {
+                ASSERT_TRUE(SamePixel(got, &src[(row * n + col) * 3])) << oi << "," << ok;
+                ++copied;
+            } else {
+                ASSERT_TRUE(IsGrey(got)) << oi << "," << ok;
+            }
+        }
+    }
+    EXPECT_GT(copied, 0);
+}
+
+// Whatever the angle, every output pixel is grey or a blend of the source; a
+// constant source therefore gives only its colour and grey.
+TEST(RotateCrop, WritesOnlySourceBlendsAndGrey) {
+    const std::vector<uint8_t> src(200 * 200 * 3, 61);
+    std::mt19937 rng(67);
+    std::uniform_real_distribution<float> angle(-7.0f, 7.0f);
+    for (int trial = 0; trial < 12; ++trial) {
+        const std::vector<uint8_t> out = Rotate(src, 200, angle(rng), std::uniform_int_distribution<int>(-600, 700)(rng));
+        for (std::size_t p = 0; p < 320 * 480 * 3; p += 3) {
+            ASSERT_TRUE(IsGrey(&out[p]) || (out[p] == 61 && out[p + 1] == 61 && out[p + 2] == 61)) << p / 3;
+        }
+    }
+}
+
+TEST(RotateCrop, MatchesThePlainLoop) {
+    std::mt19937 rng(73);
+    std::uniform_real_distribution<float> angle(-7.0f, 7.0f);
+    for (int trial = 0; trial < 60; ++trial) {
+        const int n = std::uniform_int_distribution<int>(2, trial < 3 ? 960 : 150)(rng);
+        const int ow = std::uniform_int_distribution<int>(1, 320)(rng), oh = std::uniform_int_distribution<int>(1, 200)(rng);
+        const float a = trial % 4 == 0 ? 0.0f : angle(rng);
+        const int radial = std::uniform_int_distribution<int>(-600, 700)(rng);
+        const std::vector<uint8_t> src = test::RandomImage(n, n, rng);
+        std::vector<uint8_t> fast(static_cast<std::size_t>(ow) * oh * 3, 0), plain(fast);
+        RotateCrop(fast.data(), src.data(), n, ow, oh, a, radial);
+        reference::RotateCrop(plain.data(), src.data(), n, ow, oh, a, radial);
+        ASSERT_EQ(fast, plain) << "n " << n << " window " << ow << "x" << oh << " angle " << a << " radial " << radial;
+    }
+}
+
+}  // namespace
+}  // namespace zub

@@ -1,0 +1,153 @@
+#include <zubfisheye/engine.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "../engine/reference.h"
+#include "../engine/map_sampling.h"
+#include "bench_frames.h"
+#include "best_of.h"
+
+namespace zub::bench {
+namespace {
+
+// Shared machines disturb single runs: the remaps report the best of five.
+void SizeArgs(benchmark::internal::Benchmark* b) {
+    b->Args({1280, 1024})->Args({2880, 2880})->Unit(benchmark::kMillisecond);
+    BestOfFive(b);
+}
+
+template <void (*Remap)(const uint8_t*, uint8_t*, const MapEntry*, int, int)>
+void BM_Remap(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    const std::vector<uint8_t> src = NoiseFrame(width, height);
+    const std::vector<MapEntry> map = BenchLensMap(width, height);
+    std::vector<uint8_t> dst(src.size());
+    for (auto _ : state) {
+        Remap(src.data(), dst.data(), map.data(), width, height);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * width * height);
+}
+BENCHMARK(BM_Remap<RemapFrame>)->Name("RemapFrame")->Apply(SizeArgs);
+BENCHMARK(BM_Remap<reference::RemapFrame>)->Name("RemapFrame/plain")->Apply(SizeArgs);
+
+// The remap's pixel loop on each implementation this machine has.
+void BM_RemapOnPath(benchmark::State& state, SamplePath path) {
+    if (!SamplePathSupported(path)) {
+        state.SkipWithError("not supported on this machine");
+        return;
+    }
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    const std::vector<uint8_t> src = NoiseFrame(width, height);
+    const std::vector<MapEntry> map = BenchLensMap(width, height);
+    std::vector<uint8_t> dst(src.size());
+    const SampleBounds bounds{WideEnd(src.size(), width * 3u), ~0u};
+    for (auto _ : state) {
+        SampleEntries(path, src.data(), width * 3, map.data(), map.size(), bounds, dst.data());
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * width * height);
+}
+BENCHMARK_CAPTURE(BM_RemapOnPath, avx2, SamplePath::Avx2)->Apply(SizeArgs);
+BENCHMARK_CAPTURE(BM_RemapOnPath, sse41, SamplePath::Sse41)->Apply(SizeArgs);
+
+// The map build of a 1280 x 1024 frame with radius 500: lens map, panorama
+// map, and both as the pipeline runs them.
+constexpr int kWidth = 1280, kHeight = 1024, kRadius = 500;
+
+void BM_BuildLensMap(benchmark::State& state) {
+    std::vector<MapEntry> map(kWidth * kHeight);
+    const int rv = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        BuildLensMap(kHeight / 2, kWidth / 2, kRadius, rv, kWidth, kHeight, map.data());
+        benchmark::DoNotOptimize(map.data());
+    }
+}
+BENCHMARK(BM_BuildLensMap)->Arg(kRadius)->Arg(kRadius - 20)->Unit(benchmark::kMillisecond);
+
+void BM_BuildLensMapPlain(benchmark::State& state) {
+    std::vector<MapEntry> map(kWidth * kHeight);
+    for (auto _ : state) {
+        reference::BuildLensMap(kHeight / 2, kWidth / 2, kRadius, kRadius, kWidth, kHeight, map.data());
+        benchmark::DoNotOptimize(map.data());
+    }
+}
+BENCHMARK(BM_BuildLensMapPlain)->Unit(benchmark::kMillisecond);
+
+template <void (*Build)(int, int, int, int, int, MapEntry*)>
+void BM_BuildPanoMap(benchmark::State& state) {
+    std::vector<MapEntry> map(kPanoColumns * kRadius);
+    for (auto _ : state) {
+        Build(kHeight / 2, kWidth / 2, kRadius, kWidth, kHeight, map.data());
+        benchmark::DoNotOptimize(map.data());
+    }
+}
+BENCHMARK(BM_BuildPanoMap<BuildPanoMap>)->Name("BuildPanoMap")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildPanoMap<reference::BuildPanoMap>)->Name("BuildPanoMap/plain")->Unit(benchmark::kMillisecond);
+
+void BM_BuildMaps(benchmark::State& state) {
+    std::vector<MapEntry> lens(kWidth * kHeight);
+    std::vector<MapEntry> pano(kPanoColumns * kRadius);
+    for (auto _ : state) {
+        BuildLensMap(kHeight / 2, kWidth / 2, kRadius, kRadius, kWidth, kHeight, lens.data());
+        BuildPanoMap(kHeight / 2, kWidth / 2, kRadius, kWidth, kHeight, pano.data());
+        benchmark::DoNotOptimize(lens.data());
+        benchmark::DoNotOptimize(pano.data());
+    }
+}
+BENCHMARK(BM_BuildMaps)->Unit(benchmark::kMillisecond);
+
+void BM_UnwrapPanorama(benchmark::State& state) {
+    const std::vector<uint8_t> src = NoiseFrame(kWidth, kHeight);
+    std::vector<MapEntry> map(kPanoColumns * kRadius);
+    BuildPanoMap(kHeight / 2, kWidth / 2, kRadius, kWidth, kHeight, map.data());
+    std::vector<uint8_t> pano(kPanoColumns * kRadius * 3);
+    for (auto _ : state) {
+        UnwrapPanorama(src.data(), pano.data(), map.data(), kWidth, kHeight, kRadius);
+        benchmark::DoNotOptimize(pano.data());
+    }
+}
+BENCHMARK(BM_UnwrapPanorama)->Unit(benchmark::kMicrosecond);
+
+// A zoomed view: the 320 x 240 cut at zoom step z into a display size.
+void BM_ZoomCrop(benchmark::State& state) {
+    const std::vector<uint8_t> cut = NoiseFrame(320, 240);
+    const int zoom = static_cast<int>(state.range(0));
+    const int width = static_cast<int>(state.range(1));
+    const int height = static_cast<int>(state.range(2));
+    std::vector<uint8_t> view(static_cast<std::size_t>(width) * height * 3);
+    for (auto _ : state) {
+        ZoomCrop(view.data(), cut.data(), zoom, width, height);
+        benchmark::DoNotOptimize(view.data());
+    }
+}
+BENCHMARK(BM_ZoomCrop)->Args({0, 320, 240})->Args({7, 320, 240})->Args({28, 320, 240})->Args({7, 640, 480})
+    ->Unit(benchmark::kMicrosecond);
+
+// One view extraction: the 960 x 960 block around the circle, the turned
+// 320 x 480 window and its reduction to the 320 x 240 cut.
+void BM_ViewExtraction(benchmark::State& state) {
+    const std::vector<uint8_t> corrected = NoiseFrame(kWidth, kHeight);
+    std::vector<uint8_t> block(960 * 960 * 3);
+    std::vector<uint8_t> rotated(320 * 480 * 3);
+    std::vector<uint8_t> cut(320 * 240 * 3);
+    const int start = (kHeight / 2 - 480) * kWidth + (kWidth / 2 - 480);
+    const float theta = static_cast<float>(((45 + 90) % 360) * 0.00555 * 3.1416);
+    for (auto _ : state) {
+        CopyBlock(corrected.data(), kWidth, kHeight, start, block.data(), 960, 960);
+        RotateCrop(rotated.data(), block.data(), 960, 320, 480, theta, -346);
+        ResizeBilinear(cut.data(), rotated.data(), 320, 480, 320, 240);
+        benchmark::DoNotOptimize(cut.data());
+    }
+}
+BENCHMARK(BM_ViewExtraction)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zub::bench
