@@ -21,8 +21,8 @@
 namespace zub::cli {
 namespace {
 
-using test::Decoded;
 using test::DecodeAll;
+using test::Decoded;
 using test::ScratchFolder;
 
 constexpr int kClipFrames = 8;
@@ -73,7 +73,8 @@ protected:
 
     // Runs the program in the scratch folder.
     static Result Run(const std::string& args) {
-        const std::string command = "cd '" + Path("") + "' && '" ZUBFISHEYE_CLI "' " + args + " > stdout.txt 2> stderr.txt";
+        const std::string command =
+            "cd '" + Path("") + "' && '" ZUBFISHEYE_CLI "' " + args + " > stdout.txt 2> stderr.txt";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(Path("stdout.txt")), Slurp(Path("stderr.txt"))};
     }
@@ -119,15 +120,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         OutputCase{"M1FromCamera", "--camera 640x480 --frames 3 --size 400x300 -o m1.mkv", "m1.mkv", 3, 400, 300},
         OutputCase{"M2FromClip", "-i clip.mkv --mode m2 --size 520x390 -o m2.mkv", "m2.mkv", kClipFrames, 520, 390},
-        OutputCase{"M3FromStill", "-i still.png --mode m3 --frames 4 --size 640x480 -o m3.mkv", "m3.mkv", 4, 640,
-                   480},
+        OutputCase{"M3FromStill", "-i still.png --mode m3 --frames 4 --size 640x480 -o m3.mkv", "m3.mkv", 4, 640, 480},
         OutputCase{"OwnSizeStillToImage", "-i still.png -o own.png", "own.png", 1, 0, 0},
         OutputCase{"SurfacePath", "-i clip.mkv --surface --frames 2 --size 400x300 -o surface.mkv", "surface.mkv", 2,
                    400, 300},
-        OutputCase{"NumberedSeries", "-i clip.mkv --mode m2 --frames 3 --size 300x200 -o 'shot%02d.png'",
-                   "shot03.png", 1, 300, 200},
-        OutputCase{"H264OddSize", "-i clip.mkv --mode m3 --size 401x301 -o odd.mp4", "odd.mp4", kClipFrames, 401,
-                   301},
+        OutputCase{"NumberedSeries", "-i clip.mkv --mode m2 --frames 3 --size 300x200 -o 'shot%02d.png'", "shot03.png",
+                   1, 300, 200},
+        OutputCase{"H264OddSize", "-i clip.mkv --mode m3 --size 401x301 -o odd.mp4", "odd.mp4", kClipFrames, 401, 301},
         OutputCase{"FramesCutTheClip", "-i clip.mkv --frames 5 --size 200x150 -o cut.mkv", "cut.mkv", 5, 200, 150},
         OutputCase{"ClipEndsBeforeFrames", "-i clip.mkv --frames 50 --size 200x150 -o long.mkv", "long.mkv",
                    kClipFrames, 200, 150},
@@ -242,7 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"NoCircle", "-i black.png -o x.png", 5, "no fisheye circle found"},
                     FailureCase{"UnwritableOutput", "-i still.png -o missing/x.mkv", 4, "cannot write missing/x.mkv"},
                     FailureCase{"UnknownOutputKind", "-i still.png -o x.unknownkind", 4, "unknown kind of file"},
-                    FailureCase{"UnwritablePanorama", "-i still.png --circle 230,330,220 -o x.png --panorama missing/p.png", 4,
+                    FailureCase{"UnwritablePanorama",
+                                "-i still.png --circle 230,330,220 -o x.png --panorama missing/p.png", 4,
                                 "cannot write missing/p.png"},
                     FailureCase{"BadMode", "--mode m9 -o x.mkv", 2, "--mode wants m1, m2 or m3"},
                     FailureCase{"BadSize", "--size 640by480 -o x.mkv", 2, "--size wants WIDTHxHEIGHT"},

@@ -107,8 +107,7 @@ TEST_F(MediaTest, H264TakesOddSizesAndStaysClose) {
 
 TEST_F(MediaTest, WriterRefusesWhatItCannotWrite) {
     EXPECT_EQ(CodeOf([&] { MediaWriter(m_folder / "missing/clip.mkv", kWidth, kHeight, {30, 1}); }), kExitOutput);
-    EXPECT_EQ(CodeOf([&] { MediaWriter(m_folder / "missing/shot%03d.png", kWidth, kHeight, {30, 1}); }),
-              kExitOutput);
+    EXPECT_EQ(CodeOf([&] { MediaWriter(m_folder / "missing/shot%03d.png", kWidth, kHeight, {30, 1}); }), kExitOutput);
     EXPECT_EQ(CodeOf([&] { MediaWriter(m_folder / "clip.unknownkind", kWidth, kHeight, {30, 1}); }), kExitOutput);
     EXPECT_EQ(CodeOf([&] { MediaWriter("/proc/clip.mkv", kWidth, kHeight, {30, 1}); }), kExitOutput);
 }
@@ -155,7 +154,8 @@ TEST(ProgressLine, ShowsFramesRateAndTimeLeft) {
     EXPECT_EQ(Progress::Line(30, 90, 1.0), "[##########--------------------] 30/90 frames  30.0 fps  0:02 left");
     EXPECT_EQ(Progress::Line(90, 90, 2.0), "[##############################] 90/90 frames  45.0 fps  0:00 left");
     EXPECT_EQ(Progress::Line(0, 90, 0.0), "[------------------------------] 0/90 frames  0.0 fps  ?:?? left");
-    EXPECT_EQ(Progress::Line(7200, 9000, 120.0), "[########################------] 7200/9000 frames  60.0 fps  0:30 left");
+    EXPECT_EQ(Progress::Line(7200, 9000, 120.0),
+              "[########################------] 7200/9000 frames  60.0 fps  0:30 left");
     EXPECT_EQ(Progress::Line(250, std::nullopt, 10.0), "250 frames  25.0 fps");
 }
 

@@ -24,50 +24,55 @@ TEST_P(ParseOptionsAccepts, Line) { GetParam().check(ParseOptions(GetParam().arg
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ParseOptionsAccepts,
-    testing::Values(
-        GoodLine{"Defaults", {"-o", "out.mp4"},
-                 [](const Options& o) {
-                     EXPECT_EQ(o.output, "out.mp4");
-                     EXPECT_TRUE(o.input.empty());
-                     EXPECT_TRUE(o.panorama.empty());
-                     EXPECT_EQ(o.mode, Mode::kM1);
-                     EXPECT_FALSE(o.size || o.frames || o.surface || o.help);
-                     EXPECT_EQ(o.circle.kind, CircleChoice::kUnset);
-                     EXPECT_EQ(o.camera, (Size{1280, 1024}));
-                 }},
-        GoodLine{"Everything",
-                 {"--input", "in.mkv", "--output", "o.png", "--mode", "m3", "--size", "1080x810", "--frames", "12",
-                  "--surface", "--circle", "485,597,500", "--panorama", "p%03d.png", "--camera", "640x480"},
-                 [](const Options& o) {
-                     EXPECT_EQ(o.input, "in.mkv");
-                     EXPECT_EQ(o.output, "o.png");
-                     EXPECT_EQ(o.panorama, "p%03d.png");
-                     EXPECT_EQ(o.mode, Mode::kM3);
-                     EXPECT_EQ(o.size, (Size{1080, 810}));
-                     EXPECT_EQ(o.frames, 12);
-                     EXPECT_TRUE(o.surface);
-                     EXPECT_EQ(o.circle, (CircleChoice{CircleChoice::kGiven, 485, 597, 500}));
-                     EXPECT_EQ(o.camera, (Size{640, 480}));
-                 }},
-        GoodLine{"EqualsForm", {"--mode=m2", "--circle=auto", "-o", "x.mkv", "-i", "a.png"},
-                 [](const Options& o) {
-                     EXPECT_EQ(o.mode, Mode::kM2);
-                     EXPECT_EQ(o.circle.kind, CircleChoice::kAuto);
-                     EXPECT_EQ(o.input, "a.png");
-                 }},
-        GoodLine{"NegativeCentre", {"--circle", "-20,700,900", "-o", "x.mkv"},
-                 [](const Options& o) {
-                     EXPECT_EQ(o.circle, (CircleChoice{CircleChoice::kGiven, -20, 700, 900}));
-                 }},
-        GoodLine{"ComponentCircle", {"--circle", "default", "-o", "x.mkv"},
-                 [](const Options& o) { EXPECT_EQ(o.circle.kind, CircleChoice::kComponent); }},
-        GoodLine{"LastValueWins", {"--mode", "m2", "--mode", "m1", "-o", "a", "-o", "b"},
-                 [](const Options& o) {
-                     EXPECT_EQ(o.mode, Mode::kM1);
-                     EXPECT_EQ(o.output, "b");
-                 }},
-        GoodLine{"HelpNeedsNoOutput", {"--help"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
-        GoodLine{"ShortHelp", {"-h", "--mode", "m3"}, [](const Options& o) { EXPECT_TRUE(o.help); }}));
+    testing::Values(GoodLine{"Defaults",
+                             {"-o", "out.mp4"},
+                             [](const Options& o) {
+                                 EXPECT_EQ(o.output, "out.mp4");
+                                 EXPECT_TRUE(o.input.empty());
+                                 EXPECT_TRUE(o.panorama.empty());
+                                 EXPECT_EQ(o.mode, Mode::kM1);
+                                 EXPECT_FALSE(o.size || o.frames || o.surface || o.help);
+                                 EXPECT_EQ(o.circle.kind, CircleChoice::kUnset);
+                                 EXPECT_EQ(o.camera, (Size{1280, 1024}));
+                             }},
+                    GoodLine{"Everything",
+                             {"--input", "in.mkv", "--output", "o.png", "--mode", "m3", "--size", "1080x810",
+                              "--frames", "12", "--surface", "--circle", "485,597,500", "--panorama", "p%03d.png",
+                              "--camera", "640x480"},
+                             [](const Options& o) {
+                                 EXPECT_EQ(o.input, "in.mkv");
+                                 EXPECT_EQ(o.output, "o.png");
+                                 EXPECT_EQ(o.panorama, "p%03d.png");
+                                 EXPECT_EQ(o.mode, Mode::kM3);
+                                 EXPECT_EQ(o.size, (Size{1080, 810}));
+                                 EXPECT_EQ(o.frames, 12);
+                                 EXPECT_TRUE(o.surface);
+                                 EXPECT_EQ(o.circle, (CircleChoice{CircleChoice::kGiven, 485, 597, 500}));
+                                 EXPECT_EQ(o.camera, (Size{640, 480}));
+                             }},
+                    GoodLine{"EqualsForm",
+                             {"--mode=m2", "--circle=auto", "-o", "x.mkv", "-i", "a.png"},
+                             [](const Options& o) {
+                                 EXPECT_EQ(o.mode, Mode::kM2);
+                                 EXPECT_EQ(o.circle.kind, CircleChoice::kAuto);
+                                 EXPECT_EQ(o.input, "a.png");
+                             }},
+                    GoodLine{"NegativeCentre",
+                             {"--circle", "-20,700,900", "-o", "x.mkv"},
+                             [](const Options& o) {
+                                 EXPECT_EQ(o.circle, (CircleChoice{CircleChoice::kGiven, -20, 700, 900}));
+                             }},
+                    GoodLine{"ComponentCircle",
+                             {"--circle", "default", "-o", "x.mkv"},
+                             [](const Options& o) { EXPECT_EQ(o.circle.kind, CircleChoice::kComponent); }},
+                    GoodLine{"LastValueWins",
+                             {"--mode", "m2", "--mode", "m1", "-o", "a", "-o", "b"},
+                             [](const Options& o) {
+                                 EXPECT_EQ(o.mode, Mode::kM1);
+                                 EXPECT_EQ(o.output, "b");
+                             }},
+                    GoodLine{"HelpNeedsNoOutput", {"--help"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
+                    GoodLine{"ShortHelp", {"-h", "--mode", "m3"}, [](const Options& o) { EXPECT_TRUE(o.help); }}));
 
 struct BadLine {
     const char* name;

@@ -47,8 +47,9 @@ void RunHost(const Options& options) {
     std::unique_ptr<PanoramaOutput> panorama;
     if (!options.panorama.empty()) {
         const Circle used = circle.value_or(ComponentDefaultCircle(width, height));
-        panorama.reset(new PanoramaOutput{Panorama(width, height, used),
-                                          MediaWriter(options.panorama, kPanoColumns, used.radius, source->FrameRate())});
+        panorama.reset(
+            new PanoramaOutput{Panorama(width, height, used),
+                               MediaWriter(options.panorama, kPanoColumns, used.radius, source->FrameRate())});
     }
 
     // The viewer builds its maps on the first frame it processes and shows
