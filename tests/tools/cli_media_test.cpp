@@ -157,6 +157,8 @@ TEST(ProgressLine, ShowsFramesRateAndTimeLeft) {
     EXPECT_EQ(Progress::Line(7200, 9000, 120.0),
               "[########################------] 7200/9000 frames  60.0 fps  0:30 left");
     EXPECT_EQ(Progress::Line(250, std::nullopt, 10.0), "250 frames  25.0 fps");
+    // An estimated total that the frames outrun.
+    EXPECT_EQ(Progress::Line(31, 29, 1.0), "[##############################] 31/31 frames  31.0 fps  0:00 left");
 }
 
 TEST(ProgressLine, StaysSilentWhenDisabled) {

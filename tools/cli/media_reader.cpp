@@ -29,6 +29,9 @@ MediaReader::MediaReader(const std::string& path)
     if (m_width <= 0 || m_height <= 0) throw CliError(kExitInput, "cannot decode " + path + ": no picture size");
     if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0) m_frameRate = stream->avg_frame_rate;
     m_frameCount = stream->nb_frames;
+    // Containers that do not count their frames still tell their duration.
+    if (m_frameCount <= 0 && format->duration > 0)
+        m_frameCount = av_rescale_q(format->duration, AV_TIME_BASE_Q, av_inv_q(m_frameRate));
 }
 
 void MediaReader::Fail(const std::string& what, int error) const {
