@@ -39,8 +39,8 @@ void BuildIdentityMap(int width, int height, MapEntry* map) {
 }  // namespace
 
 // The ratios depend only on the distance, so they are computed once per
-// (|u|, |v|) and, with equal radii, once per unordered pair; the final
-// rounding steps run per pixel because centre + x and centre - x round apart.
+// unordered pair (|u|, |v|); the final rounding steps run per pixel because
+// centre + x and centre - x round apart.
 void BuildLensMap(int centreRow, int centreCol, int Rh, int Rv, int width, int height, MapEntry* map) {
     if (Rh <= 0 || Rv <= 0) {
         BuildIdentityMap(width, height, map);
@@ -54,7 +54,7 @@ void BuildLensMap(int centreRow, int centreCol, int Rh, int Rv, int width, int h
     };
     for (int au = us.min; au <= us.max; ++au) {
         for (int av = vs.min; av <= vs.max; ++av) {
-            const bool mirrored = Rh == Rv && av < au && av >= us.min && au >= vs.min && au <= vs.max;
+            const bool mirrored = av < au && av >= us.min && au >= vs.min && au <= vs.max;
             if (mirrored) {
                 at(au, av) = at(av, au);
             } else if (au != 0 || av != 0) {
