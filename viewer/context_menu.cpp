@@ -10,15 +10,23 @@
 
 namespace zub {
 
-using namespace platform;
+using platform::Hmenu;
+using platform::Hwnd;
+using platform::Message;
+using platform::Point;
+using platform::kMfByPosition;
+using platform::kMfPopup;
+using platform::kMfString;
+using platform::kTpmReturnCmd;
+using platform::kWmCommand;
 
 namespace {
 
 // A popup menu destroyed with its submenus when it goes.
 class OwnedMenu {
 public:
-    OwnedMenu() : m_menu(CreatePopupMenu()) {}
-    ~OwnedMenu() { DestroyMenu(m_menu); }
+    OwnedMenu() : m_menu(platform::CreatePopupMenu()) {}
+    ~OwnedMenu() { platform::DestroyMenu(m_menu); }
     OwnedMenu(const OwnedMenu&) = delete;
     OwnedMenu& operator=(const OwnedMenu&) = delete;
     Hmenu get() const { return m_menu; }
@@ -33,13 +41,13 @@ private:
 
 void CFishEyeDlg::BuildOptionMenu(Hmenu popup) {
     OwnedMenu cameraMode;
-    AppendMenu(cameraMode.get(), kMfString, ID_MODE_M1, "M1_3 Views + 1 AutoPan");
-    AppendMenu(cameraMode.get(), kMfString, ID_MODE_M2, "M2_1 View + 1 AutoPan + 1 CPI ");
-    AppendMenu(cameraMode.get(), kMfString, ID_MODE_M3, "M3_2 Views (180)");
-    AppendMenu(popup, kMfString, ID_IMAGE_ALIGNMENT, "Image_Alignment");
-    if (AppendMenu(popup, kMfPopup, reinterpret_cast<uintptr_t>(cameraMode.get()), "Camera_Mode"))
+    platform::AppendMenu(cameraMode.get(), kMfString, ID_MODE_M1, "M1_3 Views + 1 AutoPan");
+    platform::AppendMenu(cameraMode.get(), kMfString, ID_MODE_M2, "M2_1 View + 1 AutoPan + 1 CPI ");
+    platform::AppendMenu(cameraMode.get(), kMfString, ID_MODE_M3, "M3_2 Views (180)");
+    platform::AppendMenu(popup, kMfString, ID_IMAGE_ALIGNMENT, "Image_Alignment");
+    if (platform::AppendMenu(popup, kMfPopup, reinterpret_cast<uintptr_t>(cameraMode.get()), "Camera_Mode"))
         cameraMode.release();
-    AppendMenu(popup, kMfString, ID_AUTOPAN_ON, "AutoPan_for_M1_LU");
+    platform::AppendMenu(popup, kMfString, ID_AUTOPAN_ON, "AutoPan_for_M1_LU");
 }
 
 bool CFishEyeDlg::DispatchMenuCommand(int id) {
@@ -54,7 +62,7 @@ bool CFishEyeDlg::DispatchMenuCommand(int id) {
 }
 
 intptr_t CFishEyeDlg::OnRButtonDown(const Message&) {
-    const Point cursor = GetCursorPos();
+    const Point cursor = platform::GetCursorPos();
     if (!m_pHost) return Default();
     Hwnd target = nullptr;
     const Hmenu menu = m_pHost->GetContextMenu(false, &target);
@@ -65,11 +73,11 @@ intptr_t CFishEyeDlg::OnRButtonDown(const Message&) {
         OwnedMenu option;
         BuildOptionMenu(option.get());
         const bool appended =
-            AppendMenu(menu, kMfPopup, reinterpret_cast<uintptr_t>(option.get()), "Fisheye Option");
-        id = TrackPopupMenu(menu, kTpmReturnCmd, cursor.x, cursor.y, GetSafeHwnd());
-        if (appended) RemoveMenu(menu, static_cast<unsigned>(GetMenuItemCount(menu) - 1), kMfByPosition);
+            platform::AppendMenu(menu, kMfPopup, reinterpret_cast<uintptr_t>(option.get()), "Fisheye Option");
+        id = platform::TrackPopupMenu(menu, kTpmReturnCmd, cursor.x, cursor.y, GetSafeHwnd());
+        if (appended) platform::RemoveMenu(menu, static_cast<unsigned>(platform::GetMenuItemCount(menu) - 1), kMfByPosition);
     }
-    if (!DispatchMenuCommand(id)) PostMessage(target, kWmCommand, static_cast<uintptr_t>(id), 0);
+    if (!DispatchMenuCommand(id)) platform::PostMessage(target, kWmCommand, static_cast<uintptr_t>(id), 0);
     return Default();
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "component/test_access.h"
+#include "resources/resource.h"
 #include "viewer/fisheye_dlg.h"
 
 namespace zub::test {

@@ -1,51 +1,15 @@
 // The frame pipeline and the display modes, seen in the window's pixels with
 // the synthetic camera as the input.
-#include <synthcam/synthetic_camera.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "component_fixture.h"
-#include "pixels.h"
+#include "camera_fixture.h"
 
 namespace zub::test {
 namespace {
 
 using namespace platform;
-
-class PipelineTest : public ComponentTest {
-protected:
-    void SetUp() override {
-        ComponentTest::SetUp();
-        m_window = Open();
-        // A viewer that was initialised at 720 x 540: scale 1 at that size.
-        Resize(720, 540);
-        Global<int32_t>("g_nInitCx") = 720;
-        Global<int32_t>("g_nInitCy") = 540;
-    }
-    void Resize(int width, int height) {
-        const ZF_RECT rect = {0, 0, width, height};
-        m_fisheye->MoveWnd(0, &rect);
-    }
-    // Feeds the next camera frame and runs one tick; the first frame also
-    // hands in the camera's circle, as a host with a stored alignment does.
-    void Frame() {
-        const auto frame = m_camera.HostFrame(m_frameIndex++);
-        Feed(frame, m_camera.Params().width, m_camera.Params().height);
-        if (m_frameIndex == 1) {
-            const synth::CameraParams& p = m_camera.Params();
-            const FisheyeAlignInfo info = {0, p.centerRow, p.centerCol, p.radius, p.radius, {}};
-            m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
-        }
-        Tick();
-    }
-    Pixels Screen() { return ReadWindow(m_window); }
-
-    synth::SyntheticCamera m_camera;
-    int m_frameIndex = 0;
-    ZF_HWND m_window = nullptr;
-};
 
 struct Rect4 {
     int x, y, w, h;
@@ -58,7 +22,7 @@ void ExpectBlank(const Pixels& screen, Rect4 r) {
     EXPECT_EQ(screen.LitShare(r.x, r.y, r.w, r.h), 0.0) << r.x << "," << r.y << " " << r.w << "x" << r.h;
 }
 
-TEST_F(PipelineTest, M1DrawsNothingOnTheFirstFrameAndTheGridOnTheSecond) {
+TEST_F(CameraTest, M1DrawsNothingOnTheFirstFrameAndTheGridOnTheSecond) {
     Frame();
     EXPECT_TRUE(Global<bool>("g_bMapReady"));
     EXPECT_TRUE(Global<bool>("g_bViewsInit"));
@@ -73,7 +37,7 @@ TEST_F(PipelineTest, M1DrawsNothingOnTheFirstFrameAndTheGridOnTheSecond) {
         ExpectBlank(screen, gap);
 }
 
-TEST_F(PipelineTest, ATickWithoutAFrameChangesNothing) {
+TEST_F(CameraTest, ATickWithoutAFrameChangesNothing) {
     Frame();
     Frame();
     const Pixels before = Screen();
@@ -84,7 +48,7 @@ TEST_F(PipelineTest, ATickWithoutAFrameChangesNothing) {
     EXPECT_EQ(Global<int32_t>("g_nAutoPanX"), autoPanX);
 }
 
-TEST_F(PipelineTest, EitherTimerProcessesAWaitingFrame) {
+TEST_F(CameraTest, EitherTimerProcessesAWaitingFrame) {
     Frame();
     EXPECT_EQ(ZubHeadless_CountTimers(), 2);
     for (uintptr_t timer : {uintptr_t{1}, uintptr_t{100}}) {
@@ -96,7 +60,7 @@ TEST_F(PipelineTest, EitherTimerProcessesAWaitingFrame) {
     }
 }
 
-TEST_F(PipelineTest, M1ViewsFollowTheScale) {
+TEST_F(CameraTest, M1ViewsFollowTheScale) {
     Frame();
     // sx = 1.5, sy = 1.25: views of 480 x 300 at x = 0 and 485, y = 0 and 305.
     Resize(1080, 675);
@@ -110,7 +74,7 @@ TEST_F(PipelineTest, M1ViewsFollowTheScale) {
         ExpectBlank(screen, gap);
 }
 
-TEST_F(PipelineTest, ViewsBeyondTwiceTheSizeGrowTheirBuffers) {
+TEST_F(CameraTest, ViewsBeyondTwiceTheSizeGrowTheirBuffers) {
     Frame();
     Resize(720 * 3, 540 * 3);
     Frame();
@@ -119,16 +83,17 @@ TEST_F(PipelineTest, ViewsBeyondTwiceTheSizeGrowTheirBuffers) {
     ExpectDrawn(Screen(), {975, 735, 960, 720});
 }
 
-TEST_F(PipelineTest, ViewOneLooksAtItsDirection) {
+TEST_F(CameraTest, ViewOneLooksAtItsDirection) {
     Frame();
     Frame();
-    // Position 250 turns view 1 to 140 degrees.
-    const std::vector<double> hues = Screen().Hues(325, 0, 320, 240);
-    ASSERT_GT(hues.size(), 1000u);
-    EXPECT_LT(synth::HueDistance(MeanHue(hues), 140), 15);
+    // Position 250 turns view 1 to 140 degrees; the ray of that direction runs
+    // down column 120 of the view.
+    const std::vector<double> hues = Screen().Hues(325 + 118, 0, 5, 240);
+    ASSERT_GT(hues.size(), 100u);
+    EXPECT_LT(synth::HueDistance(MeanHue(hues), 140), 5) << MeanHue(hues);
 }
 
-TEST_F(PipelineTest, M2DrawsStripAndViewsOnEveryFrame) {
+TEST_F(CameraTest, M2DrawsStripAndViewsOnEveryFrame) {
     Frame();
     Command(ID_MODE_M2);
     Frame();
@@ -148,7 +113,7 @@ TEST_F(PipelineTest, M2DrawsStripAndViewsOnEveryFrame) {
     }
 }
 
-TEST_F(PipelineTest, M2ScalesItsLayout) {
+TEST_F(CameraTest, M2ScalesItsLayout) {
     Frame();
     Command(ID_MODE_M2);
     Resize(1080, 675);
@@ -161,7 +126,7 @@ TEST_F(PipelineTest, M2ScalesItsLayout) {
     ExpectBlank(screen, {0, 655, 1080, 20});
 }
 
-TEST_F(PipelineTest, M2KeepsAutoPanRunning) {
+TEST_F(CameraTest, M2KeepsAutoPanRunning) {
     Frame();
     Command(ID_MODE_M2);
     Command(ID_AUTOPAN_OFF);
@@ -172,7 +137,7 @@ TEST_F(PipelineTest, M2KeepsAutoPanRunning) {
     EXPECT_EQ(Global<int32_t>("g_nAutoPanX"), autoPanX + 4);
 }
 
-TEST_F(PipelineTest, M3ShowsTheTwoHalvesOfTheRoom) {
+TEST_F(CameraTest, M3ShowsTheTwoHalvesOfTheRoom) {
     Frame();
     Command(ID_MODE_M3);
     Frame();
@@ -194,19 +159,20 @@ TEST_F(PipelineTest, M3ShowsTheTwoHalvesOfTheRoom) {
     }
 }
 
-TEST_F(PipelineTest, M3WithATinyRadiusDrawsGrey) {
+TEST_F(CameraTest, M3WithATinyRadiusDrawsGrey) {
     Frame();
     const FisheyeAlignInfo info = {0, 485, 597, 40, 40, {}};
     m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
     Command(ID_MODE_M3);
     Frame();
-    const uint8_t* p = Screen().At(100, 100);
+    const Pixels screen = Screen();
+    const uint8_t* p = screen.At(100, 100);
     EXPECT_EQ(p[0], 128);
     EXPECT_EQ(p[1], 128);
     EXPECT_EQ(p[2], 128);
 }
 
-TEST_F(PipelineTest, OnModeM1TwiceEqualsOnce) {
+TEST_F(CameraTest, OnModeM1TwiceEqualsOnce) {
     Command(ID_MODE_M2);
     Global<int32_t>("g_nView1X") = 10;
     Global<int32_t>("g_nZoom3") = 9;
@@ -228,7 +194,7 @@ TEST_F(PipelineTest, OnModeM1TwiceEqualsOnce) {
     }
 }
 
-TEST_F(PipelineTest, ModeCommandsResetWhatTheyOwn) {
+TEST_F(CameraTest, ModeCommandsResetWhatTheyOwn) {
     Global<int32_t>("g_nView1X") = 10;
     Global<int32_t>("g_nZoom6") = 5;
     Global<int32_t>("g_nHitView") = 1;
@@ -254,7 +220,7 @@ TEST_F(PipelineTest, ModeCommandsResetWhatTheyOwn) {
     EXPECT_TRUE(Global<bool>("g_bPanoPick"));
 }
 
-TEST_F(PipelineTest, FullScreenFillsTheParent) {
+TEST_F(CameraTest, FullScreenFillsTheParent) {
     Command(ID_VIEW_FULL_SCREEN);
     int x = -1, y = -1, w = 0, h = 0;
     ASSERT_TRUE(ZubHeadless_GetWindowRect(m_window, &x, &y, &w, &h));
@@ -265,7 +231,7 @@ TEST_F(PipelineTest, FullScreenFillsTheParent) {
     EXPECT_TRUE(Viewer().m_bModeM1);
 }
 
-TEST_F(PipelineTest, StretchedViewsReadTheStandardSize) {
+TEST_F(CameraTest, StretchedViewsReadTheStandardSize) {
     Frame();
     Command(ID_MODE_M2);
     // sx = 1.37: the standard view is 436 x 240 and is stretched into 436 x 340.
@@ -288,7 +254,7 @@ TEST_F(PipelineTest, StretchedViewsReadTheStandardSize) {
     EXPECT_EQ(mismatches, 0);
 }
 
-TEST_F(PipelineTest, BitmapAndSurfacePathsShowTheSamePixels) {
+TEST_F(CameraTest, BitmapAndSurfacePathsShowTheSamePixels) {
     for (unsigned mode : {ID_MODE_M1, ID_MODE_M3}) {
         Command(mode);
         Command(ID_AUTOPAN_OFF);
@@ -308,7 +274,7 @@ TEST_F(PipelineTest, BitmapAndSurfacePathsShowTheSamePixels) {
     }
 }
 
-TEST_F(PipelineTest, OpenFileStopsDrawingUntilAModeIsChosen) {
+TEST_F(CameraTest, OpenFileStopsDrawingUntilAModeIsChosen) {
     Frame();
     Frame();
     ZubHeadless_SetOpenFileResponder(nullptr, nullptr);

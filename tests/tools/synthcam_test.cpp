@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <vector>
 
 namespace zub::synth {
@@ -30,7 +31,7 @@ double DistanceFromCentre(const CameraParams& p, int row, int col) {
 }
 
 double AzimuthOf(const CameraParams& p, int row, int col) {
-    const double a = std::atan2(row - p.centerRow, col - p.centerCol) * 180.0 / M_PI;
+    const double a = std::atan2(row - p.centerRow, col - p.centerCol) * 180.0 / std::numbers::pi;
     return a < 0 ? a + 360.0 : a;
 }
 
@@ -197,7 +198,7 @@ TEST_F(SynthCamDefault, ObjectCirclesTheRoom) {
             for (const int frame : {0, 5}) {
                 const Direction c = ObjectDirection(frame);
                 nearBall |= std::fabs(theta - c.thetaDegrees) <= reach &&
-                            HueDistance(az, c.azimuthDegrees) <= reach / std::sin(c.thetaDegrees * M_PI / 180.0);
+                            HueDistance(az, c.azimuthDegrees) <= reach / std::sin(c.thetaDegrees * std::numbers::pi / 180.0);
             }
             ASSERT_TRUE(nearBall) << row << "," << col;
         }

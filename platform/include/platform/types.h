@@ -43,6 +43,13 @@ inline constexpr unsigned kWmLButtonUp = 0x0202;
 inline constexpr unsigned kWmRButtonDown = 0x0204;
 inline constexpr unsigned kWmRButtonUp = 0x0205;
 inline constexpr unsigned kWmMouseWheel = 0x020A;
+// Clicks a button control as the user would.
+inline constexpr unsigned kBmClick = 0x00F5;
+
+// Notification code of a button click (high word of WM_COMMAND's wParam).
+inline constexpr unsigned kBnClicked = 0;
+// WM_SYSCOMMAND of the window's close box.
+inline constexpr uintptr_t kScClose = 0xF060;
 
 // Dialog command ids.
 inline constexpr int kIdOk = 1;
@@ -66,6 +73,9 @@ inline constexpr unsigned kTpmReturnCmd = 0x0100;
 // Packing and unpacking of message parameters, as the window system does it.
 constexpr unsigned LowWord(uintptr_t v) { return static_cast<unsigned>(v & 0xFFFF); }
 constexpr unsigned HighWord(uintptr_t v) { return static_cast<unsigned>((v >> 16) & 0xFFFF); }
+constexpr uintptr_t MakeWParam(unsigned low, unsigned high) {
+    return static_cast<uintptr_t>(((high & 0xFFFF) << 16) | (low & 0xFFFF));
+}
 // Client coordinates of a mouse message are signed 16-bit values.
 constexpr Point PointFromLParam(intptr_t lp) {
     return {static_cast<int16_t>(lp & 0xFFFF), static_cast<int16_t>((lp >> 16) & 0xFFFF)};

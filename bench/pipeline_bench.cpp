@@ -1,0 +1,59 @@
+// One whole processed frame through the public interface: the frame handed in
+// and one tick of the frame timer, drawing included, per size, mode and path.
+#include <ZubFisheye.h>
+#include <benchmark/benchmark.h>
+#include <synthcam/synthetic_camera.h>
+#include <zubfisheye/headless.h>
+
+#include <resources/resource.h>
+
+#include <vector>
+
+namespace {
+
+constexpr unsigned kWmTimer = 0x0113;
+constexpr unsigned kWmCommand = 0x0111;
+
+void ProcessedFrame(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    const unsigned mode = static_cast<unsigned>(state.range(2));
+    const bool surface = state.range(3) != 0;
+    const int radius = std::min(width, height) * 15 / 32;
+    const zub::synth::SyntheticCamera camera({width, height, height / 2, width / 2, radius});
+    const std::vector<uint8_t> frames[2] = {camera.HostFrame(0), camera.HostFrame(1)};
+
+    void* host = ZubHeadless_CreateWindow(720, 540);
+    IFishEye* fisheye = IFishEye_Create();
+    ZF_HWND viewer = fisheye->CreateWnd(0, static_cast<ZF_HWND>(host));
+    const ZF_RECT rect = {0, 0, 720, 540};
+    fisheye->MoveWnd(0, &rect);
+    fisheye->SetDDrawMode(0, surface);
+    ZubHeadless_SendMessage(viewer, kWmCommand, mode, 0);
+    const FisheyeAlignInfo circle = {0, height / 2, width / 2, radius, radius, {}};
+    // The first frames build the maps and settle the layout.
+    for (int i = 0; i < 3; ++i) {
+        fisheye->InputFrame(0, frames[i % 2].data(), width, height, FISHEYE_FORMAT_BGR24);
+        if (i == 0) fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &circle);
+        ZubHeadless_SendMessage(viewer, kWmTimer, 100, 0);
+    }
+    int i = 0;
+    for (auto _ : state) {
+        fisheye->InputFrame(0, frames[++i % 2].data(), width, height, FISHEYE_FORMAT_BGR24);
+        ZubHeadless_SendMessage(viewer, kWmTimer, 100, 0);
+    }
+    fisheye->DestroyWnd(0);
+    IFishEye_Release(fisheye);
+    ZubHeadless_DestroyWindow(host);
+}
+
+void Arguments(benchmark::internal::Benchmark* b) {
+    for (const auto& size : {std::pair{640, 480}, std::pair{1280, 1024}, std::pair{2880, 2880}})
+        for (int mode : {ID_MODE_M1, ID_MODE_M2, ID_MODE_M3})
+            for (int surface : {0, 1}) b->Args({size.first, size.second, mode, surface});
+    b->ArgNames({"width", "height", "mode", "surface"});
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(ProcessedFrame)->Apply(Arguments);
+
+}  // namespace

@@ -1,0 +1,404 @@
+// Finds the image circle of a fisheye frame: a threshold between the dark
+// surround and the picture, boundary points where scan lines enter the picture
+// from the surround, and a robust least-squares circle through them.
+#include <zubfisheye/engine.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace zub {
+namespace {
+
+// Luminance is the largest of the three bytes of a pixel, so that a fully
+// saturated colour counts as bright as white.
+constexpr int kLevels = 256;
+// The histogram reads about this many pixels on a regular grid.
+constexpr double kHistogramSamples = 65536.0;
+// About this many scan lines per direction.
+constexpr int kScanLines = 200;
+// Consecutive bright samples that make the start of the picture.
+constexpr int kRun = 6;
+// Samples before and after the start of the picture where the dark and the
+// bright level are measured (the smoothed edge ramp is 5 samples wide).
+constexpr int kDarkFrom = 9;
+constexpr int kDarkTo = 4;
+constexpr int kBrightFrom = 6;
+constexpr int kBrightTo = 11;
+constexpr int kMinPoints = 24;
+constexpr double kMinRadius = 8.0;
+constexpr double kRansacTolerance = 3.0;
+constexpr int kRansacRounds = 256;
+constexpr double kMaxRmsResidual = 1.5;
+// Share of the boundary points the circle must explain.
+constexpr double kMinSupportShare = 0.5;
+// Thresholds tried, and the least difference of the class means they need.
+constexpr std::size_t kMaxThresholds = 3;
+constexpr double kMinContrast = 20;
+// Share of the samples outside the circle that must be dark.
+constexpr double kMinDarkSurround = 0.9;
+
+struct Point {
+    double x;  // column
+    double y;  // row
+    bool alongRow;
+};
+
+struct Circle {
+    double x;
+    double y;
+    double r;
+};
+
+int Luminance(const uint8_t* p) { return std::max({p[0], p[1], p[2]}); }
+
+using Histogram = std::array<double, kLevels>;
+
+// Luminance histogram of a regular grid of the frame.
+Histogram SampleHistogram(const uint8_t* image, int width, int height) {
+    const int step = std::max(1, static_cast<int>(std::sqrt(width * static_cast<double>(height) / kHistogramSamples)));
+    Histogram histogram{};
+    for (int y = step / 2; y < height; y += step)
+        for (int x = step / 2; x < width; x += step)
+            ++histogram[Luminance(image + (static_cast<std::size_t>(y) * width + x) * 3)];
+    return histogram;
+}
+
+struct Split {
+    int level;  // the dark class is 0..level
+    double darkMean;
+    double brightMean;
+};
+
+// Otsu's split of the levels 0..top; false when they hold a single level.
+bool OtsuSplit(const Histogram& histogram, int top, Split* split) {
+    double total = 0, sumAll = 0;
+    for (int v = 0; v <= top; ++v) {
+        total += histogram[v];
+        sumAll += v * histogram[v];
+    }
+    double best = 0, weightDark = 0, sumDark = 0;
+    for (int t = 0; t < top; ++t) {
+        weightDark += histogram[t];
+        sumDark += t * histogram[t];
+        const double weightBright = total - weightDark;
+        if (weightDark == 0 || weightBright == 0) continue;
+        const double m0 = sumDark / weightDark, m1 = (sumAll - sumDark) / weightBright;
+        const double between = weightDark * weightBright * (m1 - m0) * (m1 - m0);
+        if (between > best) {
+            best = between;
+            *split = {t, m0, m1};
+        }
+    }
+    return best > 0;
+}
+
+// Candidate levels between the surround and the picture, highest first:
+// Otsu's split of the frame, then the splits of each dark class in turn.
+// When the surround is a small share of the frame the first split tends to
+// fall among the picture's own levels, and the surround is the darkest class.
+std::vector<int> SurroundThresholds(const Histogram& histogram) {
+    std::vector<int> levels;
+    Split split;
+    for (int top = kLevels - 1; levels.size() < kMaxThresholds && OtsuSplit(histogram, top, &split);
+         top = split.level) {
+        if (split.brightMean - split.darkMean < kMinContrast) break;
+        levels.push_back(split.level);
+    }
+    return levels;
+}
+
+// One scan line read from one of its ends inward: the luminance averaged
+// over the line and its two neighbours, then over 5 samples along it,
+// computed only as far as the scan goes.
+class LineReader {
+public:
+    LineReader(const uint8_t* image, int width, int height, int index, bool alongRow, bool fromEnd)
+        : m_length(alongRow ? width : height) {
+        const std::ptrdiff_t along = alongRow ? 3 : static_cast<std::ptrdiff_t>(width) * 3;
+        m_across = alongRow ? static_cast<std::ptrdiff_t>(width) * 3 : 3;
+        m_first = image + index * m_across + (fromEnd ? (m_length - 1) * along : 0);
+        m_step = fromEnd ? -along : along;
+    }
+
+    int Length() const { return m_length; }
+
+    double Smoothed(int i) {
+        const int lo = std::max(0, i - 2), hi = std::min(m_length - 1, i + 2);
+        while (static_cast<int>(m_average.size()) <= hi) m_average.push_back(Average(m_average.size()));
+        double sum = 0;
+        for (int k = lo; k <= hi; ++k) sum += m_average[k];
+        return sum / (hi - lo + 1);
+    }
+
+private:
+    double Average(std::ptrdiff_t i) const {
+        const uint8_t* p = m_first + i * m_step;
+        return (Luminance(p - m_across) + Luminance(p) + Luminance(p + m_across)) / 3.0;
+    }
+
+    int m_length;
+    const uint8_t* m_first;
+    std::ptrdiff_t m_step;
+    std::ptrdiff_t m_across;
+    std::vector<double> m_average;
+};
+
+// Distance from the line's end at which it enters the picture out of the
+// surround. False when the line stays dark or the picture already reaches
+// the frame edge.
+bool FindEdge(LineReader& line, double threshold, double* position) {
+    const int length = line.Length();
+    int start = -1;
+    for (int i = 0, run = 0; i < length; ++i) {
+        run = line.Smoothed(i) > threshold ? run + 1 : 0;
+        if (run == kRun) {
+            start = i - kRun + 1;
+            break;
+        }
+    }
+    if (start < kDarkFrom || start + kBrightTo >= length) return false;
+    double dark = 0, bright = 0;
+    for (int i = start - kDarkFrom; i <= start - kDarkTo; ++i) dark += line.Smoothed(i);
+    for (int i = start + kBrightFrom; i <= start + kBrightTo; ++i) bright += line.Smoothed(i);
+    dark /= kDarkFrom - kDarkTo + 1;
+    bright /= kBrightTo - kBrightFrom + 1;
+    // The edge lies where the ramp crosses half way between the two levels.
+    const double mid = (dark + bright) / 2;
+    for (int i = start - kDarkTo + 1; i <= start + kBrightFrom; ++i) {
+        const double before = line.Smoothed(i - 1), here = line.Smoothed(i);
+        if (here >= mid && before < mid) {
+            *position = i - 1 + (mid - before) / (here - before);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<Point> BoundaryPoints(const uint8_t* image, int width, int height, double threshold) {
+    std::vector<Point> points;
+    for (bool alongRow : {true, false}) {
+        const int lines = alongRow ? height : width;
+        const int step = std::max(1, lines / kScanLines);
+        for (int index = step / 2 + 1; index < lines - 1; index += step) {
+            for (bool fromEnd : {false, true}) {
+                LineReader line(image, width, height, index, alongRow, fromEnd);
+                double t;
+                if (!FindEdge(line, threshold, &t)) continue;
+                if (fromEnd) t = line.Length() - 1 - t;
+                points.push_back(alongRow ? Point{t, static_cast<double>(index), true}
+                                          : Point{static_cast<double>(index), t, false});
+            }
+        }
+    }
+    return points;
+}
+
+double Residual(const Circle& c, const Point& p) { return std::hypot(p.x - c.x, p.y - c.y) - c.r; }
+
+// Solves the 3 x 3 system a x = b by elimination with partial pivoting.
+bool Solve3(std::array<std::array<double, 4>, 3> m, std::array<double, 3>* x) {
+    for (int col = 0; col < 3; ++col) {
+        int pivot = col;
+        for (int r = col + 1; r < 3; ++r)
+            if (std::abs(m[r][col]) > std::abs(m[pivot][col])) pivot = r;
+        if (std::abs(m[pivot][col]) < 1e-12) return false;
+        std::swap(m[col], m[pivot]);
+        for (int r = 0; r < 3; ++r) {
+            if (r == col) continue;
+            const double f = m[r][col] / m[col][col];
+            for (int k = col; k < 4; ++k) m[r][k] -= f * m[col][k];
+        }
+    }
+    for (int r = 0; r < 3; ++r) (*x)[r] = m[r][3] / m[r][r];
+    return true;
+}
+
+// Algebraic fit: x² + y² + D x + E y + F = 0 in the least-squares sense, on
+// coordinates relative to the points' mean for conditioning.
+bool FitAlgebraic(const std::vector<Point>& points, Circle* circle) {
+    if (points.size() < 3) return false;
+    double mx = 0, my = 0;
+    for (const Point& p : points) {
+        mx += p.x;
+        my += p.y;
+    }
+    mx /= points.size();
+    my /= points.size();
+    std::array<std::array<double, 4>, 3> m{};
+    for (const Point& p : points) {
+        const double x = p.x - mx, y = p.y - my, z = -(x * x + y * y);
+        const double row[3] = {x, y, 1.0};
+        for (int i = 0; i < 3; ++i) {
+            for (int k = 0; k < 3; ++k) m[i][k] += row[i] * row[k];
+            m[i][3] += row[i] * z;
+        }
+    }
+    std::array<double, 3> s;
+    if (!Solve3(m, &s)) return false;
+    const double cx = -s[0] / 2, cy = -s[1] / 2, rr = cx * cx + cy * cy - s[2];
+    if (rr <= 0) return false;
+    *circle = {cx + mx, cy + my, std::sqrt(rr)};
+    return true;
+}
+
+// Geometric fit: Gauss-Newton on the distances of the points to the circle.
+bool RefineGeometric(const std::vector<Point>& points, Circle* circle) {
+    if (points.size() < 3) return false;
+    Circle c = *circle;
+    for (int iteration = 0; iteration < 20; ++iteration) {
+        std::array<std::array<double, 4>, 3> m{};
+        for (const Point& p : points) {
+            const double dx = p.x - c.x, dy = p.y - c.y, d = std::hypot(dx, dy);
+            if (d == 0) continue;
+            const double j[3] = {-dx / d, -dy / d, -1.0};
+            const double res = d - c.r;
+            for (int i = 0; i < 3; ++i) {
+                for (int k = 0; k < 3; ++k) m[i][k] += j[i] * j[k];
+                m[i][3] -= j[i] * res;
+            }
+        }
+        std::array<double, 3> delta;
+        if (!Solve3(m, &delta)) return false;
+        c = {c.x + delta[0], c.y + delta[1], c.r + delta[2]};
+        if (std::abs(delta[0]) + std::abs(delta[1]) + std::abs(delta[2]) < 1e-6) break;
+    }
+    if (!(c.r > 0)) return false;
+    *circle = c;
+    return true;
+}
+
+// Circle through three points; false when they are (nearly) on a line.
+bool CircleThrough(const Point& a, const Point& b, const Point& c, Circle* circle) {
+    const double bx = b.x - a.x, by = b.y - a.y, cx = c.x - a.x, cy = c.y - a.y;
+    const double d = 2 * (bx * cy - by * cx);
+    if (std::abs(d) < 1e-9) return false;
+    const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+    const double ux = (cy * b2 - by * c2) / d, uy = (bx * c2 - cx * b2) / d;
+    *circle = {a.x + ux, a.y + uy, std::hypot(ux, uy)};
+    return true;
+}
+
+bool Plausible(const Circle& c, int width, int height) {
+    return c.r >= kMinRadius && c.r <= std::hypot(width, height) && c.x >= 0 && c.x < width && c.y >= 0 &&
+           c.y < height;
+}
+
+// Random sampling of point triples: the plausible circle that most points lie
+// on. Deterministic: a fixed linear congruential sequence picks the triples.
+bool RansacCircle(const std::vector<Point>& points, int width, int height, Circle* circle) {
+    uint32_t state = 12345;
+    auto next = [&](std::size_t n) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<std::size_t>((state >> 8) % n);
+    };
+    std::size_t bestCount = 0;
+    for (int round = 0; round < kRansacRounds; ++round) {
+        const std::size_t i = next(points.size()), j = next(points.size()), k = next(points.size());
+        Circle c;
+        if (i == j || j == k || i == k || !CircleThrough(points[i], points[j], points[k], &c) ||
+            !Plausible(c, width, height))
+            continue;
+        std::size_t count = 0;
+        for (const Point& p : points) count += std::abs(Residual(c, p)) <= kRansacTolerance;
+        if (count > bestCount) {
+            bestCount = count;
+            *circle = c;
+        }
+    }
+    return bestCount >= kMinPoints;
+}
+
+// A point located along a row is trusted where the edge crosses the row
+// steeply, that is within 45 degrees of the radial direction; likewise for
+// columns.
+bool Steep(const Point& p, const Circle& c) {
+    const double dx = std::abs(p.x - c.x), dy = std::abs(p.y - c.y);
+    return p.alongRow ? dx >= dy : dy >= dx;
+}
+
+double Median(std::vector<double> values) {
+    const auto middle = values.begin() + values.size() / 2;
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Share of the surround samples (outside the circle, inside the frame) that
+// are dark; -1 when the circle leaves no surround in the frame.
+double DarkSurroundShare(const uint8_t* image, int width, int height, const Circle& c, int threshold) {
+    const int step = std::max(1, static_cast<int>(std::sqrt(width * static_cast<double>(height) / kHistogramSamples)));
+    const double margin = c.r + 3;
+    double outside = 0, dark = 0;
+    for (int y = step / 2; y < height; y += step) {
+        for (int x = step / 2; x < width; x += step) {
+            if (std::hypot(x - c.x, y - c.y) <= margin) continue;
+            ++outside;
+            dark += Luminance(image + (static_cast<std::size_t>(y) * width + x) * 3) <= threshold;
+        }
+    }
+    return outside > 0 ? dark / outside : -1;
+}
+
+struct Fit {
+    Circle circle;
+    std::size_t support;  // boundary points on the circle
+};
+
+// The circle that the boundary points at one threshold describe: a sampled
+// circle most points lie on, then alternate geometric fits and rejection of
+// points far off the circle. False when the points describe no circle.
+bool FitAtThreshold(const uint8_t* image, int width, int height, int threshold, Fit* fit) {
+    const std::vector<Point> points = BoundaryPoints(image, width, height, threshold);
+    Circle c;
+    if (points.size() < kMinPoints || !RansacCircle(points, width, height, &c)) return false;
+    std::vector<Point> steep, kept;
+    for (const Point& p : points) {
+        if (!Steep(p, c)) continue;
+        steep.push_back(p);
+        if (std::abs(Residual(c, p)) <= kRansacTolerance) kept.push_back(p);
+    }
+    if (!FitAlgebraic(kept, &c)) return false;
+    for (int pass = 0; pass < 4; ++pass) {
+        if (!RefineGeometric(kept, &c)) return false;
+        std::vector<double> deviations;
+        for (const Point& p : kept) deviations.push_back(std::abs(Residual(c, p)));
+        const double limit = std::max(1.0, 3 * 1.4826 * Median(deviations));
+        kept.clear();
+        for (const Point& p : steep)
+            if (std::abs(Residual(c, p)) <= limit) kept.push_back(p);
+        if (kept.size() < kMinPoints) return false;
+    }
+    if (!RefineGeometric(kept, &c)) return false;
+
+    double squares = 0;
+    for (const Point& p : kept) squares += Residual(c, p) * Residual(c, p);
+    if (kept.size() < kMinSupportShare * steep.size() || std::sqrt(squares / kept.size()) > kMaxRmsResidual ||
+        !Plausible(c, width, height) ||
+        DarkSurroundShare(image, width, height, c, threshold) < kMinDarkSurround)
+        return false;
+    *fit = {c, kept.size()};
+    return true;
+}
+
+}  // namespace
+
+bool DetectCircle(const uint8_t* image, int width, int height, DetectedCircle* circle) {
+    if (image == nullptr || circle == nullptr || width < 32 || height < 32) return false;
+    // The threshold that gives the best supported circle wins.
+    std::optional<Fit> best;
+    for (int threshold : SurroundThresholds(SampleHistogram(image, width, height))) {
+        Fit fit;
+        if (FitAtThreshold(image, width, height, threshold, &fit) && (!best || fit.support > best->support))
+            best = fit;
+    }
+    if (!best) return false;
+    const Circle& c = best->circle;
+    *circle = {static_cast<int>(std::lround(c.y)), static_cast<int>(std::lround(c.x)),
+               static_cast<int>(std::lround(c.r))};
+    return true;
+}
+
+}  // namespace zub

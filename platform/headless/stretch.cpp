@@ -1,0 +1,44 @@
+#include "stretch.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace zub::platform::headless {
+
+bool StretchPicture(Window& window, Area destination, const SourcePicture& picture, Area source) {
+    if (destination.width <= 0 || destination.height <= 0 || source.width <= 0 || source.height <= 0) return false;
+    if (source.x < 0 || source.y < 0 || source.width > picture.width - source.x ||
+        source.height > picture.height - source.y) {
+        return false;
+    }
+    // The visible part of the destination, relative to its corner.
+    const int64_t firstColumn = std::max<int64_t>(0, -static_cast<int64_t>(destination.x));
+    const int64_t endColumn =
+        std::min<int64_t>(destination.width, static_cast<int64_t>(window.clientWidth) - destination.x);
+    const int64_t firstRow = std::max<int64_t>(0, -static_cast<int64_t>(destination.y));
+    const int64_t endRow =
+        std::min<int64_t>(destination.height, static_cast<int64_t>(window.clientHeight) - destination.y);
+    if (firstColumn >= endColumn || firstRow >= endRow) return true;
+
+    std::vector<ptrdiff_t> columnOffset(static_cast<size_t>(endColumn - firstColumn));
+    for (int64_t j = firstColumn; j < endColumn; ++j) {
+        columnOffset[static_cast<size_t>(j - firstColumn)] = (source.x + j * source.width / destination.width) * 3;
+    }
+    const int red = picture.blueFirst ? 2 : 0;
+    const int blue = 2 - red;
+    for (int64_t i = firstRow; i < endRow; ++i) {
+        const int64_t sourceRow = source.y + i * source.height / destination.height;
+        const uint8_t* from = picture.topRow + sourceRow * picture.rowStep;
+        uint8_t* to = &window.pixels[static_cast<size_t>(
+            ((destination.y + i) * window.clientWidth + destination.x + firstColumn) * 3)];
+        for (const ptrdiff_t offset : columnOffset) {
+            to[0] = from[offset + red];
+            to[1] = from[offset + 1];
+            to[2] = from[offset + blue];
+            to += 3;
+        }
+    }
+    return true;
+}
+
+}  // namespace zub::platform::headless

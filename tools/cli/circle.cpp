@@ -1,0 +1,53 @@
+#include "circle.h"
+
+#include <zubfisheye/engine.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli_error.h"
+
+namespace zub::cli {
+namespace {
+
+Circle Detect(const uint8_t* hostFrame, int width, int height) {
+    // Detection reads rows top-down; the byte order does not matter to it.
+    std::vector<uint8_t> picture(static_cast<std::size_t>(width) * height * 3);
+    FlipFrame(hostFrame, picture.data(), width, height, true);
+    DetectedCircle found;
+    if (!DetectCircle(picture.data(), width, height, &found))
+        throw CliError(kExitNoCircle,
+                       "no fisheye circle found in the first frame; give --circle ROW,COL,RADIUS or --circle default");
+    std::fprintf(stderr, "circle: %d,%d,%d\n", found.centreRow, found.centreCol, found.radius);
+    return {found.centreRow, found.centreCol, found.radius};
+}
+
+}  // namespace
+
+Circle ComponentDefaultCircle(int width, int height) { return {width / 2, height / 2, width / 2}; }
+
+std::optional<Circle> ChooseCircle(const CircleChoice& choice, const std::optional<Circle>& knownCircle,
+                                   const uint8_t* firstFrame, int width, int height) {
+    switch (choice.kind) {
+        case CircleChoice::kUnset:
+            if (knownCircle) return knownCircle;
+            return Detect(firstFrame, width, height);
+        case CircleChoice::kAuto:
+            return Detect(firstFrame, width, height);
+        case CircleChoice::kComponent:
+            return std::nullopt;
+        case CircleChoice::kGiven:
+            break;
+    }
+    // The component refuses radii beyond twice the larger frame side.
+    const int maxRadius = 2 * std::max(width, height);
+    if (choice.radius > maxRadius)
+        throw CliError(kExitUsage, "--circle radius " + std::to_string(choice.radius) + " is too large for a " +
+                                       std::to_string(width) + "x" + std::to_string(height) + " frame (at most " +
+                                       std::to_string(maxRadius) + ")");
+    return Circle{choice.centreRow, choice.centreCol, choice.radius};
+}
+
+}  // namespace zub::cli

@@ -1,0 +1,59 @@
+#include "frame_source.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zub::cli {
+
+FileSource::FileSource(const std::string& path, bool repeatStill) : m_reader(path), m_repeatStill(repeatStill) {}
+
+std::optional<int64_t> FileSource::Length() const {
+    if (m_reader.FrameCount() > 0) return m_reader.FrameCount();
+    return std::nullopt;
+}
+
+bool FileSource::Next(uint8_t* hostFrame) {
+    const std::size_t bytes = static_cast<std::size_t>(Width()) * Height() * 3;
+    if (!m_ended && m_reader.Read(hostFrame)) {
+        ++m_read;
+        if (m_repeatStill && m_read == 1) m_first.assign(hostFrame, hostFrame + bytes);
+        if (m_read == 2) std::vector<uint8_t>().swap(m_first);
+        return true;
+    }
+    m_ended = true;
+    if (!m_repeatStill || m_read != 1) return false;
+    std::memcpy(hostFrame, m_first.data(), bytes);
+    return true;
+}
+
+namespace {
+
+// The camera's own circle belongs to its default frame size; other sizes get
+// it scaled.
+synth::CameraParams CameraFor(Size size) {
+    synth::CameraParams params;
+    const double sx = static_cast<double>(size.width) / params.width;
+    const double sy = static_cast<double>(size.height) / params.height;
+    params.centerRow = static_cast<int32_t>(params.centerRow * sy);
+    params.centerCol = static_cast<int32_t>(params.centerCol * sx);
+    params.radius = static_cast<int32_t>(params.radius * std::min(sx, sy));
+    params.width = size.width;
+    params.height = size.height;
+    return params;
+}
+
+}  // namespace
+
+CameraSource::CameraSource(Size size) : m_camera(CameraFor(size)) {}
+
+std::optional<Circle> CameraSource::KnownCircle() const {
+    const synth::CameraParams& p = m_camera.Params();
+    return Circle{p.centerRow, p.centerCol, p.radius};
+}
+
+bool CameraSource::Next(uint8_t* hostFrame) {
+    m_camera.RenderHostFrame(m_index++, hostFrame);
+    return true;
+}
+
+}  // namespace zub::cli

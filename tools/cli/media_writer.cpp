@@ -1,0 +1,138 @@
+#include "media_writer.h"
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+#include "cli_error.h"
+
+namespace zub::cli {
+namespace {
+
+bool Even(int n) { return n % 2 == 0; }
+
+// Fails early for a folder that does not exist or cannot be written, since an
+// image series opens its files only as the pictures come.
+bool FolderWritable(const std::string& path) {
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code error;
+    return std::filesystem::is_directory(folder, error) && access(folder.c_str(), W_OK) == 0;
+}
+
+}  // namespace
+
+MediaWriter::MediaWriter(const std::string& path, int width, int height, AVRational frameRate)
+    : m_path(path), m_width(width), m_height(height), m_frame(av_frame_alloc()), m_packet(av_packet_alloc()) {
+    if (!m_frame || !m_packet) throw std::bad_alloc();
+    if (!FolderWritable(path)) throw CliError(kExitOutput, "cannot write " + path + ": its folder is missing or read-only");
+    AVFormatContext* format = nullptr;
+    if (avformat_alloc_output_context2(&format, nullptr, nullptr, path.c_str()) < 0 || !format)
+        throw CliError(kExitOutput, "cannot write " + path + ": unknown kind of file (use .mp4, .mkv, .avi, .png, ...)");
+    m_format.reset(format);
+    const bool images = std::strcmp(format->oformat->name, "image2") == 0;
+    m_singleImage = images && path.find('%') == std::string::npos;
+    if (m_singleImage) av_opt_set(format->priv_data, "update", "1", 0);
+
+    OpenEncoder(frameRate);
+
+    if (!(format->oformat->flags & AVFMT_NOFILE)) {
+        if (const int error = avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE); error < 0)
+            Fail("cannot write", error);
+    }
+    if (const int error = avformat_write_header(format, nullptr); error < 0) Fail("cannot write", error);
+}
+
+void MediaWriter::Fail(const std::string& what, int error) const {
+    throw CliError(kExitOutput, what + " " + m_path + ": " + AvErrorText(error));
+}
+
+void MediaWriter::OpenEncoder(AVRational frameRate) {
+    const AVOutputFormat* container = m_format->oformat;
+    const std::string name = container->name;
+    AVCodecID id = av_guess_codec(container, nullptr, m_path.c_str(), nullptr, AVMEDIA_TYPE_VIDEO);
+    if (name == "mp4" || name == "mov") id = AV_CODEC_ID_H264;
+    if (name == "matroska" || name == "avi") id = AV_CODEC_ID_FFV1;
+    const AVCodec* encoder = avcodec_find_encoder(id);
+    if (!encoder) {
+        throw CliError(kExitOutput, "cannot write " + m_path + ": this FFmpeg has no " + avcodec_get_name(id) +
+                                        " encoder" + (id == AV_CODEC_ID_H264 ? " (write .mkv for lossless FFV1)" : ""));
+    }
+    m_codec.reset(avcodec_alloc_context3(encoder));
+    if (!m_codec) throw std::bad_alloc();
+    AVCodecContext& c = *m_codec;
+    c.width = m_width;
+    c.height = m_height;
+    c.framerate = frameRate;
+    c.time_base = av_inv_q(frameRate);
+    c.thread_count = 1;
+    if (id == AV_CODEC_ID_H264) {
+        // 4:2:0 plays everywhere but needs even sides.
+        c.pix_fmt = Even(m_width) && Even(m_height) ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_YUV444P;
+        av_opt_set(c.priv_data, "preset", "veryfast", 0);
+        av_opt_set(c.priv_data, "crf", "18", 0);
+    } else {
+        c.pix_fmt = encoder->pix_fmts ? avcodec_find_best_pix_fmt_of_list(encoder->pix_fmts, AV_PIX_FMT_RGB24, 0, nullptr)
+                                      : AV_PIX_FMT_RGB24;
+    }
+    if (container->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (const int error = avcodec_open2(&c, encoder, nullptr); error < 0) Fail("cannot encode", error);
+
+    m_stream = avformat_new_stream(m_format.get(), nullptr);
+    if (!m_stream) throw std::bad_alloc();
+    m_stream->time_base = c.time_base;
+    if (const int error = avcodec_parameters_from_context(m_stream->codecpar, &c); error < 0)
+        Fail("cannot encode", error);
+
+    m_frame->format = c.pix_fmt;
+    m_frame->width = m_width;
+    m_frame->height = m_height;
+    if (const int error = av_frame_get_buffer(m_frame.get(), 0); error < 0) Fail("cannot encode", error);
+    m_scaler.reset(sws_getContext(m_width, m_height, AV_PIX_FMT_RGB24, m_width, m_height, c.pix_fmt, SWS_BILINEAR,
+                                  nullptr, nullptr, nullptr));
+    if (!m_scaler) throw CliError(kExitOutput, "cannot write " + m_path + ": no conversion to its pixel format");
+}
+
+void MediaWriter::Write(const uint8_t* rgb) {
+    if (const int error = av_frame_make_writable(m_frame.get()); error < 0) Fail("cannot encode", error);
+    const uint8_t* const planes[4] = {rgb};
+    const int strides[4] = {m_width * 3};
+    sws_scale(m_scaler.get(), planes, strides, 0, m_height, m_frame->data, m_frame->linesize);
+    if (m_singleImage) {
+        m_pending = true;
+        return;
+    }
+    m_frame->pts = m_nextPts++;
+    Encode(m_frame.get());
+}
+
+void MediaWriter::Finish() {
+    if (m_pending) {
+        m_frame->pts = 0;
+        Encode(m_frame.get());
+        m_pending = false;
+    }
+    Encode(nullptr);
+    if (const int error = av_write_trailer(m_format.get()); error < 0) Fail("cannot write", error);
+}
+
+void MediaWriter::Encode(const AVFrame* frame) {
+    if (const int error = avcodec_send_frame(m_codec.get(), frame); error < 0) Fail("cannot encode", error);
+    for (;;) {
+        const int received = avcodec_receive_packet(m_codec.get(), m_packet.get());
+        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
+        if (received < 0) Fail("cannot encode", received);
+        av_packet_rescale_ts(m_packet.get(), m_codec->time_base, m_stream->time_base);
+        m_packet->stream_index = m_stream->index;
+        const int written = av_interleaved_write_frame(m_format.get(), m_packet.get());
+        av_packet_unref(m_packet.get());
+        if (written < 0) Fail("cannot write", written);
+    }
+}
+
+}  // namespace zub::cli

@@ -1,0 +1,55 @@
+// The command line of zubfisheye.
+#ifndef ZUB_CLI_OPTIONS_H
+#define ZUB_CLI_OPTIONS_H
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zub::cli {
+
+struct Size {
+    int width;
+    int height;
+    bool operator==(const Size&) const = default;
+};
+
+struct CircleChoice {
+    enum Kind {
+        kUnset,      // auto for a file, the camera's own circle for the synthetic camera
+        kAuto,       // detected in the first frame
+        kComponent,  // the component's default circle: no alignment handed in
+        kGiven
+    };
+    Kind kind = kUnset;
+    int centreRow = 0;
+    int centreCol = 0;
+    int radius = 0;
+    bool operator==(const CircleChoice&) const = default;
+};
+
+enum class Mode { kM1, kM2, kM3 };
+
+struct Options {
+    bool help = false;
+    std::string input;   // empty: the synthetic camera
+    std::string output;
+    std::string panorama;  // empty: none
+    Mode mode = Mode::kM1;
+    std::optional<Size> size;  // empty: the viewer's own size
+    std::optional<int> frames;  // empty: the whole input
+    bool surface = false;
+    CircleChoice circle;
+    Size camera = {1280, 1024};
+};
+
+// Throws CliError(kExitUsage) for an unknown option, a missing or bad value,
+// or a missing output.
+Options ParseOptions(const std::vector<std::string>& args);
+
+// The text of --help.
+std::string HelpText();
+
+}  // namespace zub::cli
+
+#endif

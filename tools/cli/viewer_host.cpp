@@ -1,0 +1,78 @@
+#include "viewer_host.h"
+
+#include <zubfisheye/headless.h>
+
+#include "cli_error.h"
+#include "resources/resource.h"
+
+namespace zub::cli {
+namespace {
+
+constexpr unsigned kWmCommand = 0x0111;
+constexpr int kFramePeriodMs = 33;
+// Room for the viewer at its own size.
+constexpr Size kRoomyHostWindow = {1920, 1080};
+
+unsigned ModeCommand(Mode mode) {
+    switch (mode) {
+        case Mode::kM2:
+            return ID_MODE_M2;
+        case Mode::kM3:
+            return ID_MODE_M3;
+        case Mode::kM1:
+            break;
+    }
+    return ID_MODE_M1;
+}
+
+[[noreturn]] void Fail(const char* what) { throw CliError(kExitFailure, what); }
+
+}  // namespace
+
+void ViewerHost::WindowDestroy::operator()(void* window) const { ZubHeadless_DestroyWindow(window); }
+
+void ViewerHost::ComponentRelease::operator()(IFishEye* fisheye) const {
+    fisheye->DestroyWnd(0);
+    IFishEye_Release(fisheye);
+}
+
+ViewerHost::ViewerHost(const std::optional<Size>& size, Mode mode, bool surface) {
+    const Size window = size.value_or(kRoomyHostWindow);
+    m_window.reset(ZubHeadless_CreateWindow(window.width, window.height));
+    if (!m_window) Fail("cannot create the host window");
+    m_fisheye.reset(IFishEye_Create());
+    if (!m_fisheye) Fail("cannot create the component");
+    m_viewer = m_fisheye->CreateWnd(0, static_cast<ZF_HWND>(m_window.get()));
+    if (!m_viewer) Fail("the component did not open its viewer");
+    if (size) {
+        const ZF_RECT fill = {0, 0, size->width, size->height};
+        m_fisheye->MoveWnd(0, &fill);
+    }
+    m_fisheye->SetDDrawMode(0, surface);
+    ZubHeadless_SendMessage(m_viewer, kWmCommand, ModeCommand(mode), 0);
+    if (!ZubHeadless_GetClientSize(m_viewer, &m_pictureSize.width, &m_pictureSize.height) ||
+        m_pictureSize.width <= 0 || m_pictureSize.height <= 0)
+        Fail("the viewer has no client area");
+}
+
+void ViewerHost::InputFrame(const uint8_t* hostFrame, int width, int height) {
+    m_fisheye->InputFrame(0, hostFrame, width, height, FISHEYE_FORMAT_BGR24);
+}
+
+void ViewerHost::SetAlignInfo(const Circle& circle) {
+    FisheyeAlignInfo info{};
+    info.nCenterRow = circle.centreRow;
+    info.nCenterCol = circle.centreCol;
+    info.nRadius = circle.radius;
+    info.nRadiusV = circle.radius;
+    m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, sizeof info, &info);
+}
+
+void ViewerHost::Tick() { ZubHeadless_Advance(kFramePeriodMs); }
+
+void ViewerHost::ReadPixels(uint8_t* rgb) const {
+    if (!ZubHeadless_ReadPixels(m_viewer, 0, 0, m_pictureSize.width, m_pictureSize.height, rgb))
+        Fail("cannot read the viewer's pixels");
+}
+
+}  // namespace zub::cli
