@@ -17,7 +17,6 @@ namespace {
 // five beside mean and median.
 void SizeArgs(benchmark::internal::Benchmark* b) {
     b->Args({1280, 1024})->Args({2880, 2880})->Unit(benchmark::kMillisecond)->Apply(BestOfFive);
-    BestOfFive(b);
 }
 
 template <void (*Remap)(const uint8_t*, uint8_t*, const MapEntry*, int, int)>
