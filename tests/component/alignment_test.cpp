@@ -35,7 +35,9 @@ protected:
     static void Move(void* dialog, int x, int y, bool held = false) {
         ZubHeadless_SendMessage(dialog, kWmMouseMove, held ? 1 : 0, MakeLParam(x, y));
     }
-    static void Down(void* dialog, int x, int y) { ZubHeadless_SendMessage(dialog, kWmLButtonDown, 1, MakeLParam(x, y)); }
+    static void Down(void* dialog, int x, int y) {
+        ZubHeadless_SendMessage(dialog, kWmLButtonDown, 1, MakeLParam(x, y));
+    }
     static void Up(void* dialog, int x, int y) { ZubHeadless_SendMessage(dialog, kWmLButtonUp, 0, MakeLParam(x, y)); }
     static std::string CursorOf(void* dialog) {
         char name[128] = {};
@@ -139,9 +141,14 @@ TEST_F(AlignmentTest, PointerZonesAndTheirCursors) {
                 const char* cursor;
             };
             const ZoneCase cases[] = {
-                {223, 181, "move"},           {223 - 181, 181, "move"},   {223 - 182, 181, "arrow"},
-                {223 - 183, 181, "size-horizontal"}, {223 - 187, 181, "size-horizontal"},
-                {223, 181 - 187, "size-vertical"},   {223 - 192, 181, "arrow"}, {223, 181 + 190, "size-vertical"},
+                {223, 181, "move"},
+                {223 - 181, 181, "move"},
+                {223 - 182, 181, "arrow"},
+                {223 - 183, 181, "size-horizontal"},
+                {223 - 187, 181, "size-horizontal"},
+                {223, 181 - 187, "size-vertical"},
+                {223 - 192, 181, "arrow"},
+                {223, 181 + 190, "size-vertical"},
             };
             for (const ZoneCase& c : cases) {
                 Move(d, c.x, c.y);
