@@ -1,12 +1,11 @@
-#include <zubfisheye/engine.h>
-
 #include <benchmark/benchmark.h>
+#include <zubfisheye/engine.h>
 
 #include <cmath>
 #include <vector>
 
-#include "../engine/reference.h"
 #include "../engine/map_sampling.h"
+#include "../engine/reference.h"
 #include "bench_frames.h"
 #include "best_of.h"
 
@@ -90,7 +89,10 @@ void BM_BuildPanoMap(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildPanoMap<BuildPanoMap>)->Name("BuildPanoMap")->Unit(benchmark::kMillisecond)->Apply(BestOfFive);
-BENCHMARK(BM_BuildPanoMap<reference::BuildPanoMap>)->Name("BuildPanoMap/plain")->Unit(benchmark::kMillisecond)->Apply(BestOfFive);
+BENCHMARK(BM_BuildPanoMap<reference::BuildPanoMap>)
+    ->Name("BuildPanoMap/plain")
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(BestOfFive);
 
 void BM_BuildMaps(benchmark::State& state) {
     std::vector<MapEntry> lens(kWidth * kHeight);
@@ -128,8 +130,13 @@ void BM_ZoomCrop(benchmark::State& state) {
         benchmark::DoNotOptimize(view.data());
     }
 }
-BENCHMARK(BM_ZoomCrop)->Args({0, 320, 240})->Args({7, 320, 240})->Args({28, 320, 240})->Args({7, 640, 480})
-    ->Unit(benchmark::kMicrosecond)->Apply(BestOfFive);
+BENCHMARK(BM_ZoomCrop)
+    ->Args({0, 320, 240})
+    ->Args({7, 320, 240})
+    ->Args({28, 320, 240})
+    ->Args({7, 640, 480})
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(BestOfFive);
 
 // One view extraction: the 960 x 960 block around the circle, the turned
 // 320 x 480 window and its reduction to the 320 x 240 cut.

@@ -13,9 +13,7 @@ namespace zub {
 // Degrees to radians in the lens law uses this rounded constant.
 inline constexpr double kLensPi = 3.1416;
 
-inline float Single(double x) {
-    return static_cast<float>(x);
-}
+inline float Single(double x) { return static_cast<float>(x); }
 
 // Distance of offset (u, v) from the centre, rounded as the map rounds it.
 inline float LensDistance(int u, int v) {

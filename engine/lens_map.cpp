@@ -73,8 +73,8 @@ void BuildLensMap(int centreRow, int centreCol, int Rh, int Rv, int width, int h
             const bool colInside[2] = {inside(cols[0], width), inside(cols[1], width)};
             if (au == 0 && av == 0) {
                 if (rowInside[0] && colInside[0]) {
-                    map[static_cast<std::size_t>(rows[0]) * width + cols[0]] = LensEntry(
-                        static_cast<float>(centreRow), static_cast<float>(centreCol), width, height);
+                    map[static_cast<std::size_t>(rows[0]) * width + cols[0]] =
+                        LensEntry(static_cast<float>(centreRow), static_cast<float>(centreCol), width, height);
                 }
                 continue;
             }
