@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../engine/reference.h"
-#include "../engine/remap_paths.h"
+#include "../engine/map_sampling.h"
 #include "bench_frames.h"
 #include "best_of.h"
 
@@ -19,8 +19,26 @@ void SizeArgs(benchmark::internal::Benchmark* b) {
     BestOfFive(b);
 }
 
-void BM_RemapFrame(benchmark::State& state, RemapPath path) {
-    if (!RemapPathSupported(path)) {
+template <void (*Remap)(const uint8_t*, uint8_t*, const MapEntry*, int, int)>
+void BM_Remap(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    const std::vector<uint8_t> src = NoiseFrame(width, height);
+    const std::vector<MapEntry> map = BenchLensMap(width, height);
+    std::vector<uint8_t> dst(src.size());
+    for (auto _ : state) {
+        Remap(src.data(), dst.data(), map.data(), width, height);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * width * height);
+}
+BENCHMARK(BM_Remap<RemapFrame>)->Name("RemapFrame")->Apply(SizeArgs);
+BENCHMARK(BM_Remap<reference::RemapFrame>)->Name("RemapFrame/plain")->Apply(SizeArgs);
+
+// The remap's pixel loop on each implementation this machine has.
+void BM_RemapOnPath(benchmark::State& state, SamplePath path) {
+    if (!SamplePathSupported(path)) {
         state.SkipWithError("not supported on this machine");
         return;
     }
@@ -29,16 +47,16 @@ void BM_RemapFrame(benchmark::State& state, RemapPath path) {
     const std::vector<uint8_t> src = NoiseFrame(width, height);
     const std::vector<MapEntry> map = BenchLensMap(width, height);
     std::vector<uint8_t> dst(src.size());
+    const SampleBounds bounds{WideEnd(src.size(), width * 3u), ~0u};
     for (auto _ : state) {
-        RemapFrameOn(path, src.data(), dst.data(), map.data(), width, height);
+        SampleEntries(path, src.data(), width * 3, map.data(), map.size(), bounds, dst.data());
         benchmark::DoNotOptimize(dst.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * width * height);
 }
-BENCHMARK_CAPTURE(BM_RemapFrame, avx2, RemapPath::Avx2)->Apply(SizeArgs);
-BENCHMARK_CAPTURE(BM_RemapFrame, sse41, RemapPath::Sse41)->Apply(SizeArgs);
-BENCHMARK_CAPTURE(BM_RemapFrame, plain, RemapPath::Plain)->Apply(SizeArgs);
+BENCHMARK_CAPTURE(BM_RemapOnPath, avx2, SamplePath::Avx2)->Apply(SizeArgs);
+BENCHMARK_CAPTURE(BM_RemapOnPath, sse41, SamplePath::Sse41)->Apply(SizeArgs);
 
 // The map build of a 1280 x 1024 frame with radius 500: lens map, panorama
 // map, and both as the pipeline runs them.

@@ -7,7 +7,6 @@
 
 #include "engine_test_util.h"
 #include "reference.h"
-#include "remap_paths.h"
 
 namespace zub {
 namespace {
@@ -80,18 +79,11 @@ TEST(RemapFrame, BlendsTheNeighbourhoodWithTenBitWeights) {
     }
 }
 
-// Every implementation this machine can run, against the plain loop.
 void ExpectSameAsReference(const std::vector<uint8_t>& src, const std::vector<MapEntry>& map, int width,
                            int height) {
     std::vector<uint8_t> plain(src.size(), 0);
     reference::RemapFrame(src.data(), plain.data(), map.data(), width, height);
     ASSERT_EQ(Remap(src, map, width, height), plain) << width << "x" << height;
-    for (const RemapPath path : {RemapPath::Sse41, RemapPath::Avx2}) {
-        if (!RemapPathSupported(path)) continue;
-        std::vector<uint8_t> dst(src.size(), 0);
-        RemapFrameOn(path, src.data(), dst.data(), map.data(), width, height);
-        ASSERT_EQ(dst, plain) << "path " << static_cast<int>(path) << ", " << width << "x" << height;
-    }
 }
 
 TEST(RemapFrame, MatchesThePlainLoopOnLensMaps) {

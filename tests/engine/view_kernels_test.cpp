@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine_test_util.h"
+#include "reference.h"
 
 namespace zub {
 namespace {
@@ -165,6 +166,22 @@ TEST(RotateCrop, WritesOnlySourceBlendsAndGrey) {
         for (std::size_t p = 0; p < 320 * 480 * 3; p += 3) {
             ASSERT_TRUE(IsGrey(&out[p]) || (out[p] == 61 && out[p + 1] == 61 && out[p + 2] == 61)) << p / 3;
         }
+    }
+}
+
+TEST(RotateCrop, MatchesThePlainLoop) {
+    std::mt19937 rng(73);
+    std::uniform_real_distribution<float> angle(-7.0f, 7.0f);
+    for (int trial = 0; trial < 60; ++trial) {
+        const int n = std::uniform_int_distribution<int>(2, trial < 3 ? 960 : 150)(rng);
+        const int ow = std::uniform_int_distribution<int>(1, 320)(rng), oh = std::uniform_int_distribution<int>(1, 200)(rng);
+        const float a = trial % 4 == 0 ? 0.0f : angle(rng);
+        const int radial = std::uniform_int_distribution<int>(-600, 700)(rng);
+        const std::vector<uint8_t> src = test::RandomImage(n, n, rng);
+        std::vector<uint8_t> fast(static_cast<std::size_t>(ow) * oh * 3, 0), plain(fast);
+        RotateCrop(fast.data(), src.data(), n, ow, oh, a, radial);
+        reference::RotateCrop(plain.data(), src.data(), n, ow, oh, a, radial);
+        ASSERT_EQ(fast, plain) << "n " << n << " window " << ow << "x" << oh << " angle " << a << " radial " << radial;
     }
 }
 
