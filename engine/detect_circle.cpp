@@ -283,8 +283,7 @@ bool CircleThrough(const Point& a, const Point& b, const Point& c, Circle* circl
 }
 
 bool Plausible(const Circle& c, int width, int height) {
-    return c.r >= kMinRadius && c.r <= std::hypot(width, height) && c.x >= 0 && c.x < width && c.y >= 0 &&
-           c.y < height;
+    return c.r >= kMinRadius && c.r <= std::hypot(width, height) && c.x >= 0 && c.x < width && c.y >= 0 && c.y < height;
 }
 
 // Random sampling of point triples: the plausible circle that most points lie
@@ -376,8 +375,7 @@ bool FitAtThreshold(const uint8_t* image, int width, int height, int threshold, 
     double squares = 0;
     for (const Point& p : kept) squares += Residual(c, p) * Residual(c, p);
     if (kept.size() < kMinSupportShare * steep.size() || std::sqrt(squares / kept.size()) > kMaxRmsResidual ||
-        !Plausible(c, width, height) ||
-        DarkSurroundShare(image, width, height, c, threshold) < kMinDarkSurround)
+        !Plausible(c, width, height) || DarkSurroundShare(image, width, height, c, threshold) < kMinDarkSurround)
         return false;
     *fit = {c, kept.size()};
     return true;
@@ -391,8 +389,7 @@ bool DetectCircle(const uint8_t* image, int width, int height, DetectedCircle* c
     std::optional<Fit> best;
     for (int threshold : SurroundThresholds(SampleHistogram(image, width, height))) {
         Fit fit;
-        if (FitAtThreshold(image, width, height, threshold, &fit) && (!best || fit.support > best->support))
-            best = fit;
+        if (FitAtThreshold(image, width, height, threshold, &fit) && (!best || fit.support > best->support)) best = fit;
     }
     if (!best) return false;
     const Circle& c = best->circle;

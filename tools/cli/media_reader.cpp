@@ -64,8 +64,7 @@ bool MediaReader::Read(uint8_t* hostFrame) {
 void MediaReader::ToHostFrame(uint8_t* hostFrame) {
     const AVFrame& f = *m_frame;
     m_scaler.reset(sws_getCachedContext(m_scaler.release(), f.width, f.height, static_cast<AVPixelFormat>(f.format),
-                                        m_width, m_height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr,
-                                        nullptr));
+                                        m_width, m_height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!m_scaler) throw CliError(kExitInput, "cannot convert the pictures of " + m_path);
     // Writing from the last row up with a negative stride gives the bottom-up rows.
     const int stride = m_width * 3;

@@ -100,8 +100,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         } else {
             Fail("unknown option '" + args[i] + "' (see --help)");
         }
-        if (hasValue && (name == "-h" || name == "--help" || name == "--surface"))
-            Fail(name + " takes no value");
+        if (hasValue && (name == "-h" || name == "--help" || name == "--surface")) Fail(name + " takes no value");
     }
     if (!options.help && options.output.empty()) Fail("no output: give -o FILE (see --help)");
     return options;
