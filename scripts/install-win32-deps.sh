@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what the 32-bit Windows build and its tests need on Debian 12, as
 # root: the i686 MinGW-w64 cross compiler, GoogleTest's sources (built with the
-# cross compiler), 32-bit Wine to run the tests and a virtual X display.
+# cross compiler), 32-bit Wine to run the tests, a virtual X display, and a
+# font with the metrics of the templates' "Arial".
 set -eu
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
@@ -11,4 +12,4 @@ apt-get update
 DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
     cmake ninja-build googletest \
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev \
-    wine wine32:i386 xvfb xauth
+    wine wine32:i386 xvfb xauth fonts-liberation

@@ -1,9 +1,8 @@
 // Cursors from files and the system's standard shapes, installed per window class.
 #include <platform/system.h>
+#include <windows.h>
 
 #include "handles.h"
-
-#include <windows.h>
 
 namespace zub::platform {
 
@@ -15,18 +14,10 @@ Hcursor LoadCursorFromFile(const char* path) { return FromWin(::LoadCursorFromFi
 Hcursor LoadStandardCursor(StandardCursor which) {
     LPCSTR id = IDC_ARROW;
     switch (which) {
-        case StandardCursor::Arrow:
-            id = IDC_ARROW;
-            break;
-        case StandardCursor::Move:
-            id = IDC_SIZEALL;
-            break;
-        case StandardCursor::SizeHorizontal:
-            id = IDC_SIZEWE;
-            break;
-        case StandardCursor::SizeVertical:
-            id = IDC_SIZENS;
-            break;
+        case StandardCursor::Arrow: id = IDC_ARROW; break;
+        case StandardCursor::Move: id = IDC_SIZEALL; break;
+        case StandardCursor::SizeHorizontal: id = IDC_SIZEWE; break;
+        case StandardCursor::SizeVertical: id = IDC_SIZENS; break;
     }
     return FromWin(::LoadCursorA(nullptr, id));
 }

@@ -6,17 +6,14 @@
 // initialisation, so the system's own processing runs and nothing re-enters
 // the message table.
 #include <platform/dialog.h>
+#include <windows.h>
 
 #include "component_module.h"
-
-#include <windows.h>
 
 namespace zub::platform {
 
 struct DialogBackend {
-    static Dialog* FromWindow(HWND hWnd) {
-        return reinterpret_cast<Dialog*>(::GetWindowLongPtrA(hWnd, GWLP_USERDATA));
-    }
+    static Dialog* FromWindow(HWND hWnd) { return reinterpret_cast<Dialog*>(::GetWindowLongPtrA(hWnd, GWLP_USERDATA)); }
 
     static WNDPROC OriginalProcedure(HWND hWnd) {
         return reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hWnd, DWLP_USER));
@@ -27,8 +24,7 @@ struct DialogBackend {
         Dialog* dialog = reinterpret_cast<Dialog*>(lParam);
         dialog->m_hWnd = hWnd;
         ::SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(dialog));
-        const LONG_PTR original =
-            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProcedure));
+        const LONG_PTR original = ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProcedure));
         ::SetWindowLongPtrA(hWnd, DWLP_USER, original);
         return dialog->OnInitDialog() ? TRUE : FALSE;
     }

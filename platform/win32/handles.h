@@ -4,9 +4,8 @@
 #define ZUB_PLATFORM_WIN32_HANDLES_H
 
 #include <platform/types.h>
-
-#include <windows.h>
 #include <vfw.h>
+#include <windows.h>
 
 namespace zub::platform::win32 {
 

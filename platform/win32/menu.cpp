@@ -1,6 +1,5 @@
 // Popup menus on USER.
 #include <platform/menu.h>
-
 #include <windows.h>
 
 namespace zub::platform {

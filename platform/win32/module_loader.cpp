@@ -2,14 +2,13 @@
 // the same name in the host's current folder or on the search path is never
 // taken instead.
 #include <platform/system.h>
-
-#include "component_module.h"
-#include "handles.h"
-
 #include <windows.h>
 
 #include <cstring>
 #include <string>
+
+#include "component_module.h"
+#include "handles.h"
 
 namespace zub::platform {
 

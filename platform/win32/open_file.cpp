@@ -1,12 +1,10 @@
 // The common open-file dialog.
 #include <platform/system.h>
-
-#include "open_file_filter.h"
-
 #include <windows.h>
-#include <commdlg.h>
 
 #include <cstring>
+
+#include "open_file_filter.h"
 
 namespace zub::platform {
 

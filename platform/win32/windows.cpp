@@ -1,6 +1,5 @@
 // Messages to other windows, window placement and the pointer position.
 #include <platform/system.h>
-
 #include <windows.h>
 
 namespace zub::platform {

@@ -1,17 +1,15 @@
 // The viewer's template as a real child dialog, and message tables driven by
 // real messages.
-#include "host_window.h"
-
+#include <gtest/gtest.h>
 #include <platform/dialog.h>
 #include <resource.h>
-
-#include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "host_window.h"
 
 namespace zub::test {
 namespace {

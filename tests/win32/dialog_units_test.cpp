@@ -1,16 +1,14 @@
 // Pixel sizes of the two templates on the real window system. The dialog base
 // units follow from each template's font; they are recorded in the test
 // output so the headless backend's fixed pairs can be compared with them.
-#include "host_window.h"
-
+#include <gtest/gtest.h>
 #include <platform/dialog.h>
 #include <resource.h>
-
-#include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <string>
+
+#include "host_window.h"
 
 namespace zub::test {
 namespace {
@@ -22,6 +20,7 @@ struct Measured {
     int baseY;  // character height, pixels (8 vertical units)
     RECT client;
     RECT window;
+    std::string face;  // the font the system actually chose for the template's font
 };
 
 class Measuring : public Dialog {
@@ -37,6 +36,13 @@ protected:
         measured.baseY = units.bottom;
         measured.client = GetClientRect();
         ::GetWindowRect(GetSafeHwnd(), &measured.window);
+        const HDC dc = ::GetDC(GetSafeHwnd());
+        const HGDIOBJ previous = ::SelectObject(dc, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT, 0, 0)));
+        char face[LF_FACESIZE] = {};
+        ::GetTextFaceA(dc, LF_FACESIZE, face);
+        measured.face = face;
+        ::SelectObject(dc, previous);
+        ::ReleaseDC(GetSafeHwnd(), dc);
         if (::GetWindowLongA(GetSafeHwnd(), GWL_STYLE) & WS_POPUP) EndDialog(IDOK);
         return Dialog::OnInitDialog();
     }
@@ -49,9 +55,11 @@ void Record(const char* name, const Measured& m) {
                                     std::to_string(m.baseX) + "x" + std::to_string(m.baseY));
     ::testing::Test::RecordProperty(std::string(name) + "_client",
                                     std::to_string(m.client.right) + "x" + std::to_string(m.client.bottom));
-    ::testing::Test::RecordProperty(std::string(name) + "_window", std::to_string(width) + "x" + std::to_string(height));
-    std::printf("template %s: base units %d x %d, client %ld x %ld, window %d x %d\n", name, m.baseX, m.baseY,
-                m.client.right, m.client.bottom, width, height);
+    ::testing::Test::RecordProperty(std::string(name) + "_window",
+                                    std::to_string(width) + "x" + std::to_string(height));
+    ::testing::Test::RecordProperty(std::string(name) + "_face", m.face);
+    std::printf("template %s: font \"%s\", base units %d x %d, client %ld x %ld, window %d x %d\n", name,
+                m.face.c_str(), m.baseX, m.baseY, m.client.right, m.client.bottom, width, height);
 }
 
 // Pixels of a horizontal or vertical length in dialog units, as MapDialogRect rounds.

@@ -1,15 +1,13 @@
 // Popup menus: building them, taking them apart and running them modally.
-#include "host_window.h"
-
+#include <gtest/gtest.h>
 #include <platform/menu.h>
 #include <resource.h>
-
-#include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <initializer_list>
 #include <string>
+
+#include "host_window.h"
 
 namespace zub::test {
 namespace {

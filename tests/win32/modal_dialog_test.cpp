@@ -1,15 +1,13 @@
 // The "Image Alignment" template run modally, owned by a child dialog.
-#include "host_window.h"
-
+#include <gtest/gtest.h>
 #include <platform/dialog.h>
 #include <resource.h>
-
-#include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <functional>
 #include <string>
+
+#include "host_window.h"
 
 namespace zub::test {
 namespace {

@@ -1,8 +1,6 @@
 // Modules are loaded from the component's own folder and nowhere else.
-#include <platform/system.h>
-
 #include <gtest/gtest.h>
-
+#include <platform/system.h>
 #include <windows.h>
 
 #include <string>

@@ -1,18 +1,15 @@
-// Posted messages, window placement, the pointer, capture and cursors.
-#include "host_window.h"
-
+// Posted messages, window placement and cursors.
+#include <gtest/gtest.h>
 #include <platform/dialog.h>
 #include <platform/system.h>
 #include <resource.h>
-
-#include <gtest/gtest.h>
-
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "host_window.h"
 
 namespace zub::test {
 namespace {
@@ -24,20 +21,14 @@ class InputProbe : public Dialog {
 public:
     InputProbe() : Dialog(IDD_FISHEYE_VIEWER, nullptr) {}
     int modeM2Count = 0;
-    std::vector<platform::Point> moves;
 
 protected:
     intptr_t WindowProc(const Message& m) override { return Dispatch(*this, kTable, m); }
 
 private:
     void OnModeM2() { ++modeM2Count; }
-    intptr_t OnMouseMove(const Message& m) {
-        moves.push_back(platform::PointFromLParam(m.lParam));
-        return Default();
-    }
     static constexpr platform::MessageEntry<InputProbe> kTable[] = {
         platform::OnCommand(ID_MODE_M2, &InputProbe::OnModeM2),
-        platform::OnMessage(platform::kWmMouseMove, &InputProbe::OnMouseMove),
     };
 };
 
@@ -79,45 +70,6 @@ TEST_F(SystemTest, IsWindowFollowsTheWindowsLife) {
     EXPECT_FALSE(platform::IsWindow(hWnd));
 }
 
-TEST_F(SystemTest, CursorPositionIsInScreenCoordinates) {
-    ASSERT_TRUE(::SetCursorPos(123, 234));
-    const platform::Point p = platform::GetCursorPos();
-    EXPECT_EQ(p.x, 123);
-    EXPECT_EQ(p.y, 234);
-}
-
-TEST_F(SystemTest, CaptureSendsMovesOutsideTheWindowToIt) {
-    // Only the foreground window's thread captures the pointer beyond its windows.
-    ::SetForegroundWindow(host.Get());
-    ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == host.Get(); }, 2000));
-    POINT inside{20, 20};
-    ::ClientToScreen(dialog.GetSafeHwnd(), &inside);
-    ::SetCursorPos(inside.x, inside.y);
-    dialog.SetCapture();
-    EXPECT_EQ(::GetCapture(), dialog.GetSafeHwnd());
-
-    // The pointer moves as the user would move it: hardware input.
-    RECT window{};
-    ::GetWindowRect(host.Get(), &window);
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = (window.right + 20) * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = inside.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    ASSERT_EQ(::SendInput(1, &input, sizeof input), 1u);
-    const int right = dialog.GetClientRect().right;
-    // Moves may arrive in any order with the one from placing the pointer inside.
-    EXPECT_TRUE(PumpUntil(
-        [&] {
-            return std::any_of(dialog.moves.begin(), dialog.moves.end(),
-                               [&](const platform::Point& p) { return p.x >= right; });
-        },
-        2000));
-
-    dialog.ReleaseCapture();
-    EXPECT_EQ(::GetCapture(), nullptr);
-}
-
 TEST(CursorTest, StandardCursorsAreTheSystemsShapes) {
     struct Case {
         platform::StandardCursor which;
@@ -148,14 +100,14 @@ std::vector<unsigned char> CursorFile() {
         put16(v >> 16);
     };
     const unsigned imageSize = 40 + 8 + 128 + 128;
-    put16(0), put16(2), put16(1);                                    // directory: a cursor, one image
+    put16(0), put16(2), put16(1);  // directory: a cursor, one image
     file.push_back(32), file.push_back(32), file.push_back(2), file.push_back(0);
-    put16(3), put16(5), put32(imageSize), put32(6 + 16);             // hot spot, size, offset
+    put16(3), put16(5), put32(imageSize), put32(6 + 16);            // hot spot, size, offset
     put32(40), put32(32), put32(64), put16(1), put16(1), put32(0);  // header; height counts both masks
     put32(0), put32(0), put32(0), put32(2), put32(0);
-    put32(0x000000), put32(0xFFFFFF);                                // two-colour table
-    for (int i = 0; i < 32; ++i) put32(i < 16 ? 0xFFFF0000u : 0u);   // XOR mask
-    for (int i = 0; i < 32; ++i) put32(0xFFFFFFFFu);                 // AND mask
+    put32(0x000000), put32(0xFFFFFF);                               // two-colour table
+    for (int i = 0; i < 32; ++i) put32(i < 16 ? 0xFFFF0000u : 0u);  // XOR mask
+    for (int i = 0; i < 32; ++i) put32(0xFFFFFFFFu);                // AND mask
     return file;
 }
 

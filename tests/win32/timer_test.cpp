@@ -1,12 +1,11 @@
 // Window timers arrive as WM_TIMER through the dialog's message table.
-#include "host_window.h"
-
+#include <gtest/gtest.h>
 #include <platform/dialog.h>
 #include <resource.h>
 
-#include <gtest/gtest.h>
-
 #include <map>
+
+#include "host_window.h"
 
 namespace zub::test {
 namespace {
