@@ -1,26 +1,43 @@
-#include <zubfisheye/engine.h>
-
 #include <benchmark/benchmark.h>
+#include <zubfisheye/engine.h>
 
 #include <cmath>
 #include <vector>
 
+#include "../engine/map_sampling.h"
 #include "../engine/reference.h"
-#include "../engine/remap_paths.h"
 #include "bench_frames.h"
 #include "best_of.h"
 
 namespace zub::bench {
 namespace {
 
-// Shared machines disturb single runs: the remaps report the best of five.
+// Shared machines disturb single runs: every benchmark reports the best of
+// five beside mean and median.
 void SizeArgs(benchmark::internal::Benchmark* b) {
-    b->Args({1280, 1024})->Args({2880, 2880})->Unit(benchmark::kMillisecond);
-    BestOfFive(b);
+    b->Args({1280, 1024})->Args({2880, 2880})->Unit(benchmark::kMillisecond)->Apply(BestOfFive);
 }
 
-void BM_RemapFrame(benchmark::State& state, RemapPath path) {
-    if (!RemapPathSupported(path)) {
+template <void (*Remap)(const uint8_t*, uint8_t*, const MapEntry*, int, int)>
+void BM_Remap(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    const std::vector<uint8_t> src = NoiseFrame(width, height);
+    const std::vector<MapEntry> map = BenchLensMap(width, height);
+    std::vector<uint8_t> dst(src.size());
+    for (auto _ : state) {
+        Remap(src.data(), dst.data(), map.data(), width, height);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * width * height);
+}
+BENCHMARK(BM_Remap<RemapFrame>)->Name("RemapFrame")->Apply(SizeArgs);
+BENCHMARK(BM_Remap<reference::RemapFrame>)->Name("RemapFrame/plain")->Apply(SizeArgs);
+
+// The remap's pixel loop on each implementation this machine has.
+void BM_RemapOnPath(benchmark::State& state, SamplePath path) {
+    if (!SamplePathSupported(path)) {
         state.SkipWithError("not supported on this machine");
         return;
     }
@@ -29,16 +46,16 @@ void BM_RemapFrame(benchmark::State& state, RemapPath path) {
     const std::vector<uint8_t> src = NoiseFrame(width, height);
     const std::vector<MapEntry> map = BenchLensMap(width, height);
     std::vector<uint8_t> dst(src.size());
+    const SampleBounds bounds{WideEnd(src.size(), width * 3u), ~0u};
     for (auto _ : state) {
-        RemapFrameOn(path, src.data(), dst.data(), map.data(), width, height);
+        SampleEntries(path, src.data(), width * 3, map.data(), map.size(), bounds, dst.data());
         benchmark::DoNotOptimize(dst.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * width * height);
 }
-BENCHMARK_CAPTURE(BM_RemapFrame, avx2, RemapPath::Avx2)->Apply(SizeArgs);
-BENCHMARK_CAPTURE(BM_RemapFrame, sse41, RemapPath::Sse41)->Apply(SizeArgs);
-BENCHMARK_CAPTURE(BM_RemapFrame, plain, RemapPath::Plain)->Apply(SizeArgs);
+BENCHMARK_CAPTURE(BM_RemapOnPath, avx2, SamplePath::Avx2)->Apply(SizeArgs);
+BENCHMARK_CAPTURE(BM_RemapOnPath, sse41, SamplePath::Sse41)->Apply(SizeArgs);
 
 // The map build of a 1280 x 1024 frame with radius 500: lens map, panorama
 // map, and both as the pipeline runs them.
@@ -52,7 +69,7 @@ void BM_BuildLensMap(benchmark::State& state) {
         benchmark::DoNotOptimize(map.data());
     }
 }
-BENCHMARK(BM_BuildLensMap)->Arg(kRadius)->Arg(kRadius - 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildLensMap)->Arg(kRadius)->Arg(kRadius - 20)->Unit(benchmark::kMillisecond)->Apply(BestOfFive);
 
 void BM_BuildLensMapPlain(benchmark::State& state) {
     std::vector<MapEntry> map(kWidth * kHeight);
@@ -61,7 +78,7 @@ void BM_BuildLensMapPlain(benchmark::State& state) {
         benchmark::DoNotOptimize(map.data());
     }
 }
-BENCHMARK(BM_BuildLensMapPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildLensMapPlain)->Unit(benchmark::kMillisecond)->Apply(BestOfFive);
 
 template <void (*Build)(int, int, int, int, int, MapEntry*)>
 void BM_BuildPanoMap(benchmark::State& state) {
@@ -71,8 +88,11 @@ void BM_BuildPanoMap(benchmark::State& state) {
         benchmark::DoNotOptimize(map.data());
     }
 }
-BENCHMARK(BM_BuildPanoMap<BuildPanoMap>)->Name("BuildPanoMap")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildPanoMap<reference::BuildPanoMap>)->Name("BuildPanoMap/plain")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildPanoMap<BuildPanoMap>)->Name("BuildPanoMap")->Unit(benchmark::kMillisecond)->Apply(BestOfFive);
+BENCHMARK(BM_BuildPanoMap<reference::BuildPanoMap>)
+    ->Name("BuildPanoMap/plain")
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(BestOfFive);
 
 void BM_BuildMaps(benchmark::State& state) {
     std::vector<MapEntry> lens(kWidth * kHeight);
@@ -84,7 +104,7 @@ void BM_BuildMaps(benchmark::State& state) {
         benchmark::DoNotOptimize(pano.data());
     }
 }
-BENCHMARK(BM_BuildMaps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMaps)->Unit(benchmark::kMillisecond)->Apply(BestOfFive);
 
 void BM_UnwrapPanorama(benchmark::State& state) {
     const std::vector<uint8_t> src = NoiseFrame(kWidth, kHeight);
@@ -96,7 +116,7 @@ void BM_UnwrapPanorama(benchmark::State& state) {
         benchmark::DoNotOptimize(pano.data());
     }
 }
-BENCHMARK(BM_UnwrapPanorama)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnwrapPanorama)->Unit(benchmark::kMicrosecond)->Apply(BestOfFive);
 
 // A zoomed view: the 320 x 240 cut at zoom step z into a display size.
 void BM_ZoomCrop(benchmark::State& state) {
@@ -110,8 +130,13 @@ void BM_ZoomCrop(benchmark::State& state) {
         benchmark::DoNotOptimize(view.data());
     }
 }
-BENCHMARK(BM_ZoomCrop)->Args({0, 320, 240})->Args({7, 320, 240})->Args({28, 320, 240})->Args({7, 640, 480})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZoomCrop)
+    ->Args({0, 320, 240})
+    ->Args({7, 320, 240})
+    ->Args({28, 320, 240})
+    ->Args({7, 640, 480})
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(BestOfFive);
 
 // One view extraction: the 960 x 960 block around the circle, the turned
 // 320 x 480 window and its reduction to the 320 x 240 cut.
@@ -129,7 +154,7 @@ void BM_ViewExtraction(benchmark::State& state) {
         benchmark::DoNotOptimize(cut.data());
     }
 }
-BENCHMARK(BM_ViewExtraction)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ViewExtraction)->Unit(benchmark::kMicrosecond)->Apply(BestOfFive);
 
 }  // namespace
 }  // namespace zub::bench

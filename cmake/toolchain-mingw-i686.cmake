@@ -14,6 +14,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# 32-bit Windows promises only 4-byte stack alignment to the code it calls
+# (window procedures, a host built with another compiler); functions that keep
+# SSE or AVX values on the stack realign it themselves.
+set(CMAKE_C_FLAGS_INIT "-mstackrealign")
+set(CMAKE_CXX_FLAGS_INIT "-mstackrealign")
+
 # The compiler's own run-time goes into every module, so that a DLL and a test
 # program need nothing beyond the system's DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -static")

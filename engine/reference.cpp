@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "bilinear.h"
 #include "lens_law.h"
 #include "pano_law.h"
+#include "resize.h"
+#include "rotate.h"
 
 namespace zub::reference {
 
@@ -46,6 +49,58 @@ void BuildPanoMap(int centreRow, int centreCol, int radius, int width, int heigh
         const int a = i - kPanoColumns * ring;
         const double theta = PanoTheta(a);
         map[i] = PanoEntry(centreRow, centreCol, std::sin(theta), std::cos(theta), ring, width, height);
+    }
+}
+
+void UnwrapPanorama(const uint8_t* src, uint8_t* dst, const MapEntry* map, int width, int height, int radius) {
+    for (int i = 0; i < kPanoColumns * radius; ++i) {
+        const MapEntry& e = map[i];
+        uint8_t* out = dst + static_cast<std::size_t>(i) * 3;
+        if (PanoIndexInside(e.index, width, height)) {
+            BlendPixel(src + static_cast<std::size_t>(e.index) * 3, width * 3, e.rowFraction, e.colFraction, out);
+        } else {
+            std::memset(out, 128, 3);
+        }
+    }
+}
+
+void ResizeBilinear(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeight, int dstWidth, int dstHeight) {
+    const int32_t stepX = ResizeStep(srcWidth, dstWidth);
+    const int32_t stepY = ResizeStep(srcHeight, dstHeight);
+    const int stride = srcWidth * 3;
+    for (int y = 0; y < dstHeight; ++y) {
+        for (int x = 0; x < dstWidth; ++x) {
+            const ResizeSample sx = ResizeSampleAt(x * stepX, srcWidth);
+            const ResizeSample sy = ResizeSampleAt(y * stepY, srcHeight);
+            const uint8_t* p = src + (static_cast<std::size_t>(sy.index) * srcWidth + sx.index) * 3;
+            for (int c = 0; c < 3; ++c) {
+                *dst++ = ClampByte(
+                    BlendSum(p[c], p[c + 3], p[stride + c], p[stride + c + 3], sy.fraction, sx.fraction) >> 20);
+            }
+        }
+    }
+}
+
+void RotateCrop(uint8_t* dst, const uint8_t* src, int n, int outWidth, int outHeight, float angle, int radial) {
+    const RotateSetup turn = RotateSetupFor(n, angle, radial);
+    const int stride = n * 3;
+    for (int32_t i = turn.rowStart; i < turn.rowStart + outHeight; ++i) {
+        for (int32_t k = turn.colStart; k < turn.colStart + outWidth; ++k) {
+            for (int c = 0; c < 3; ++c) {
+                const int32_t t = i * turn.cs + k * turn.sn;
+                const int32_t sy = t >> 10;
+                const int32_t u = k * turn.cs - i * turn.sn;
+                const int32_t sx = u >> 10;
+                if (sy < 0 || sy > n - 2 || sx < 0 || sx > n - 2) {
+                    *dst++ = 128;
+                    continue;
+                }
+                const int32_t fy = t - sy * 1024;
+                const int32_t fx = u - sx * 1024;
+                const uint8_t* p = src + sy * stride + sx * 3;
+                *dst++ = ClampByte(BlendSum(p[c], p[c + 3], p[stride + c], p[stride + c + 3], fy, fx) >> 20);
+            }
+        }
     }
 }
 

@@ -10,6 +10,9 @@ namespace zub::reference {
 void BuildLensMap(int centreRow, int centreCol, int Rh, int Rv, int width, int height, MapEntry* map);
 void RemapFrame(const uint8_t* src, uint8_t* dst, const MapEntry* map, int width, int height);
 void BuildPanoMap(int centreRow, int centreCol, int radius, int width, int height, MapEntry* map);
+void UnwrapPanorama(const uint8_t* src, uint8_t* dst, const MapEntry* map, int width, int height, int radius);
+void ResizeBilinear(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeight, int dstWidth, int dstHeight);
+void RotateCrop(uint8_t* dst, const uint8_t* src, int n, int outWidth, int outHeight, float angle, int radial);
 
 }  // namespace zub::reference
 

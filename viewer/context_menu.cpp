@@ -10,14 +10,22 @@
 
 namespace zub {
 
-using namespace platform;
+using platform::Hmenu;
+using platform::Hwnd;
+using platform::kMfByPosition;
+using platform::kMfPopup;
+using platform::kMfString;
+using platform::kTpmReturnCmd;
+using platform::kWmCommand;
+using platform::Message;
+using platform::Point;
 
 namespace {
 
 // A popup menu destroyed with its submenus when it goes.
 class OwnedMenu {
 public:
-    OwnedMenu() : m_menu(CreatePopupMenu()) {}
+    OwnedMenu() : m_menu(platform::CreatePopupMenu()) {}
     ~OwnedMenu() { platform::DestroyMenu(m_menu); }
     OwnedMenu(const OwnedMenu&) = delete;
     OwnedMenu& operator=(const OwnedMenu&) = delete;
@@ -54,7 +62,7 @@ bool CFishEyeDlg::DispatchMenuCommand(int id) {
 }
 
 intptr_t CFishEyeDlg::OnRButtonDown(const Message&) {
-    const Point cursor = GetCursorPos();
+    const Point cursor = platform::GetCursorPos();
     if (!m_pHost) return Default();
     Hwnd target = nullptr;
     const Hmenu menu = m_pHost->GetContextMenu(false, &target);
@@ -70,7 +78,7 @@ intptr_t CFishEyeDlg::OnRButtonDown(const Message&) {
         if (appended)
             platform::RemoveMenu(menu, static_cast<unsigned>(platform::GetMenuItemCount(menu) - 1), kMfByPosition);
     }
-    if (!DispatchMenuCommand(id)) PostMessage(target, kWmCommand, static_cast<uintptr_t>(id), 0);
+    if (!DispatchMenuCommand(id)) platform::PostMessage(target, kWmCommand, static_cast<uintptr_t>(id), 0);
     return Default();
 }
 

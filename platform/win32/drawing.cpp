@@ -40,8 +40,12 @@ bool DrawDibDraw(Hdrawdib hdd, Hdc hdc, int xDst, int yDst, int dxDst, int dyDst
                  const void* bits, int xSrc, int ySrc, int dxSrc, int dySrc, unsigned flags) {
     // The system's prototype is not const-correct; it only reads the header and bits.
     BITMAPINFOHEADER* systemHeader = reinterpret_cast<BITMAPINFOHEADER*>(const_cast<BitmapInfoHeader*>(header));
-    return ::DrawDibDraw(ToDrawDib(hdd), ToWin(hdc), xDst, yDst, dxDst, dyDst, systemHeader, const_cast<void*>(bits),
-                         xSrc, ySrc, dxSrc, dySrc, flags) != FALSE;
+    // Shrinking keeps whole source pixels instead of merging them.
+    const int previousMode = ::SetStretchBltMode(ToWin(hdc), COLORONCOLOR);
+    const bool drawn = ::DrawDibDraw(ToDrawDib(hdd), ToWin(hdc), xDst, yDst, dxDst, dyDst, systemHeader,
+                                     const_cast<void*>(bits), xSrc, ySrc, dxSrc, dySrc, flags) != FALSE;
+    if (previousMode != 0) ::SetStretchBltMode(ToWin(hdc), previousMode);
+    return drawn;
 }
 
 bool DrawDibClose(Hdrawdib hdd) { return ::DrawDibClose(ToDrawDib(hdd)) != FALSE; }

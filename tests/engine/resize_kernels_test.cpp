@@ -1,18 +1,17 @@
-#include <zubfisheye/engine.h>
-
 #include <gtest/gtest.h>
+#include <zubfisheye/engine.h>
 
 #include <algorithm>
 #include <random>
 #include <vector>
 
 #include "engine_test_util.h"
+#include "reference.h"
 
 namespace zub {
 namespace {
 
-std::vector<uint8_t> Resize(const std::vector<uint8_t>& src, int srcWidth, int srcHeight, int dstWidth,
-                            int dstHeight) {
+std::vector<uint8_t> Resize(const std::vector<uint8_t>& src, int srcWidth, int srcHeight, int dstWidth, int dstHeight) {
     std::vector<uint8_t> dst(static_cast<std::size_t>(dstWidth) * dstHeight * 3, 0);
     ResizeBilinear(dst.data(), src.data(), srcWidth, srcHeight, dstWidth, dstHeight);
     return dst;
@@ -94,6 +93,24 @@ TEST(ResizeBilinear, ClampsTheExtrapolationAtTheFarEdge) {
         const std::vector<uint8_t> dst = Resize(src, 40, 2, 320, 2);
         EXPECT_EQ(dst[319 * 3], c.expected) << int(c.before) << " -> " << int(c.last);
     }
+}
+
+TEST(ResizeBilinear, MatchesThePlainLoop) {
+    std::mt19937 rng(43);
+    std::uniform_int_distribution<int> size(2, 90);
+    for (int trial = 0; trial < 150; ++trial) {
+        const int sw = size(rng), sh = size(rng);
+        const int dw = std::uniform_int_distribution<int>(1, 200)(rng),
+                  dh = std::uniform_int_distribution<int>(1, 150)(rng);
+        const std::vector<uint8_t> src = test::RandomImage(sw, sh, rng);
+        std::vector<uint8_t> plain(static_cast<std::size_t>(dw) * dh * 3, 0);
+        reference::ResizeBilinear(plain.data(), src.data(), sw, sh, dw, dh);
+        ASSERT_EQ(Resize(src, sw, sh, dw, dh), plain) << sw << "x" << sh << " -> " << dw << "x" << dh;
+    }
+    const std::vector<uint8_t> pano = test::RandomImage(720, 500, rng);
+    std::vector<uint8_t> plain(1280 * 360 * 3, 0);
+    reference::ResizeBilinear(plain.data(), pano.data(), 720, 500, 1280, 360);
+    ASSERT_EQ(Resize(pano, 720, 500, 1280, 360), plain);
 }
 
 struct ZoomCase {

@@ -1,12 +1,12 @@
-#include <zubfisheye/engine.h>
-
 #include <gtest/gtest.h>
+#include <zubfisheye/engine.h>
 
 #include <random>
 #include <vector>
 
 #include "bilinear.h"
 #include "engine_test_util.h"
+#include "reference.h"
 
 namespace zub {
 namespace {
@@ -92,6 +92,23 @@ TEST(UnwrapPanorama, WithoutARadiusWritesNothing) {
     const std::vector<uint8_t> src(10 * 10 * 3, 9);
     const std::vector<MapEntry> map(1, MapEntry{0, 0, 0});
     EXPECT_EQ(Unwrap(src, map, 10, 10, 0), std::vector<uint8_t>(3, kUnwritten));
+}
+
+TEST(UnwrapPanorama, MatchesThePlainLoop) {
+    std::mt19937 rng(29);
+    for (int trial = 0; trial < 40; ++trial) {
+        const int width = std::uniform_int_distribution<int>(6, trial < 3 ? 1280 : 120)(rng);
+        const int height = std::uniform_int_distribution<int>(6, trial < 3 ? 1024 : 90)(rng);
+        const test::Circle c = test::RandomCircle(width, height, rng);
+        const int radius = std::uniform_int_distribution<int>(0, trial < 3 ? 500 : 70)(rng);
+        const std::vector<uint8_t> src = test::RandomImage(width, height, rng);
+        std::vector<MapEntry> map(kPanoColumns * radius);
+        BuildPanoMap(c.centreRow, c.centreCol, radius, width, height, map.data());
+        std::vector<uint8_t> plain(map.size() * 3 + 3, kUnwritten);
+        reference::UnwrapPanorama(src.data(), plain.data(), map.data(), width, height, radius);
+        ASSERT_EQ(Unwrap(src, map, width, height, radius), plain)
+            << width << "x" << height << " centre (" << c.centreRow << ", " << c.centreCol << ") radius " << radius;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "host_window.h"
 
@@ -101,6 +103,60 @@ TEST_F(DrawingTest, DrawDibPutsTheBitmapOnScreenAtItsSizeAndStretched) {
         }
         // Nothing beyond the destination rectangle.
         EXPECT_EQ(PixelAt(c.x + 4 * c.scale, c.y), PixelAt(c.x - 1, c.y));
+    }
+    EXPECT_TRUE(platform::DrawDibClose(hdd));
+}
+
+// Source pixel (column, row) whose colour a screen pixel has; (-1, -1) for a
+// colour that is no pixel of the picture.
+std::pair<int, int> SourceOf(COLORREF colour) {
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            if (Expected(c, r) == colour) return {c, r};
+        }
+    }
+    return {-1, -1};
+}
+
+// At ratios other than whole numbers the system chooses its own nearest
+// pixels (they need not be the headless backend's), but it never merges
+// pixels, even when shrinking, and keeps them in order.
+TEST_F(DrawingTest, DrawDibKeepsWholeSourcePixelsInOrderAtAnyRatio) {
+    const std::array<uint8_t, 24> bits = BottomUpBits();
+    const platform::BitmapInfoHeader header = platform::Bitmap24Header(4, 2);
+    const platform::Hdrawdib hdd = platform::DrawDibOpen();
+    ASSERT_NE(hdd, nullptr);
+    struct Case {
+        int width, height;
+    };
+    constexpr Case kCases[] = {{6, 3}, {7, 5}, {3, 2}, {2, 1}, {5, 4}, {3, 1}};
+    int x = 10;
+    {
+        platform::WindowDC dc(dialog.GetSafeHwnd());
+        for (const Case& c : kCases) {
+            EXPECT_TRUE(
+                platform::DrawDibDraw(hdd, dc.Get(), x, 100, c.width, c.height, &header, bits.data(), 0, 0, 4, 2, 0));
+            x += c.width + 2;
+        }
+    }
+    x = 10;
+    for (const Case& c : kCases) {
+        std::vector<int> firstRowColumns;
+        int previousRow = 0;
+        for (int i = 0; i < c.height; ++i) {
+            int previousColumn = 0;
+            for (int j = 0; j < c.width; ++j) {
+                const auto [column, row] = SourceOf(PixelAt(x + j, 100 + i));
+                ASSERT_GE(column, 0) << c.width << "x" << c.height << " at " << j << "," << i << " merges pixels";
+                EXPECT_GE(column, previousColumn) << c.width << "x" << c.height << " at " << j << "," << i;
+                EXPECT_GE(row, previousRow) << c.width << "x" << c.height << " at " << j << "," << i;
+                if (i == 0) firstRowColumns.push_back(column);
+                EXPECT_EQ(column, firstRowColumns[j]) << c.width << "x" << c.height << " at " << j << "," << i;
+                previousColumn = column;
+                if (j == c.width - 1) previousRow = row;
+            }
+        }
+        x += c.width + 2;
     }
     EXPECT_TRUE(platform::DrawDibClose(hdd));
 }

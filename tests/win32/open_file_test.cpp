@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host_window.h"
+#include "modal_driver.h"
 
 namespace zub::test {
 namespace {
@@ -36,44 +37,6 @@ TEST(OpenFileFilterTest, BarsBecomeNulsAndTheListEndsWithAnEmptyString) {
     };
     for (const Case& c : kCases) EXPECT_EQ(platform::win32::OpenFileFilter(c.bars), c.expected) << c.bars;
 }
-
-// Runs `act` on the open-file dialog once it is up, from a timer of this
-// thread that the dialog's own message loop serves.
-class DialogDriver {
-public:
-    explicit DialogDriver(std::function<void(HWND)> act) : m_act(std::move(act)) {
-        s_driver = this;
-        m_timer = ::SetTimer(nullptr, 0, 50, &DialogDriver::Tick);
-    }
-    ~DialogDriver() {
-        ::KillTimer(nullptr, m_timer);
-        s_driver = nullptr;
-    }
-    bool acted = false;
-
-private:
-    static BOOL CALLBACK FindDialog(HWND hWnd, LPARAM found) {
-        char className[16] = {};
-        ::GetClassNameA(hWnd, className, sizeof className);
-        if (std::string(className) == "#32770" && ::IsWindowVisible(hWnd)) {
-            *reinterpret_cast<HWND*>(found) = hWnd;
-            return FALSE;
-        }
-        return TRUE;
-    }
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        if (s_driver == nullptr || s_driver->acted) return;
-        HWND dialog = nullptr;
-        ::EnumThreadWindows(::GetCurrentThreadId(), &FindDialog, reinterpret_cast<LPARAM>(&dialog));
-        if (dialog == nullptr) return;
-        s_driver->acted = true;
-        s_driver->m_act(dialog);
-    }
-
-    static inline DialogDriver* s_driver = nullptr;
-    std::function<void(HWND)> m_act;
-    UINT_PTR m_timer;
-};
 
 std::vector<std::string> ComboItems(HWND combo) {
     std::vector<std::string> items;
@@ -101,7 +64,7 @@ TEST(OpenFileTest, CancelReturnsFalseAfterShowingTheFiltersAndInitialName) {
     std::vector<std::string> types;
     std::string initialName;
     bool readOnlyShown = true;
-    DialogDriver driver([&](HWND dialog) {
+    ModalDriver driver([&](HWND dialog) {
         types = ComboItems(::GetDlgItem(dialog, kFileTypeList));
         char name[MAX_PATH] = {};
         ::GetWindowTextA(FileNameField(dialog), name, MAX_PATH);
@@ -113,7 +76,7 @@ TEST(OpenFileTest, CancelReturnsFalseAfterShowingTheFiltersAndInitialName) {
     std::string path = "unchanged";
     const platform::OpenFileRequest request{kViewerFilter, "avi", "*.avi", true};
     EXPECT_FALSE(platform::GetOpenFileName(host.Get(), request, &path));
-    ASSERT_TRUE(driver.acted);
+    ASSERT_TRUE(driver.Acted());
     EXPECT_EQ(types, (std::vector<std::string>{"Video File(*.avi)", "Image File(*.bmp)", "All File(*.*)"}));
     EXPECT_EQ(initialName, "*.avi");
     EXPECT_FALSE(readOnlyShown);
@@ -129,14 +92,14 @@ TEST(OpenFileTest, ChoosingAFileReturnsItsPath) {
     std::fclose(out);
 
     HostWindow host;
-    DialogDriver driver([&](HWND dialog) {
+    ModalDriver driver([&](HWND dialog) {
         ::SetWindowTextA(FileNameField(dialog), file.c_str());
         ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     });
     std::string path;
     const platform::OpenFileRequest request{kViewerFilter, "avi", "*.avi", true};
     EXPECT_TRUE(platform::GetOpenFileName(host.Get(), request, &path));
-    EXPECT_TRUE(driver.acted);
+    EXPECT_TRUE(driver.Acted());
     EXPECT_STRCASEEQ(path.c_str(), file.c_str());
     std::remove(file.c_str());
 }

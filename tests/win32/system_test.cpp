@@ -1,11 +1,10 @@
-// Posted messages, window placement, the pointer, capture and cursors.
+// Posted messages, window placement and cursors.
 #include <gtest/gtest.h>
 #include <platform/dialog.h>
 #include <platform/system.h>
 #include <resource.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,20 +21,14 @@ class InputProbe : public Dialog {
 public:
     InputProbe() : Dialog(IDD_FISHEYE_VIEWER, nullptr) {}
     int modeM2Count = 0;
-    std::vector<platform::Point> moves;
 
 protected:
     intptr_t WindowProc(const Message& m) override { return Dispatch(*this, kTable, m); }
 
 private:
     void OnModeM2() { ++modeM2Count; }
-    intptr_t OnMouseMove(const Message& m) {
-        moves.push_back(platform::PointFromLParam(m.lParam));
-        return Default();
-    }
     static constexpr platform::MessageEntry<InputProbe> kTable[] = {
         platform::OnCommand(ID_MODE_M2, &InputProbe::OnModeM2),
-        platform::OnMessage(platform::kWmMouseMove, &InputProbe::OnMouseMove),
     };
 };
 
@@ -75,45 +68,6 @@ TEST_F(SystemTest, IsWindowFollowsTheWindowsLife) {
     EXPECT_TRUE(platform::IsWindow(hWnd));
     dialog.DestroyWindow();
     EXPECT_FALSE(platform::IsWindow(hWnd));
-}
-
-TEST_F(SystemTest, CursorPositionIsInScreenCoordinates) {
-    ASSERT_TRUE(::SetCursorPos(123, 234));
-    const platform::Point p = platform::GetCursorPos();
-    EXPECT_EQ(p.x, 123);
-    EXPECT_EQ(p.y, 234);
-}
-
-TEST_F(SystemTest, CaptureSendsMovesOutsideTheWindowToIt) {
-    // Only the foreground window's thread captures the pointer beyond its windows.
-    ::SetForegroundWindow(host.Get());
-    ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == host.Get(); }, 2000));
-    POINT inside{20, 20};
-    ::ClientToScreen(dialog.GetSafeHwnd(), &inside);
-    ::SetCursorPos(inside.x, inside.y);
-    dialog.SetCapture();
-    EXPECT_EQ(::GetCapture(), dialog.GetSafeHwnd());
-
-    // The pointer moves as the user would move it: hardware input.
-    RECT window{};
-    ::GetWindowRect(host.Get(), &window);
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = (window.right + 20) * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = inside.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    ASSERT_EQ(::SendInput(1, &input, sizeof input), 1u);
-    const int right = dialog.GetClientRect().right;
-    // Moves may arrive in any order with the one from placing the pointer inside.
-    EXPECT_TRUE(PumpUntil(
-        [&] {
-            return std::any_of(dialog.moves.begin(), dialog.moves.end(),
-                               [&](const platform::Point& p) { return p.x >= right; });
-        },
-        2000));
-
-    dialog.ReleaseCapture();
-    EXPECT_EQ(::GetCapture(), nullptr);
 }
 
 TEST(CursorTest, StandardCursorsAreTheSystemsShapes) {

@@ -1,0 +1,80 @@
+#include "map_sampling.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "engine_test_util.h"
+
+namespace zub {
+namespace {
+
+struct Trial {
+    int width, height;
+    std::vector<uint8_t> src;
+    std::vector<MapEntry> entries;
+    SampleBounds bounds;
+};
+
+// Entries anywhere in the frame, many of them at its very end, some outside
+// the sampled range, and fractions up to twice a pixel as an extrapolating
+// resize makes them.
+Trial RandomTrial(std::mt19937& rng) {
+    Trial t;
+    t.width = std::uniform_int_distribution<int>(2, 70)(rng);
+    t.height = std::uniform_int_distribution<int>(2, 40)(rng);
+    t.src = test::RandomImage(t.width, t.height, rng);
+    const int lastFull = (t.height - 2) * t.width + t.width - 2;  // neighbourhood still inside
+    const int count = std::uniform_int_distribution<int>(0, 300)(rng);
+    const int maxFraction = std::uniform_int_distribution<int>(0, 1)(rng) ? 1023 : 2400;
+    std::uniform_int_distribution<int> fraction(0, maxFraction);
+    std::uniform_int_distribution<int> index(0, lastFull);
+    std::uniform_int_distribution<int> kind(0, 9);
+    const int insideEnd = std::uniform_int_distribution<int>(0, lastFull + 1)(rng);
+    for (int k = 0; k < count; ++k) {
+        int at = index(rng);
+        switch (kind(rng)) {
+            case 0: at = -1; break;
+            case 1: at = lastFull - std::uniform_int_distribution<int>(0, 3)(rng); break;
+            case 2: at = insideEnd; break;
+            default: break;
+        }
+        t.entries.push_back({fraction(rng), fraction(rng), at < 0 ? -1 : at});
+    }
+    const std::size_t stride = static_cast<std::size_t>(t.width) * 3;
+    t.bounds = {WideEnd(t.src.size(), stride), static_cast<uint32_t>(insideEnd)};
+    return t;
+}
+
+TEST(SampleEntries, EveryPathMatchesThePlainLoop) {
+    std::mt19937 rng(71);
+    for (int trial = 0; trial < 400; ++trial) {
+        const Trial t = RandomTrial(rng);
+        std::vector<uint8_t> plain(t.entries.size() * 3 + 8, 0);
+        SampleEntries(SamplePath::Plain, t.src.data(), t.width * 3, t.entries.data(), t.entries.size(), t.bounds,
+                      plain.data());
+        for (const SamplePath path : {SamplePath::Sse41, SamplePath::Avx2}) {
+            if (!SamplePathSupported(path)) continue;
+            std::vector<uint8_t> dst(plain.size(), 0);
+            SampleEntries(path, t.src.data(), t.width * 3, t.entries.data(), t.entries.size(), t.bounds, dst.data());
+            ASSERT_EQ(dst, plain) << "path " << static_cast<int>(path) << ", trial " << trial;
+        }
+    }
+}
+
+// Entries below the sampled range's end are blends, the others grey.
+TEST(SampleEntries, GreysEntriesOutsideTheSampledRange) {
+    const std::vector<uint8_t> src(6 * 6 * 3, 40);
+    const std::vector<MapEntry> entries = {{0, 0, 14}, {0, 0, 15}, {0, 0, -1}, {512, 512, 0}};
+    for (const SamplePath path : {SamplePath::Plain, SamplePath::Sse41, SamplePath::Avx2}) {
+        if (!SamplePathSupported(path)) continue;
+        std::vector<uint8_t> dst(entries.size() * 3, 0);
+        SampleEntries(path, src.data(), 18, entries.data(), entries.size(), {WideEnd(src.size(), 18), 15}, dst.data());
+        EXPECT_EQ(dst, (std::vector<uint8_t>{40, 40, 40, 128, 128, 128, 128, 128, 128, 40, 40, 40}))
+            << static_cast<int>(path);
+    }
+}
+
+}  // namespace
+}  // namespace zub

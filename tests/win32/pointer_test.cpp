@@ -1,0 +1,90 @@
+// The pointer's position and capture. The pointer and the foreground window
+// belong to the whole desktop, so these tests run alone.
+#include <gtest/gtest.h>
+#include <platform/dialog.h>
+#include <platform/system.h>
+#include <resource.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "host_window.h"
+
+namespace zub::test {
+namespace {
+
+using platform::Dialog;
+using platform::Message;
+
+class MoveProbe : public Dialog {
+public:
+    MoveProbe() : Dialog(IDD_FISHEYE_VIEWER, nullptr) {}
+    std::vector<platform::Point> moves;
+
+protected:
+    intptr_t WindowProc(const Message& m) override { return Dispatch(*this, kTable, m); }
+
+private:
+    intptr_t OnMouseMove(const Message& m) {
+        moves.push_back(platform::PointFromLParam(m.lParam));
+        return Default();
+    }
+    static constexpr platform::MessageEntry<MoveProbe> kTable[] = {
+        platform::OnMessage(platform::kWmMouseMove, &MoveProbe::OnMouseMove),
+    };
+};
+
+class PointerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dialog.Create(host.Get()));
+        dialog.ShowWindow(platform::kSwShow);
+        PumpPending();
+    }
+
+    HostWindow host;
+    MoveProbe dialog;
+};
+
+TEST_F(PointerTest, CursorPositionIsInScreenCoordinates) {
+    ASSERT_TRUE(::SetCursorPos(123, 234));
+    const platform::Point p = platform::GetCursorPos();
+    EXPECT_EQ(p.x, 123);
+    EXPECT_EQ(p.y, 234);
+}
+
+TEST_F(PointerTest, CaptureSendsMovesOutsideTheWindowToIt) {
+    // Only the foreground window's thread captures the pointer beyond its windows.
+    ::SetForegroundWindow(host.Get());
+    ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == host.Get(); }, 2000));
+    POINT inside{20, 20};
+    ::ClientToScreen(dialog.GetSafeHwnd(), &inside);
+    ::SetCursorPos(inside.x, inside.y);
+    dialog.SetCapture();
+    EXPECT_EQ(::GetCapture(), dialog.GetSafeHwnd());
+
+    // The pointer moves as the user would move it: hardware input.
+    RECT window{};
+    ::GetWindowRect(host.Get(), &window);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = (window.right + 20) * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = inside.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ASSERT_EQ(::SendInput(1, &input, sizeof input), 1u);
+    const int right = dialog.GetClientRect().right;
+    // Moves may arrive in any order with the one from placing the pointer inside.
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            return std::any_of(dialog.moves.begin(), dialog.moves.end(),
+                               [&](const platform::Point& p) { return p.x >= right; });
+        },
+        2000));
+
+    dialog.ReleaseCapture();
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+}  // namespace
+}  // namespace zub::test
