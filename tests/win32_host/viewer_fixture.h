@@ -4,6 +4,7 @@
 #define ZUB_TESTS_WIN32_HOST_VIEWER_FIXTURE_H
 
 #include <ZubFisheye.h>
+#include <component_library.h>
 #include <synthcam/synthetic_camera.h>
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include <component_library.h>
 #include "message_loop.h"
 #include "screen.h"
 #include "test_host.h"
@@ -24,7 +24,8 @@ namespace zub::test {
 using host::ComponentLibrary;
 using host::ProgramFolder;
 
-// Scaled lengths of the layouts: sizes rounded down to a multiple of 4.
+// Lengths of the layouts at the window's scale factors: W and H give sizes,
+// rounded down to a multiple of 4; X and Y give offsets.
 struct Scale {
     float sx, sy;
     int W(int base) const { return static_cast<int>(base * static_cast<double>(sx)) & ~3; }
