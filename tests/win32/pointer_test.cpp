@@ -49,9 +49,13 @@ protected:
 
 TEST_F(PointerTest, CursorPositionIsInScreenCoordinates) {
     ASSERT_TRUE(::SetCursorPos(123, 234));
-    const platform::Point p = platform::GetCursorPos();
-    EXPECT_EQ(p.x, 123);
-    EXPECT_EQ(p.y, 234);
+    // Pointer events still under way from earlier moves may land first.
+    EXPECT_TRUE(PumpUntil(
+        [] {
+            const platform::Point p = platform::GetCursorPos();
+            return p.x == 123 && p.y == 234;
+        },
+        2000));
 }
 
 // Moves the pointer as the user would: hardware input, in screen pixels.
