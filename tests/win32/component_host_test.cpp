@@ -131,6 +131,10 @@ bool Uniform(const std::vector<uint32_t>& pixels) {
     return true;
 }
 
+// View 1 at scale 1: drawn at its size in M1, stretched from 320 x 240 in M2.
+constexpr RECT kView1M1{325, 0, 645, 240};
+constexpr RECT kView1M2{325, 0, 645, 340};
+
 class ComponentHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -157,20 +161,20 @@ protected:
         return viewer;
     }
 
-    // Streams one frame, as a camera would, until view 1 (top right in M1)
-    // shows a picture: the tick that builds the maps draws nothing.
-    std::vector<uint32_t> ShowFrame(HWND viewer, int frameIndex) {
+    // Streams one frame, as a camera would, until the rectangle of view 1
+    // (right of view 6 in M1 and M2) shows a picture: the tick that builds
+    // the maps draws nothing.
+    std::vector<uint32_t> ShowFrame(HWND viewer, int frameIndex, const RECT& view1 = kView1M1) {
         const std::vector<uint8_t> frame = camera.HostFrame(frameIndex);
         {
             const HDC dc = ::GetDC(viewer);
-            const RECT view1{325, 0, 645, 240};
             ::FillRect(dc, &view1, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
             ::ReleaseDC(viewer, dc);
         }
         std::vector<uint32_t> pixels;
         const bool shown = PumpUntil(
             [&] {
-                pixels = ReadPixels(viewer, 325, 0, 320, 240);
+                pixels = ReadPixels(viewer, view1.left, view1.top, view1.right - view1.left, view1.bottom - view1.top);
                 if (!Uniform(pixels)) return true;
                 fisheye->InputFrame(0, frame.data(), camera.Params().width, camera.Params().height,
                                     FISHEYE_FORMAT_BGR24);
@@ -231,18 +235,28 @@ TEST_F(ComponentHostTest, TheViewerIsAVisibleChildOfTemplate152UntilDestroyed) {
 
 TEST_F(ComponentHostTest, TheBitmapPathAndTheSurfacePathPutTheSamePictureOnScreen) {
     const HWND viewer = Open();
-    const std::vector<uint32_t> bitmap = ShowFrame(viewer, 0);
-    ASSERT_FALSE(Uniform(bitmap));
-    int coloured = 0;
-    for (uint32_t p : bitmap) coloured += synth::IsSaturated(p >> 16, (p >> 8) & 0xFF, p & 0xFF);
-    EXPECT_GT(coloured, 320 * 240 / 4) << "view 1 looks at the wall";
+    struct Case {
+        const char* mode;
+        int command;
+        RECT view1;
+    };
+    const Case kCases[] = {{"M1", ID_MODE_M1, kView1M1}, {"M2", ID_MODE_M2, kView1M2}};
+    for (const Case& c : kCases) {
+        ::SendMessageA(viewer, WM_COMMAND, c.command, 0);
+        EXPECT_FALSE(fisheye->SetDDrawMode(0, 0));
+        const std::vector<uint32_t> bitmap = ShowFrame(viewer, 0, c.view1);
+        ASSERT_FALSE(Uniform(bitmap)) << c.mode;
+        int coloured = 0;
+        for (uint32_t p : bitmap) coloured += synth::IsSaturated(p >> 16, (p >> 8) & 0xFF, p & 0xFF);
+        EXPECT_GT(coloured, static_cast<int>(bitmap.size() / 4)) << c.mode << ": view 1 looks at the wall";
 
-    EXPECT_TRUE(fisheye->SetDDrawMode(0, 1));
-    const std::vector<uint32_t> surface = ShowFrame(viewer, 0);
-    ASSERT_FALSE(Uniform(surface));
-    int differing = 0;
-    for (std::size_t i = 0; i < bitmap.size(); ++i) differing += bitmap[i] != surface[i];
-    EXPECT_EQ(differing, 0);
+        EXPECT_TRUE(fisheye->SetDDrawMode(0, 1));
+        const std::vector<uint32_t> surface = ShowFrame(viewer, 0, c.view1);
+        ASSERT_FALSE(Uniform(surface)) << c.mode;
+        int differing = 0;
+        for (std::size_t i = 0; i < bitmap.size(); ++i) differing += bitmap[i] != surface[i];
+        EXPECT_EQ(differing, 0) << c.mode;
+    }
 }
 
 TEST_F(ComponentHostTest, TheContextMenuComesFromTheHostAndForwardsItsChoices) {

@@ -49,38 +49,47 @@ protected:
 
 TEST_F(PointerTest, CursorPositionIsInScreenCoordinates) {
     ASSERT_TRUE(::SetCursorPos(123, 234));
-    const platform::Point p = platform::GetCursorPos();
-    EXPECT_EQ(p.x, 123);
-    EXPECT_EQ(p.y, 234);
+    // Pointer events still under way from earlier moves may land first.
+    EXPECT_TRUE(PumpUntil(
+        [] {
+            const platform::Point p = platform::GetCursorPos();
+            return p.x == 123 && p.y == 234;
+        },
+        2000));
+}
+
+// Moves the pointer as the user would: hardware input, in screen pixels.
+void MovePointerTo(int x, int y) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ASSERT_EQ(::SendInput(1, &input, sizeof input), 1u);
 }
 
 TEST_F(PointerTest, CaptureSendsMovesOutsideTheWindowToIt) {
     // Only the foreground window's thread captures the pointer beyond its windows.
     ::SetForegroundWindow(host.Get());
     ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == host.Get(); }, 2000));
+    const auto movedTo = [&](auto where) {
+        return [&, where] { return std::any_of(dialog.moves.begin(), dialog.moves.end(), where); };
+    };
+
     POINT inside{20, 20};
     ::ClientToScreen(dialog.GetSafeHwnd(), &inside);
-    ::SetCursorPos(inside.x, inside.y);
+    // From a point next to it, so that the pointer really moves wherever it was.
+    MovePointerTo(inside.x + 1, inside.y);
+    MovePointerTo(inside.x, inside.y);
+    ASSERT_TRUE(PumpUntil(movedTo([](const platform::Point& p) { return p.x == 20 && p.y == 20; }), 2000));
+
     dialog.SetCapture();
     EXPECT_EQ(::GetCapture(), dialog.GetSafeHwnd());
-
-    // The pointer moves as the user would move it: hardware input.
     RECT window{};
     ::GetWindowRect(host.Get(), &window);
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = (window.right + 20) * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = inside.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    ASSERT_EQ(::SendInput(1, &input, sizeof input), 1u);
+    MovePointerTo(window.right + 20, inside.y);
     const int right = dialog.GetClientRect().right;
-    // Moves may arrive in any order with the one from placing the pointer inside.
-    EXPECT_TRUE(PumpUntil(
-        [&] {
-            return std::any_of(dialog.moves.begin(), dialog.moves.end(),
-                               [&](const platform::Point& p) { return p.x >= right; });
-        },
-        2000));
+    EXPECT_TRUE(PumpUntil(movedTo([right](const platform::Point& p) { return p.x >= right; }), 2000));
 
     dialog.ReleaseCapture();
     EXPECT_EQ(::GetCapture(), nullptr);
