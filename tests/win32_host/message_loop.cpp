@@ -1,8 +1,12 @@
 #include "message_loop.h"
 
+#include <algorithm>
+
 namespace zub::test {
 
 namespace {
+
+constexpr DWORD kPollMs = 10;
 
 void PumpPending() {
     MSG msg;
@@ -21,7 +25,8 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
         if (done()) return true;
         const DWORD elapsed = ::GetTickCount() - start;
         if (elapsed >= timeoutMs) return false;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs - elapsed, QS_ALLINPUT);
+        // Short waits: `done` may also turn true by what other processes do.
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(timeoutMs - elapsed, kPollMs), QS_ALLINPUT);
     }
 }
 
