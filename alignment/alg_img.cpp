@@ -89,13 +89,12 @@ void AlgImg::UpdateResults(Point centre) {
     m_nResultRadius = static_cast<int32_t>(g_nAlgRadius * F * s);
 }
 
-void AlgImg::DrawPreview(const uint8_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y,
-                         int32_t dstWidth, int32_t dstHeight) {
+void AlgImg::DrawPreview(const uint8_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y, int32_t dstWidth,
+                         int32_t dstHeight) {
     if (!pixels) return;
     if (!m_paddedImage.empty()) {
         const std::size_t row = static_cast<std::size_t>(width) * 3, stride = (row + 3) & ~std::size_t{3};
-        for (int32_t r = 0; r < height; ++r)
-            std::memcpy(m_paddedImage.data() + r * stride, pixels + r * row, row);
+        for (int32_t r = 0; r < height; ++r) std::memcpy(m_paddedImage.data() + r * stride, pixels + r * row, row);
         pixels = m_paddedImage.data();
     }
     const BitmapInfoHeader header = Bitmap24Header(width, height);
@@ -103,8 +102,8 @@ void AlgImg::DrawPreview(const uint8_t* pixels, int32_t width, int32_t height, i
     DrawDibDraw(m_hDrawDib, dc.Get(), x, y, dstWidth, dstHeight, &header, pixels, 0, 0, width, height, 0);
 }
 
-void AlgImg::DrawCircle(Hdc hdc, int32_t radius, int32_t offsetX, int32_t offsetY, int32_t refWidth,
-                        int32_t refHeight, int32_t refRow, int32_t refCol) {
+void AlgImg::DrawCircle(Hdc hdc, int32_t radius, int32_t offsetX, int32_t offsetY, int32_t refWidth, int32_t refHeight,
+                        int32_t refRow, int32_t refCol) {
     const int32_t pw = static_cast<int32_t>(refWidth * 0.375), ph = static_cast<int32_t>(refHeight * 0.375);
     const float fd = static_cast<float>(refWidth) / static_cast<float>(pw);
     const float fdy = static_cast<float>(refHeight) / static_cast<float>(ph);
@@ -207,10 +206,8 @@ intptr_t AlgImg::OnDestroy(const Message&) {
 
 intptr_t AlgImg::WindowProc(const Message& message) {
     static constexpr MessageEntry<AlgImg> kMessageTable[] = {
-        OnMessage(kWmPaint, &AlgImg::OnPaint),
-        OnMessage(kWmLButtonDown, &AlgImg::OnLButtonDown),
-        OnMessage(kWmLButtonUp, &AlgImg::OnLButtonUp),
-        OnMessage(kWmMouseMove, &AlgImg::OnMouseMove),
+        OnMessage(kWmPaint, &AlgImg::OnPaint),         OnMessage(kWmLButtonDown, &AlgImg::OnLButtonDown),
+        OnMessage(kWmLButtonUp, &AlgImg::OnLButtonUp), OnMessage(kWmMouseMove, &AlgImg::OnMouseMove),
         OnMessage(kWmDestroy, &AlgImg::OnDestroy),
     };
     return Dispatch(*this, kMessageTable, message);

@@ -19,9 +19,7 @@ inline std::vector<uint8_t> NoiseFrame(int width, int height) {
     return frame;
 }
 
-inline int BenchRadius(int width, int height) {
-    return (width < height ? width : height) / 2 - 12;
-}
+inline int BenchRadius(int width, int height) { return (width < height ? width : height) / 2 - 12; }
 
 inline std::vector<MapEntry> BenchLensMap(int width, int height) {
     std::vector<MapEntry> map(static_cast<std::size_t>(width) * height);

@@ -1,22 +1,21 @@
-#include <zubfisheye/engine.h>
-
 #include <benchmark/benchmark.h>
+#include <zubfisheye/engine.h>
 
 #include <cmath>
 #include <vector>
 
-#include "../engine/reference.h"
 #include "../engine/map_sampling.h"
+#include "../engine/reference.h"
 #include "bench_frames.h"
 #include "best_of.h"
 
 namespace zub::bench {
 namespace {
 
-// Shared machines disturb single runs: the remaps report the best of five.
+// Shared machines disturb single runs: every benchmark reports the best of
+// five beside mean and median.
 void SizeArgs(benchmark::internal::Benchmark* b) {
-    b->Args({1280, 1024})->Args({2880, 2880})->Unit(benchmark::kMillisecond);
-    BestOfFive(b);
+    b->Args({1280, 1024})->Args({2880, 2880})->Unit(benchmark::kMillisecond)->Apply(BestOfFive);
 }
 
 template <void (*Remap)(const uint8_t*, uint8_t*, const MapEntry*, int, int)>
@@ -70,7 +69,7 @@ void BM_BuildLensMap(benchmark::State& state) {
         benchmark::DoNotOptimize(map.data());
     }
 }
-BENCHMARK(BM_BuildLensMap)->Arg(kRadius)->Arg(kRadius - 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildLensMap)->Arg(kRadius)->Arg(kRadius - 20)->Unit(benchmark::kMillisecond)->Apply(BestOfFive);
 
 void BM_BuildLensMapPlain(benchmark::State& state) {
     std::vector<MapEntry> map(kWidth * kHeight);
@@ -79,7 +78,7 @@ void BM_BuildLensMapPlain(benchmark::State& state) {
         benchmark::DoNotOptimize(map.data());
     }
 }
-BENCHMARK(BM_BuildLensMapPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildLensMapPlain)->Unit(benchmark::kMillisecond)->Apply(BestOfFive);
 
 template <void (*Build)(int, int, int, int, int, MapEntry*)>
 void BM_BuildPanoMap(benchmark::State& state) {
@@ -89,8 +88,11 @@ void BM_BuildPanoMap(benchmark::State& state) {
         benchmark::DoNotOptimize(map.data());
     }
 }
-BENCHMARK(BM_BuildPanoMap<BuildPanoMap>)->Name("BuildPanoMap")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildPanoMap<reference::BuildPanoMap>)->Name("BuildPanoMap/plain")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildPanoMap<BuildPanoMap>)->Name("BuildPanoMap")->Unit(benchmark::kMillisecond)->Apply(BestOfFive);
+BENCHMARK(BM_BuildPanoMap<reference::BuildPanoMap>)
+    ->Name("BuildPanoMap/plain")
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(BestOfFive);
 
 void BM_BuildMaps(benchmark::State& state) {
     std::vector<MapEntry> lens(kWidth * kHeight);
@@ -102,7 +104,7 @@ void BM_BuildMaps(benchmark::State& state) {
         benchmark::DoNotOptimize(pano.data());
     }
 }
-BENCHMARK(BM_BuildMaps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMaps)->Unit(benchmark::kMillisecond)->Apply(BestOfFive);
 
 void BM_UnwrapPanorama(benchmark::State& state) {
     const std::vector<uint8_t> src = NoiseFrame(kWidth, kHeight);
@@ -114,7 +116,7 @@ void BM_UnwrapPanorama(benchmark::State& state) {
         benchmark::DoNotOptimize(pano.data());
     }
 }
-BENCHMARK(BM_UnwrapPanorama)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnwrapPanorama)->Unit(benchmark::kMicrosecond)->Apply(BestOfFive);
 
 // A zoomed view: the 320 x 240 cut at zoom step z into a display size.
 void BM_ZoomCrop(benchmark::State& state) {
@@ -128,8 +130,13 @@ void BM_ZoomCrop(benchmark::State& state) {
         benchmark::DoNotOptimize(view.data());
     }
 }
-BENCHMARK(BM_ZoomCrop)->Args({0, 320, 240})->Args({7, 320, 240})->Args({28, 320, 240})->Args({7, 640, 480})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZoomCrop)
+    ->Args({0, 320, 240})
+    ->Args({7, 320, 240})
+    ->Args({28, 320, 240})
+    ->Args({7, 640, 480})
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(BestOfFive);
 
 // One view extraction: the 960 x 960 block around the circle, the turned
 // 320 x 480 window and its reduction to the 320 x 240 cut.
@@ -147,7 +154,7 @@ void BM_ViewExtraction(benchmark::State& state) {
         benchmark::DoNotOptimize(cut.data());
     }
 }
-BENCHMARK(BM_ViewExtraction)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ViewExtraction)->Unit(benchmark::kMicrosecond)->Apply(BestOfFive);
 
 }  // namespace
 }  // namespace zub::bench

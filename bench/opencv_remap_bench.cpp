@@ -2,9 +2,9 @@
 // the same lens map as RemapFrame, converted to its 16-bit coordinates and
 // 5-bit interpolation-table indexes.
 #include <benchmark/benchmark.h>
+
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-
 #include <vector>
 
 #include "bench_frames.h"
@@ -25,7 +25,8 @@ void BM_CvRemap(benchmark::State& state) {
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
             const MapEntry& e = map[static_cast<std::size_t>(r) * width + c];
-            xy.at<cv::Vec2s>(r, c) = cv::Vec2s(static_cast<short>(e.index % width), static_cast<short>(e.index / width));
+            xy.at<cv::Vec2s>(r, c) =
+                cv::Vec2s(static_cast<short>(e.index % width), static_cast<short>(e.index / width));
             table.at<uint16_t>(r, c) =
                 static_cast<uint16_t>((e.rowFraction >> 5) * cv::INTER_TAB_SIZE + (e.colFraction >> 5));
         }

@@ -2,10 +2,9 @@
 // and one tick of the frame timer, drawing included, per size, mode and path.
 #include <ZubFisheye.h>
 #include <benchmark/benchmark.h>
+#include <resources/resource.h>
 #include <synthcam/synthetic_camera.h>
 #include <zubfisheye/headless.h>
-
-#include <resources/resource.h>
 
 #include <vector>
 

@@ -21,29 +21,30 @@ struct Variable {
     std::size_t size;
 };
 
-#define ZUB_VARIABLE(v) {#v, &v, sizeof(v)}
+#define ZUB_VARIABLE(v) \
+    { #v, &v, sizeof(v) }
 const Variable kVariables[] = {
-        ZUB_VARIABLE(g_fScaleX),      ZUB_VARIABLE(g_fScaleY),      ZUB_VARIABLE(g_nInitCx),
-        ZUB_VARIABLE(g_nInitCy),      ZUB_VARIABLE(g_nCurX),        ZUB_VARIABLE(g_nCurY),
-        ZUB_VARIABLE(g_nAutoPanX),    ZUB_VARIABLE(g_nAutoPanY),    ZUB_VARIABLE(g_nView1X),
-        ZUB_VARIABLE(g_nView1Y),      ZUB_VARIABLE(g_nView4X),      ZUB_VARIABLE(g_nView4Y),
-        ZUB_VARIABLE(g_nView3X),      ZUB_VARIABLE(g_nView3Y),      ZUB_VARIABLE(g_nZoom6),
-        ZUB_VARIABLE(g_nZoom4),       ZUB_VARIABLE(g_nZoom1),       ZUB_VARIABLE(g_nZoom3),
-        ZUB_VARIABLE(g_bAutoPan),     ZUB_VARIABLE(g_bRebuildMap),  ZUB_VARIABLE(g_bMapReady),
-        ZUB_VARIABLE(g_bViewsInit),   ZUB_VARIABLE(g_bFirstTickDone), ZUB_VARIABLE(g_bPanoPick),
-        ZUB_VARIABLE(g_nHitView),     ZUB_VARIABLE(g_nActiveView),  ZUB_VARIABLE(g_nPanTimer),
-        ZUB_VARIABLE(g_nSavedCenterRow), ZUB_VARIABLE(g_nSavedCenterCol), ZUB_VARIABLE(g_nSavedRadius),
-        ZUB_VARIABLE(g_prcDraw),      ZUB_VARIABLE(g_nDownX),       ZUB_VARIABLE(g_nDownY),
-        ZUB_VARIABLE(g_nLastX),       ZUB_VARIABLE(g_nLastY),       ZUB_VARIABLE(g_bLButtonDown),
-        ZUB_VARIABLE(g_bDragging),    ZUB_VARIABLE(g_nPickX),       ZUB_VARIABLE(g_nPickY),
-        ZUB_VARIABLE(g_nOffsetX),     ZUB_VARIABLE(g_nOffsetY),     ZUB_VARIABLE(g_nDrag1X),
-        ZUB_VARIABLE(g_nDrag1Y),      ZUB_VARIABLE(g_nDrag3X),      ZUB_VARIABLE(g_nDrag3Y),
-        ZUB_VARIABLE(g_nDrag4X),      ZUB_VARIABLE(g_nDrag4Y),      ZUB_VARIABLE(g_nDrag6X),
-        ZUB_VARIABLE(g_nDrag6Y),      ZUB_VARIABLE(g_nAlgRadius),   ZUB_VARIABLE(g_nAlgOffsetX),
-        ZUB_VARIABLE(g_nAlgOffsetY),  ZUB_VARIABLE(g_bAlgDragging), ZUB_VARIABLE(g_bAlgMove),
-        ZUB_VARIABLE(g_bAlgSizeH),    ZUB_VARIABLE(g_bAlgSizeV),    ZUB_VARIABLE(g_nAlgLastX),
-        ZUB_VARIABLE(g_nAlgLastY),    ZUB_VARIABLE(g_fAlgScale),
-    };
+    ZUB_VARIABLE(g_fScaleX),         ZUB_VARIABLE(g_fScaleY),         ZUB_VARIABLE(g_nInitCx),
+    ZUB_VARIABLE(g_nInitCy),         ZUB_VARIABLE(g_nCurX),           ZUB_VARIABLE(g_nCurY),
+    ZUB_VARIABLE(g_nAutoPanX),       ZUB_VARIABLE(g_nAutoPanY),       ZUB_VARIABLE(g_nView1X),
+    ZUB_VARIABLE(g_nView1Y),         ZUB_VARIABLE(g_nView4X),         ZUB_VARIABLE(g_nView4Y),
+    ZUB_VARIABLE(g_nView3X),         ZUB_VARIABLE(g_nView3Y),         ZUB_VARIABLE(g_nZoom6),
+    ZUB_VARIABLE(g_nZoom4),          ZUB_VARIABLE(g_nZoom1),          ZUB_VARIABLE(g_nZoom3),
+    ZUB_VARIABLE(g_bAutoPan),        ZUB_VARIABLE(g_bRebuildMap),     ZUB_VARIABLE(g_bMapReady),
+    ZUB_VARIABLE(g_bViewsInit),      ZUB_VARIABLE(g_bFirstTickDone),  ZUB_VARIABLE(g_bPanoPick),
+    ZUB_VARIABLE(g_nHitView),        ZUB_VARIABLE(g_nActiveView),     ZUB_VARIABLE(g_nPanTimer),
+    ZUB_VARIABLE(g_nSavedCenterRow), ZUB_VARIABLE(g_nSavedCenterCol), ZUB_VARIABLE(g_nSavedRadius),
+    ZUB_VARIABLE(g_prcDraw),         ZUB_VARIABLE(g_nDownX),          ZUB_VARIABLE(g_nDownY),
+    ZUB_VARIABLE(g_nLastX),          ZUB_VARIABLE(g_nLastY),          ZUB_VARIABLE(g_bLButtonDown),
+    ZUB_VARIABLE(g_bDragging),       ZUB_VARIABLE(g_nPickX),          ZUB_VARIABLE(g_nPickY),
+    ZUB_VARIABLE(g_nOffsetX),        ZUB_VARIABLE(g_nOffsetY),        ZUB_VARIABLE(g_nDrag1X),
+    ZUB_VARIABLE(g_nDrag1Y),         ZUB_VARIABLE(g_nDrag3X),         ZUB_VARIABLE(g_nDrag3Y),
+    ZUB_VARIABLE(g_nDrag4X),         ZUB_VARIABLE(g_nDrag4Y),         ZUB_VARIABLE(g_nDrag6X),
+    ZUB_VARIABLE(g_nDrag6Y),         ZUB_VARIABLE(g_nAlgRadius),      ZUB_VARIABLE(g_nAlgOffsetX),
+    ZUB_VARIABLE(g_nAlgOffsetY),     ZUB_VARIABLE(g_bAlgDragging),    ZUB_VARIABLE(g_bAlgMove),
+    ZUB_VARIABLE(g_bAlgSizeH),       ZUB_VARIABLE(g_bAlgSizeV),       ZUB_VARIABLE(g_nAlgLastX),
+    ZUB_VARIABLE(g_nAlgLastY),       ZUB_VARIABLE(g_fAlgScale),
+};
 #undef ZUB_VARIABLE
 
 // The values at load, taken before anything has run.

@@ -8,7 +8,7 @@
 namespace zub {
 class CFishEyeDlg;
 class CZubDDrawManager2;
-}
+}  // namespace zub
 
 extern "C" {
 // The viewer of a component, or null.
@@ -22,8 +22,8 @@ FISHEYE_EXPORT void ZubFisheyeTest_RestoreModuleState();
 // directly with every argument and error code.
 FISHEYE_EXPORT zub::CZubDDrawManager2* ZubFisheyeTest_CreateManager();
 FISHEYE_EXPORT void ZubFisheyeTest_DestroyManager(zub::CZubDDrawManager2* manager);
-FISHEYE_EXPORT bool ZubFisheyeTest_ManagerDraw(zub::CZubDDrawManager2* manager, ZF_HWND window,
-                                               const uint8_t* pixels, int32_t width, int32_t height, int32_t format,
+FISHEYE_EXPORT bool ZubFisheyeTest_ManagerDraw(zub::CZubDDrawManager2* manager, ZF_HWND window, const uint8_t* pixels,
+                                               int32_t width, int32_t height, int32_t format,
                                                const ZF_RECT* destination, bool bMode11, int32_t* pnError);
 FISHEYE_EXPORT bool ZubFisheyeTest_ManagerPrepare(zub::CZubDDrawManager2* manager, ZF_HWND window, int32_t width,
                                                   int32_t height, int32_t format, int32_t* pnError);

@@ -17,8 +17,7 @@ constexpr int32_t kSurfaceFormat = 6;
 
 }  // namespace
 
-void CFishEyeDlg::DrawView(const uint8_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y,
-                           bool surface) {
+void CFishEyeDlg::DrawView(const uint8_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y, bool surface) {
     Present(pixels, {width, height}, x, y, {width, height}, surface);
 }
 
@@ -27,16 +26,14 @@ void CFishEyeDlg::DrawStretchedView(const uint8_t* pixels, int32_t width, int32_
     Present(pixels, ViewSize(), x, y, {width, height}, surface);
 }
 
-void CFishEyeDlg::Present(const uint8_t* pixels, Size source, int32_t x, int32_t y, Size destination,
-                          bool surface) {
+void CFishEyeDlg::Present(const uint8_t* pixels, Size source, int32_t x, int32_t y, Size destination, bool surface) {
     if (!pixels || source.width <= 0 || source.height <= 0) return;
     const std::size_t bytes = static_cast<std::size_t>(source.width) * static_cast<std::size_t>(source.height) * 3;
     m_presentScratch.Reserve(bytes);
     if (!surface) {
         // Rows reversed and bytes exchanged: the bottom-up bitmap DrawDib takes.
         FlipFrame(pixels, m_presentScratch.get(), source.width, source.height, true);
-        DrawBitmap(m_presentScratch.get(), source.width, source.height, x, y, destination.width,
-                   destination.height);
+        DrawBitmap(m_presentScratch.get(), source.width, source.height, x, y, destination.width, destination.height);
         return;
     }
     m_convertScratch.Reserve(bytes);

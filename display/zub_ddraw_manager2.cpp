@@ -98,4 +98,3 @@ void CZubDDrawManager2::Close() {
 }
 
 }  // namespace zub
-

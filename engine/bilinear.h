@@ -14,9 +14,7 @@ inline int32_t BlendSum(int32_t q00, int32_t q01, int32_t q10, int32_t q11, int3
     return (1024 - fy) * (q00 * (1024 - fx) + q01 * fx) + (q10 * (1024 - fx) + q11 * fx) * fy;
 }
 
-inline uint8_t ClampByte(int32_t v) {
-    return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
-}
+inline uint8_t ClampByte(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
 // All three bytes of a sampled pixel: p is the top-left pixel, stride the
 // row length in bytes. With fractions in 0..1023 the result is in 0..255

@@ -122,6 +122,7 @@ public:
         m_across = alongRow ? static_cast<std::ptrdiff_t>(width) * 3 : 3;
         m_first = image + index * m_across + (fromEnd ? (m_length - 1) * along : 0);
         m_step = fromEnd ? -along : along;
+        m_average.reserve(m_length);
     }
 
     int Length() const { return m_length; }
@@ -147,10 +148,15 @@ private:
     std::vector<double> m_average;
 };
 
+enum class Edge {
+    kFound,
+    kDark,      // the line never enters the picture
+    kUnusable,  // the picture reaches the frame edge, or the edge lies too near it
+};
+
 // Distance from the line's end at which it enters the picture out of the
-// surround. False when the line stays dark or the picture already reaches
-// the frame edge.
-bool FindEdge(LineReader& line, double threshold, double* position) {
+// surround.
+Edge FindEdge(LineReader& line, double threshold, double* position) {
     const int length = line.Length();
     int start = -1;
     for (int i = 0, run = 0; i < length; ++i) {
@@ -160,7 +166,8 @@ bool FindEdge(LineReader& line, double threshold, double* position) {
             break;
         }
     }
-    if (start < kDarkFrom || start + kBrightTo >= length) return false;
+    if (start < 0) return Edge::kDark;
+    if (start < kDarkFrom || start + kBrightTo >= length) return Edge::kUnusable;
     double dark = 0, bright = 0;
     for (int i = start - kDarkFrom; i <= start - kDarkTo; ++i) dark += line.Smoothed(i);
     for (int i = start + kBrightFrom; i <= start + kBrightTo; ++i) bright += line.Smoothed(i);
@@ -172,25 +179,34 @@ bool FindEdge(LineReader& line, double threshold, double* position) {
         const double before = line.Smoothed(i - 1), here = line.Smoothed(i);
         if (here >= mid && before < mid) {
             *position = i - 1 + (mid - before) / (here - before);
-            return true;
+            return Edge::kFound;
         }
     }
-    return false;
+    return Edge::kUnusable;
 }
 
-std::vector<Point> BoundaryPoints(const uint8_t* image, int width, int height, double threshold) {
-    std::vector<Point> points;
+// The boundary points of every threshold. Each line is read from both ends
+// once for all thresholds.
+std::vector<std::vector<Point>> BoundaryPoints(const uint8_t* image, int width, int height,
+                                               const std::vector<int>& thresholds) {
+    std::vector<std::vector<Point>> points(thresholds.size());
     for (bool alongRow : {true, false}) {
         const int lines = alongRow ? height : width;
         const int step = std::max(1, lines / kScanLines);
         for (int index = step / 2 + 1; index < lines - 1; index += step) {
-            for (bool fromEnd : {false, true}) {
-                LineReader line(image, width, height, index, alongRow, fromEnd);
+            LineReader fromStart(image, width, height, index, alongRow, false);
+            LineReader fromEnd(image, width, height, index, alongRow, true);
+            auto add = [&](std::size_t k, double t) {
+                points[k].push_back(alongRow ? Point{t, static_cast<double>(index), true}
+                                             : Point{static_cast<double>(index), t, false});
+            };
+            for (std::size_t k = 0; k < thresholds.size(); ++k) {
                 double t;
-                if (!FindEdge(line, threshold, &t)) continue;
-                if (fromEnd) t = line.Length() - 1 - t;
-                points.push_back(alongRow ? Point{t, static_cast<double>(index), true}
-                                          : Point{static_cast<double>(index), t, false});
+                const Edge first = FindEdge(fromStart, thresholds[k], &t);
+                if (first == Edge::kFound) add(k, t);
+                // A line that is dark all along has no edge to find from its other end either.
+                if (first != Edge::kDark && FindEdge(fromEnd, thresholds[k], &t) == Edge::kFound)
+                    add(k, fromEnd.Length() - 1 - t);
             }
         }
     }
@@ -283,8 +299,7 @@ bool CircleThrough(const Point& a, const Point& b, const Point& c, Circle* circl
 }
 
 bool Plausible(const Circle& c, int width, int height) {
-    return c.r >= kMinRadius && c.r <= std::hypot(width, height) && c.x >= 0 && c.x < width && c.y >= 0 &&
-           c.y < height;
+    return c.r >= kMinRadius && c.r <= std::hypot(width, height) && c.x >= 0 && c.x < width && c.y >= 0 && c.y < height;
 }
 
 // Random sampling of point triples: the plausible circle that most points lie
@@ -350,8 +365,8 @@ struct Fit {
 // The circle that the boundary points at one threshold describe: a sampled
 // circle most points lie on, then alternate geometric fits and rejection of
 // points far off the circle. False when the points describe no circle.
-bool FitAtThreshold(const uint8_t* image, int width, int height, int threshold, Fit* fit) {
-    const std::vector<Point> points = BoundaryPoints(image, width, height, threshold);
+bool FitAtThreshold(const uint8_t* image, int width, int height, int threshold, const std::vector<Point>& points,
+                    Fit* fit) {
     Circle c;
     if (points.size() < kMinPoints || !RansacCircle(points, width, height, &c)) return false;
     std::vector<Point> steep, kept;
@@ -376,8 +391,7 @@ bool FitAtThreshold(const uint8_t* image, int width, int height, int threshold, 
     double squares = 0;
     for (const Point& p : kept) squares += Residual(c, p) * Residual(c, p);
     if (kept.size() < kMinSupportShare * steep.size() || std::sqrt(squares / kept.size()) > kMaxRmsResidual ||
-        !Plausible(c, width, height) ||
-        DarkSurroundShare(image, width, height, c, threshold) < kMinDarkSurround)
+        !Plausible(c, width, height) || DarkSurroundShare(image, width, height, c, threshold) < kMinDarkSurround)
         return false;
     *fit = {c, kept.size()};
     return true;
@@ -388,10 +402,13 @@ bool FitAtThreshold(const uint8_t* image, int width, int height, int threshold, 
 bool DetectCircle(const uint8_t* image, int width, int height, DetectedCircle* circle) {
     if (image == nullptr || circle == nullptr || width < 32 || height < 32) return false;
     // The threshold that gives the best supported circle wins.
+    const std::vector<int> thresholds = SurroundThresholds(SampleHistogram(image, width, height));
+    const std::vector<std::vector<Point>> points = BoundaryPoints(image, width, height, thresholds);
     std::optional<Fit> best;
-    for (int threshold : SurroundThresholds(SampleHistogram(image, width, height))) {
+    for (std::size_t k = 0; k < thresholds.size(); ++k) {
         Fit fit;
-        if (FitAtThreshold(image, width, height, threshold, &fit) && (!best || fit.support > best->support))
+        if (FitAtThreshold(image, width, height, thresholds[k], points[k], &fit) &&
+            (!best || fit.support > best->support))
             best = fit;
     }
     if (!best) return false;

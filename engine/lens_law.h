@@ -13,9 +13,7 @@ namespace zub {
 // Degrees to radians in the lens law uses this rounded constant.
 inline constexpr double kLensPi = 3.1416;
 
-inline float Single(double x) {
-    return static_cast<float>(x);
-}
+inline float Single(double x) { return static_cast<float>(x); }
 
 // Distance of offset (u, v) from the centre, rounded as the map rounds it.
 inline float LensDistance(int u, int v) {
@@ -58,17 +56,27 @@ inline float LensSource(int centre, float ratio, int offset) {
     return Single(centre + static_cast<double>(Single(static_cast<double>(ratio) * offset)));
 }
 
-// Clamps a source position into the usable area (the 2 x 2 neighbourhood of
-// every entry stays inside the frame) and packs it as a map entry.
+// One axis of an entry: the source position clamped into 0..size - 5, so
+// that the 2 x 2 neighbourhood of every entry stays inside the frame, split
+// into its whole part and its fraction in 1/1024.
+struct LensAxis {
+    int32_t fraction;
+    int32_t whole;
+};
+
+inline LensAxis LensAxisAt(float position, int size) {
+    if (position > size - 5) position = static_cast<float>(size - 5);
+    if (position < 0) position = 0;
+    const int whole = static_cast<int>(position);
+    return {static_cast<int32_t>((static_cast<double>(position) - whole) * 1024), whole};
+}
+
+inline MapEntry LensEntry(LensAxis row, LensAxis col, int width) {
+    return {row.fraction, col.fraction, row.whole * width + col.whole};
+}
+
 inline MapEntry LensEntry(float row, float col, int width, int height) {
-    if (row > height - 5) row = static_cast<float>(height - 5);
-    if (col > width - 5) col = static_cast<float>(width - 5);
-    if (row < 0) row = 0;
-    if (col < 0) col = 0;
-    const int r = static_cast<int>(row);
-    const int c = static_cast<int>(col);
-    return {static_cast<int32_t>((static_cast<double>(row) - r) * 1024),
-            static_cast<int32_t>((static_cast<double>(col) - c) * 1024), r * width + c};
+    return LensEntry(LensAxisAt(row, height), LensAxisAt(col, width), width);
 }
 
 }  // namespace zub

@@ -39,8 +39,8 @@ void BuildIdentityMap(int width, int height, MapEntry* map) {
 }  // namespace
 
 // The ratios depend only on the distance, so they are computed once per
-// (|u|, |v|) and, with equal radii, once per unordered pair; the final
-// rounding steps run per pixel because centre + x and centre - x round apart.
+// unordered pair (|u|, |v|); the final rounding steps run per pixel because
+// centre + x and centre - x round apart.
 void BuildLensMap(int centreRow, int centreCol, int Rh, int Rv, int width, int height, MapEntry* map) {
     if (Rh <= 0 || Rv <= 0) {
         BuildIdentityMap(width, height, map);
@@ -54,7 +54,7 @@ void BuildLensMap(int centreRow, int centreCol, int Rh, int Rv, int width, int h
     };
     for (int au = us.min; au <= us.max; ++au) {
         for (int av = vs.min; av <= vs.max; ++av) {
-            const bool mirrored = Rh == Rv && av < au && av >= us.min && au >= vs.min && au <= vs.max;
+            const bool mirrored = av < au && av >= us.min && au >= vs.min && au <= vs.max;
             if (mirrored) {
                 at(au, av) = at(av, au);
             } else if (au != 0 || av != 0) {
@@ -62,18 +62,37 @@ void BuildLensMap(int centreRow, int centreCol, int Rh, int Rv, int width, int h
             }
         }
     }
-    for (int a = 0; a < height; ++a) {
-        const int u = a - centreRow;
-        const LensRatios* row = &at(std::abs(u), vs.min);
-        MapEntry* out = map + static_cast<std::size_t>(a) * width;
-        for (int b = 0; b < width; ++b) {
-            const int v = b - centreCol;
-            if (u == 0 && v == 0) {
-                out[b] = LensEntry(static_cast<float>(centreRow), static_cast<float>(centreCol), width, height);
+    // Rows centreRow +- |u| and columns centreCol +- |v| share the ratio; each
+    // axis position is worked out once and serves the two pixels beside it.
+    const auto inside = [](int at, int size) { return at >= 0 && at < size; };
+    for (int au = us.min; au <= us.max; ++au) {
+        const int rows[2] = {centreRow + au, au != 0 ? centreRow - au : -1};
+        const bool rowInside[2] = {inside(rows[0], height), inside(rows[1], height)};
+        for (int av = vs.min; av <= vs.max; ++av) {
+            const int cols[2] = {centreCol + av, av != 0 ? centreCol - av : -1};
+            const bool colInside[2] = {inside(cols[0], width), inside(cols[1], width)};
+            if (au == 0 && av == 0) {
+                if (rowInside[0] && colInside[0]) {
+                    map[static_cast<std::size_t>(rows[0]) * width + cols[0]] =
+                        LensEntry(static_cast<float>(centreRow), static_cast<float>(centreCol), width, height);
+                }
                 continue;
             }
-            const LensRatios& r = row[std::abs(v) - vs.min];
-            out[b] = LensEntry(LensSource(centreRow, r.row, u), LensSource(centreCol, r.col, v), width, height);
+            const LensRatios& r = at(au, av);
+            LensAxis rowAxis[2];
+            LensAxis colAxis[2];
+            for (int s = 0; s < 2; ++s) {
+                const int sign = s == 0 ? 1 : -1;
+                if (rowInside[s]) rowAxis[s] = LensAxisAt(LensSource(centreRow, r.row, sign * au), height);
+                if (colInside[s]) colAxis[s] = LensAxisAt(LensSource(centreCol, r.col, sign * av), width);
+            }
+            for (int i = 0; i < 2; ++i) {
+                if (!rowInside[i]) continue;
+                MapEntry* out = map + static_cast<std::size_t>(rows[i]) * width;
+                for (int j = 0; j < 2; ++j) {
+                    if (colInside[j]) out[cols[j]] = LensEntry(rowAxis[i], colAxis[j], width);
+                }
+            }
         }
     }
 }

@@ -56,8 +56,8 @@ __attribute__((target("sse4.1"))) void SampleSse41(const uint8_t* src, int strid
     std::size_t i = 0;
     for (; i + 6 <= count; i += 4) {
         const MapEntry* e = map + i;
-        if ((static_cast<uint32_t>(e[0].index) >= bounds.wideEnd) | (static_cast<uint32_t>(e[1].index) >= bounds.wideEnd) |
-            (static_cast<uint32_t>(e[2].index) >= bounds.wideEnd) | (static_cast<uint32_t>(e[3].index) >= bounds.wideEnd)) {
+        const auto outside = [&](int k) { return static_cast<uint32_t>(e[k].index) >= bounds.wideEnd; };
+        if (outside(0) | outside(1) | outside(2) | outside(3)) {
             SamplePlain(src, stride, map, i, i + 4, bounds.insideEnd, dst);
             continue;
         }
@@ -79,8 +79,8 @@ __attribute__((target("avx2"))) inline __m256i BlendPairAvx2(const uint8_t* src,
     const __m256i pairs = _mm256_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1,  //
                                            0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1);
     const __m256i k1024 = _mm256_set1_epi32(1024);
-    const __m256i entries = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(high),
-                                                reinterpret_cast<const __m128i*>(low));
+    const __m256i entries =
+        _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(high), reinterpret_cast<const __m128i*>(low));
     const __m256i fr = _mm256_shuffle_epi32(entries, 0x00);
     const __m256i fc = _mm256_shuffle_epi32(entries, 0x55);
     // (1024 - fc) in the even words, fc in the odd ones; 1024 - fc is negative
@@ -100,23 +100,23 @@ __attribute__((target("avx2"))) inline __m256i BlendPairAvx2(const uint8_t* src,
 
 // Eight pixels per step, with two overlapping 16-byte stores; the same
 // guards as the four-pixel path.
-__attribute__((target("avx2"))) void SampleAvx2(const uint8_t* src, int stride, const MapEntry* map,
-                                                std::size_t count, SampleBounds bounds, uint8_t* dst) {
+__attribute__((target("avx2"))) void SampleAvx2(const uint8_t* src, int stride, const MapEntry* map, std::size_t count,
+                                                SampleBounds bounds, uint8_t* dst) {
     const __m256i compact = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
                                              0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     std::size_t i = 0;
     for (; i + 10 <= count; i += 8) {
         const MapEntry* e = map + i;
         uint32_t outside = 0;
-        for (int k = 0; k < 8; ++k) outside |= static_cast<uint32_t>(static_cast<uint32_t>(e[k].index) >= bounds.wideEnd);
+        for (int k = 0; k < 8; ++k) outside |= static_cast<uint32_t>(e[k].index) >= bounds.wideEnd ? 1u : 0u;
         if (outside) {
             SamplePlain(src, stride, map, i, i + 8, bounds.insideEnd, dst);
             continue;
         }
-        const __m256i v01 = _mm256_packus_epi32(BlendPairAvx2(src, stride, e, e + 4),
-                                                BlendPairAvx2(src, stride, e + 1, e + 5));
-        const __m256i v23 = _mm256_packus_epi32(BlendPairAvx2(src, stride, e + 2, e + 6),
-                                                BlendPairAvx2(src, stride, e + 3, e + 7));
+        const __m256i v01 =
+            _mm256_packus_epi32(BlendPairAvx2(src, stride, e, e + 4), BlendPairAvx2(src, stride, e + 1, e + 5));
+        const __m256i v23 =
+            _mm256_packus_epi32(BlendPairAvx2(src, stride, e + 2, e + 6), BlendPairAvx2(src, stride, e + 3, e + 7));
         const __m256i bytes = _mm256_shuffle_epi8(_mm256_packus_epi16(v01, v23), compact);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 3), _mm256_castsi256_si128(bytes));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 3 + 12), _mm256_extracti128_si256(bytes, 1));
@@ -130,16 +130,12 @@ __attribute__((target("avx2"))) void SampleAvx2(const uint8_t* src, int stride, 
 
 bool SamplePathSupported(SamplePath path) {
     switch (path) {
-        case SamplePath::Plain:
-            return true;
+        case SamplePath::Plain: return true;
 #if ZUB_SAMPLE_X86
-        case SamplePath::Sse41:
-            return __builtin_cpu_supports("sse4.1");
-        case SamplePath::Avx2:
-            return __builtin_cpu_supports("avx2");
+        case SamplePath::Sse41: return __builtin_cpu_supports("sse4.1");
+        case SamplePath::Avx2: return __builtin_cpu_supports("avx2");
 #endif
-        default:
-            return false;
+        default: return false;
     }
 }
 

@@ -74,8 +74,8 @@ void ResizeBilinear(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeigh
             const ResizeSample sy = ResizeSampleAt(y * stepY, srcHeight);
             const uint8_t* p = src + (static_cast<std::size_t>(sy.index) * srcWidth + sx.index) * 3;
             for (int c = 0; c < 3; ++c) {
-                *dst++ = ClampByte(BlendSum(p[c], p[c + 3], p[stride + c], p[stride + c + 3], sy.fraction,
-                                            sx.fraction) >> 20);
+                *dst++ = ClampByte(
+                    BlendSum(p[c], p[c + 3], p[stride + c], p[stride + c + 3], sy.fraction, sx.fraction) >> 20);
             }
         }
     }

@@ -11,5 +11,6 @@ for preset in linux asan win32; do
     echo "== $preset"
     cmake --preset "$preset" -DZUB_BUILD_TOOLS=$([ "$preset" = win32 ] && echo OFF || echo ON)
     cmake --build --preset "$preset" -j "$jobs"
-    ctest --preset "$preset" -j "$jobs"
+    # The Windows tests share one virtual display and its pointer: one at a time.
+    ctest --preset "$preset" $([ "$preset" = win32 ] || echo -j "$jobs")
 done

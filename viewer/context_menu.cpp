@@ -12,13 +12,13 @@ namespace zub {
 
 using platform::Hmenu;
 using platform::Hwnd;
-using platform::Message;
-using platform::Point;
 using platform::kMfByPosition;
 using platform::kMfPopup;
 using platform::kMfString;
 using platform::kTpmReturnCmd;
 using platform::kWmCommand;
+using platform::Message;
+using platform::Point;
 
 namespace {
 
@@ -75,7 +75,8 @@ intptr_t CFishEyeDlg::OnRButtonDown(const Message&) {
         const bool appended =
             platform::AppendMenu(menu, kMfPopup, reinterpret_cast<uintptr_t>(option.get()), "Fisheye Option");
         id = platform::TrackPopupMenu(menu, kTpmReturnCmd, cursor.x, cursor.y, GetSafeHwnd());
-        if (appended) platform::RemoveMenu(menu, static_cast<unsigned>(platform::GetMenuItemCount(menu) - 1), kMfByPosition);
+        if (appended)
+            platform::RemoveMenu(menu, static_cast<unsigned>(platform::GetMenuItemCount(menu) - 1), kMfByPosition);
     }
     if (!DispatchMenuCommand(id)) platform::PostMessage(target, kWmCommand, static_cast<uintptr_t>(id), 0);
     return Default();

@@ -7,12 +7,12 @@
 #include <platform/dialog.h>
 #include <zubfisheye/engine.h>
 
+#include <cstdint>
+
 #include "../display/display_library.h"
 #include "../display/zub_ddraw_manager2.h"
 #include "image_buffer.h"
 #include "layout.h"
-
-#include <cstdint>
 
 namespace zub {
 

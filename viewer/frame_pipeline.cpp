@@ -86,8 +86,7 @@ void CFishEyeDlg::ProcessFrame() {
     if (m_bModeM2) {
         const Size strip = {ScaledSize(kM2StripBase.width, sx), ScaledSize(kM2StripBase.height, sy)};
         ResizeInto(m_pBlock, m_pPanoRev.get(), {kPanoColumns, R}, strip, R >= kMinStripRadius);
-        DrawView(m_pBlock.get(), strip.width, strip.height, ScaledOffset(3, sx), ScaledOffset(345, sy),
-                 m_bSurfaceMode);
+        DrawView(m_pBlock.get(), strip.width, strip.height, ScaledOffset(3, sx), ScaledOffset(345, sy), m_bSurfaceMode);
         g_bAutoPan = true;
     }
     g_nPanTimer = static_cast<int32_t>(SetTimer(kPanTimer, kTimerPeriodMs));
@@ -137,8 +136,8 @@ void CFishEyeDlg::DrawM2() {
     // The right view borrows the M1 buffers of views 4 and 3.
     ExtractView(m_pCut2.get(), g_nView1X, g_nView1Y);
     ZoomView(m_pView3, m_pCut2, g_nZoom1);
-    DrawStretchedView(m_pView3.get(), tall.width, tall.height, ScaledOffset(kViewBase.width, g_fScaleX) + kLayoutGap,
-                      0, m_bSurfaceMode);
+    DrawStretchedView(m_pView3.get(), tall.width, tall.height, ScaledOffset(kViewBase.width, g_fScaleX) + kLayoutGap, 0,
+                      m_bSurfaceMode);
 }
 
 void CFishEyeDlg::DrawM3() {
@@ -150,8 +149,7 @@ void CFishEyeDlg::DrawM3() {
     ResizeInto(m_pPanoRev, m_pHalfLeft.get(), source, half, usable);
     DrawView(m_pPanoRev.get(), half.width, half.height, 0, 0, m_bSurfaceMode);
     ResizeInto(m_pPanoRev, m_pHalfRight.get(), source, half, usable);
-    DrawView(m_pPanoRev.get(), half.width, half.height, 0, ScaledOffset(kM3HalfBase.height, g_fScaleY),
-             m_bSurfaceMode);
+    DrawView(m_pPanoRev.get(), half.width, half.height, 0, ScaledOffset(kM3HalfBase.height, g_fScaleY), m_bSurfaceMode);
 }
 
 }  // namespace zub

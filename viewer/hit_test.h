@@ -8,7 +8,7 @@
 namespace zub {
 
 struct HitRect {
-    int32_t view;  // 1, 3, 4, 6; 0 for an area that is no view
+    int32_t view;                      // 1, 3, 4, 6; 0 for an area that is no view
     int32_t left, right, top, bottom;  // at scale 1
 
     bool Contains(int32_t x, int32_t y, float sx, float sy) const {

@@ -7,7 +7,9 @@
 namespace zub {
 
 // trunc(base * scale), formed in double from the single-precision factor.
-inline int32_t ScaledOffset(int32_t base, float scale) { return static_cast<int32_t>(base * static_cast<double>(scale)); }
+inline int32_t ScaledOffset(int32_t base, float scale) {
+    return static_cast<int32_t>(base * static_cast<double>(scale));
+}
 
 // The scaled offset rounded down to a multiple of 4, so that every 24-bit row
 // handed to drawing is a whole number of 32-bit words.

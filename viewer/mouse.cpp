@@ -125,29 +125,41 @@ intptr_t CFishEyeDlg::OnMouseMove(const Message& message) {
     return Default();
 }
 
+namespace {
+
+// The drag of the view pressed on: its accumulated drag grows by the move,
+// with the vertical part held within [lowest, highest]; the result is the base
+// the drag is measured from.
+Point TakeDrag(int32_t v, int32_t dx, int32_t dy, Point home, int32_t lowest, int32_t highest) {
+    const ViewState s = StateOf(v);
+    g_nActiveView = v;
+    *s.dragX += dx;
+    *s.dragY += dy;
+    if (g_nHitView != v) {
+        g_bPanoPick = false;
+        g_nOffsetX = 0;
+        g_nOffsetY = 0;
+    }
+    const Point base = g_bPanoPick ? Point{g_nPickX, g_nPickY} : home;
+    // Drag beyond a limit is not stored, so turning back moves at once.
+    if (*s.dragY > highest) {
+        *s.dragY = highest;
+    } else if (*s.dragY < lowest) {
+        *s.dragY = lowest;
+    }
+    g_nOffsetX = *s.dragX;
+    g_nOffsetY = *s.dragY;
+    g_nHitView = v;
+    return base;
+}
+
+}  // namespace
+
 Point CFishEyeDlg::DragPositionM1(int32_t dx, int32_t dy, int32_t x, int32_t y) {
     const float sx = g_fScaleX, sy = g_fScaleY;
     Point base = {0, 0};
     if (const int32_t v = ViewAt(kM1DragRects, g_nDownX, g_nDownY, sx, sy)) {
-        const ViewState s = StateOf(v);
-        g_nActiveView = v;
-        *s.dragX += dx;
-        *s.dragY += dy;
-        if (g_nHitView != v) {
-            g_bPanoPick = false;
-            g_nOffsetX = 0;
-            g_nOffsetY = 0;
-        }
-        base = g_bPanoPick ? Point{g_nPickX, g_nPickY} : HomeM1(v);
-        // Drag beyond a limit is not stored, so turning back moves at once.
-        if (*s.dragY > 25) {
-            *s.dragY = 25;
-        } else if (*s.dragY < -*s.zoom) {
-            *s.dragY = -*s.zoom;
-        }
-        g_nOffsetX = *s.dragX;
-        g_nOffsetY = *s.dragY;
-        g_nHitView = v;
+        base = TakeDrag(v, dx, dy, HomeM1(v), -*StateOf(v).zoom, 25);
     } else if (kM1Band.Contains(x, y, sx, sy)) {
         base = {x, y};
         g_nOffsetX = 0;
@@ -162,26 +174,8 @@ Point CFishEyeDlg::DragPositionM2(int32_t dx, int32_t dy, int32_t x, int32_t y) 
     const int32_t floorY = 400 + 4 * g_nZoom1;
     Point base = {0, 0};
     if (const int32_t v = ViewAt(kM2Rects, g_nDownX, g_nDownY, sx, sy)) {
-        const ViewState s = StateOf(v);
-        g_nActiveView = v;
-        *s.dragX += dx;
-        *s.dragY += dy;
-        if (g_nHitView != v) {
-            g_bPanoPick = false;
-            g_nOffsetX = 0;
-            g_nOffsetY = 0;
-        }
-        base = g_bPanoPick ? Point{g_nPickX, g_nPickY} : HomeM2(v);
         // Both views use view 1's zoom step here.
-        const int32_t lowest = -120 - 4 * g_nZoom1;
-        if (*s.dragY > 0) {
-            *s.dragY = 0;
-        } else if (*s.dragY < lowest) {
-            *s.dragY = lowest;
-        }
-        g_nOffsetX = *s.dragX;
-        g_nOffsetY = *s.dragY;
-        g_nHitView = v;
+        base = TakeDrag(v, dx, dy, HomeM2(v), -120 - 4 * g_nZoom1, 0);
     } else if (kM2Strip.Contains(g_nDownX, g_nDownY, sx, sy)) {
         if (static_cast<float>(y) < kM2PickFloor * sy) y = PickFloor(sy);
         g_bPanoPick = true;

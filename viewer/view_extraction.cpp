@@ -43,8 +43,8 @@ void CFishEyeDlg::ExtractView(uint8_t* cut, int32_t x, int32_t y) {
     const int32_t left = std::max(0, m_nCenterCol - m_nRadius);
     const float theta = static_cast<float>(((angle + 90) % 360) * 0.00555 * 3.1416);
 
-    CopyBlock(m_pCorrected.get(), m_nFrameWidth, m_nFrameHeight, top * m_nFrameWidth + left, m_pBlock.get(),
-              kBlockSide, kBlockSide);
+    CopyBlock(m_pCorrected.get(), m_nFrameWidth, m_nFrameHeight, top * m_nFrameWidth + left, m_pBlock.get(), kBlockSide,
+              kBlockSide);
     RotateCrop(m_pRotated.get(), m_pBlock.get(), kBlockSide, kWindowWidth, kWindowHeight, theta, radial);
     ResizeBilinear(cut, m_pRotated.get(), kWindowWidth, kWindowHeight, kCutWidth, kCutHeight);
 }

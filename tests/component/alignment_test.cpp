@@ -35,7 +35,9 @@ protected:
     static void Move(void* dialog, int x, int y, bool held = false) {
         ZubHeadless_SendMessage(dialog, kWmMouseMove, held ? 1 : 0, MakeLParam(x, y));
     }
-    static void Down(void* dialog, int x, int y) { ZubHeadless_SendMessage(dialog, kWmLButtonDown, 1, MakeLParam(x, y)); }
+    static void Down(void* dialog, int x, int y) {
+        ZubHeadless_SendMessage(dialog, kWmLButtonDown, 1, MakeLParam(x, y));
+    }
     static void Up(void* dialog, int x, int y) { ZubHeadless_SendMessage(dialog, kWmLButtonUp, 0, MakeLParam(x, y)); }
     static std::string CursorOf(void* dialog) {
         char name[128] = {};
@@ -139,9 +141,14 @@ TEST_F(AlignmentTest, PointerZonesAndTheirCursors) {
                 const char* cursor;
             };
             const ZoneCase cases[] = {
-                {223, 181, "move"},           {223 - 181, 181, "move"},   {223 - 182, 181, "arrow"},
-                {223 - 183, 181, "size-horizontal"}, {223 - 187, 181, "size-horizontal"},
-                {223, 181 - 187, "size-vertical"},   {223 - 192, 181, "arrow"}, {223, 181 + 190, "size-vertical"},
+                {223, 181, "move"},
+                {223 - 181, 181, "move"},
+                {223 - 182, 181, "arrow"},
+                {223 - 183, 181, "size-horizontal"},
+                {223 - 187, 181, "size-horizontal"},
+                {223, 181 - 187, "size-vertical"},
+                {223 - 192, 181, "arrow"},
+                {223, 181 + 190, "size-vertical"},
             };
             for (const ZoneCase& c : cases) {
                 Move(d, c.x, c.y);
@@ -200,6 +207,31 @@ TEST_F(AlignmentTest, TicksDuringTheDialogDrawNothing) {
         },
         kIdCancel);
     EXPECT_EQ(Screen().rgb, before.rgb);
+}
+
+TEST_F(AlignmentTest, ThePreviewShowsFramesWhoseRowsAreNotWholeWords) {
+    // 642 pixels of 3 bytes: the rows of such a frame are not multiples of 4 bytes.
+    const int W = 642, H = 482;
+    const auto frame = NoiseFrame(W, H, 5);
+    Feed(frame, W, H);
+    Tick();
+    std::vector<uint8_t> preview(480 * 384 * 3);
+    Align(
+        [&](void* d) {
+            ZubHeadless_Advance(0);  // the first paint
+            ZubHeadless_ReadPixels(d, 0, 0, 480, 384, preview.data());
+        },
+        kIdCancel);
+    // Preview pixel (i, j) shows picture row i * H / 384 (rows from the top)
+    // and column j * W / 480; the frame is bottom-up blue-green-red.
+    int mismatches = 0;
+    for (int i = 0; i < 384; i += 7)
+        for (int j = 0; j < 480; j += 5) {
+            const uint8_t* want = frame.data() + ((H - 1 - i * H / 384) * W + j * W / 480) * 3;
+            const uint8_t* got = preview.data() + (i * 480 + j) * 3;
+            mismatches += got[0] != want[2] || got[1] != want[1] || got[2] != want[0];
+        }
+    EXPECT_LT(mismatches, 40);  // the circle's dots lie over the preview
 }
 
 TEST_F(AlignmentTest, WithoutAFrameNoDialogIsShown) {

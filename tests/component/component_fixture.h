@@ -66,9 +66,7 @@ protected:
     }
     // One frame period: a tick of the frame timer.
     void Tick() { ZubHeadless_Advance(33); }
-    void Command(unsigned id) {
-        ZubHeadless_SendMessage(Viewer().GetSafeHwnd(), platform::kWmCommand, id, 0);
-    }
+    void Command(unsigned id) { ZubHeadless_SendMessage(Viewer().GetSafeHwnd(), platform::kWmCommand, id, 0); }
 
     void* m_host = nullptr;
     IFishEye* m_fisheye = nullptr;

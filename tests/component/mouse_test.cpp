@@ -109,8 +109,7 @@ TEST_F(MouseTest, ADragRedrawsOnlyTheDraggedView) {
     Drag(400, 100, 80, 0);
     const Pixels after = Screen();
     bool changed = false;
-    for (int y = 0; y < 240 && !changed; ++y)
-        changed = std::memcmp(before.At(325, y), after.At(325, y), 320 * 3) != 0;
+    for (int y = 0; y < 240 && !changed; ++y) changed = std::memcmp(before.At(325, y), after.At(325, y), 320 * 3) != 0;
     EXPECT_TRUE(changed);
     for (int y = 245; y < 485; ++y) ASSERT_EQ(std::memcmp(before.At(0, y), after.At(0, y), 645 * 3), 0) << y;
 }

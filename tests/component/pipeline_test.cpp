@@ -231,6 +231,35 @@ TEST_F(CameraTest, FullScreenFillsTheParent) {
     EXPECT_TRUE(Viewer().m_bModeM1);
 }
 
+TEST_F(ComponentTest, FullScreenInALargeParentShowsTheScaledLayout) {
+    void* parent = ZubHeadless_CreateWindow(1920, 1080);
+    IFishEye* fisheye = IFishEye_Create();
+    ZF_HWND window = fisheye->CreateWnd(0, static_cast<ZF_HWND>(parent));
+    const int32_t initCx = Global<int32_t>("g_nInitCx"), initCy = Global<int32_t>("g_nInitCy");
+    ZubHeadless_SendMessage(window, kWmCommand, ID_VIEW_FULL_SCREEN, 0);
+    const synth::SyntheticCamera camera;
+    for (int i = 0; i < 2; ++i) {
+        const auto frame = camera.HostFrame(i);
+        fisheye->InputFrame(0, frame.data(), 1280, 1024, FISHEYE_FORMAT_BGR24);
+        ZubHeadless_Advance(33);
+    }
+    const float sx = static_cast<float>(1920) / static_cast<float>(initCx);
+    const float sy = static_cast<float>(1080) / static_cast<float>(initCy);
+    EXPECT_EQ(Global<float>("g_fScaleX"), sx);
+    EXPECT_EQ(Global<float>("g_fScaleY"), sy);
+    // The lower-right view lies beyond the buffers' first capacity.
+    const int w = static_cast<int>(320 * static_cast<double>(sx)) / 4 * 4;
+    const int x = static_cast<int>(320 * static_cast<double>(sx)) + 5;
+    const int y = static_cast<int>(240 * static_cast<double>(sy)) + 5;
+    const Pixels screen = ReadWindow(window);
+    EXPECT_GT(w, 640);
+    EXPECT_GT(screen.LitShare(x, y, std::min(w, screen.width - x), screen.height - y), 0.5);
+    EXPECT_EQ(screen.LitShare(x - 5, 0, 5, screen.height), 0.0);
+    fisheye->DestroyWnd(0);
+    IFishEye_Release(fisheye);
+    ZubHeadless_DestroyWindow(parent);
+}
+
 TEST_F(CameraTest, StretchedViewsReadTheStandardSize) {
     Frame();
     Command(ID_MODE_M2);

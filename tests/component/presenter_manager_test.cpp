@@ -91,8 +91,7 @@ struct FailureCase {
     int32_t error;
 };
 
-class PresenterCreationFailureTest : public PresenterManagerTest,
-                                     public ::testing::WithParamInterface<FailureCase> {};
+class PresenterCreationFailureTest : public PresenterManagerTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(PresenterCreationFailureTest, LeavesNoPresenterAndTriesAgainNextTime) {
     const FailureCase c = GetParam();
@@ -138,7 +137,7 @@ TEST_F(PresenterManagerTest, FailedUploadOrPresentKeepsThePresenter) {
 TEST_F(PresenterManagerTest, ThePresenterIsReusedWhileRequestsFit) {
     struct Step {
         int w, h;
-        int created;  // presenters created so far
+        int created;        // presenters created so far
         int width, height;  // surface afterwards
     };
     const Step steps[] = {
@@ -170,9 +169,9 @@ TEST_F(PresenterManagerTest, TheDestinationSizeChoosesTheReductionLevel) {
     };
     // For a 640 x 480 source.
     const LevelCase cases[] = {
-        {641, 481, 0}, {321, 241, 0}, {321, 240, 5}, {640, 100, 5}, {320, 241, 3}, {300, 200, 1},
-        {161, 240, 1}, {160, 121, 4}, {100, 200, 4}, {160, 120, 2}, {81, 60, 2},  {80, 61, 7},
-        {41, 60, 6},   {40, 480, 0},  {30, 30, 0},
+        {641, 481, 0}, {321, 241, 0}, {321, 240, 5}, {640, 100, 5}, {320, 241, 3},
+        {300, 200, 1}, {161, 240, 1}, {160, 121, 4}, {100, 200, 4}, {160, 120, 2},
+        {81, 60, 2},   {80, 61, 7},   {41, 60, 6},   {40, 480, 0},  {30, 30, 0},
     };
     for (const LevelCase& c : cases) {
         ASSERT_TRUE(Draw(640, 480, {0, 0, c.dw, c.dh}, nullptr));

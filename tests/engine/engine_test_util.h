@@ -46,14 +46,19 @@ inline Circle RandomCircle(int width, int height, std::mt19937& rng) {
     std::uniform_int_distribution<int> radius(1, std::max(width, height));
     Circle c{row(rng), col(rng), radius(rng), 0};
     switch (kind(rng)) {
-        case 0: c.centreRow = height / 2; c.centreCol = width / 2; c.Rv = c.Rh; break;
+        case 0:
+            c.centreRow = height / 2;
+            c.centreCol = width / 2;
+            c.Rv = c.Rh;
+            break;
         case 1: c.Rv = c.Rh; break;
         case 2: c.Rv = radius(rng); break;
-        default: c.centreRow = std::uniform_int_distribution<int>(0, 2)(rng) * (height - 1) / 2;
-                 c.centreCol = std::uniform_int_distribution<int>(0, 2)(rng) * (width - 1) / 2;
-                 c.Rv = c.Rh + std::uniform_int_distribution<int>(-3, 3)(rng);
-                 if (c.Rv < 1) c.Rv = 1;
-                 break;
+        default:
+            c.centreRow = std::uniform_int_distribution<int>(0, 2)(rng) * (height - 1) / 2;
+            c.centreCol = std::uniform_int_distribution<int>(0, 2)(rng) * (width - 1) / 2;
+            c.Rv = c.Rh + std::uniform_int_distribution<int>(-3, 3)(rng);
+            if (c.Rv < 1) c.Rv = 1;
+            break;
     }
     return c;
 }

@@ -1,6 +1,5 @@
-#include <zubfisheye/engine.h>
-
 #include <gtest/gtest.h>
+#include <zubfisheye/engine.h>
 
 #include <random>
 #include <vector>
@@ -27,9 +26,9 @@ struct LensVector {
 
 TEST(BuildLensMap, ReproducesTheCentredVectors) {
     const LensVector cases[] = {
-        {240, 320, {0, 0, 153920}},   {240, 321, {0, 388, 153922}}, {240, 330, {0, 438, 153942}},
-        {240, 400, {0, 684, 154039}}, {240, 560, {0, 0, 154160}},   {240, 639, {0, 215, 154225}},
-        {100, 320, {591, 0, 45760}},  {0, 0, {45, 402, 4489}},      {300, 400, {494, 1001, 206509}},
+        {240, 320, {0, 0, 153920}},     {240, 321, {0, 388, 153922}}, {240, 330, {0, 438, 153942}},
+        {240, 400, {0, 684, 154039}},   {240, 560, {0, 0, 154160}},   {240, 639, {0, 215, 154225}},
+        {100, 320, {591, 0, 45760}},    {0, 0, {45, 402, 4489}},      {300, 400, {494, 1001, 206509}},
         {479, 639, {874, 473, 302069}},
     };
     const std::vector<MapEntry> map = LensMap({240, 320, 240, 240}, 640, 480);
@@ -120,9 +119,9 @@ TEST_P(BuildLensMapWithoutRadius, WritesTheIdentityMap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ZeroOrNegative, BuildLensMapWithoutRadius,
-                         testing::Values(NonPositiveRadius{0, 0}, NonPositiveRadius{0, 100},
-                                         NonPositiveRadius{100, 0}, NonPositiveRadius{-5, 100},
-                                         NonPositiveRadius{100, -1}, NonPositiveRadius{-3, -3}));
+                         testing::Values(NonPositiveRadius{0, 0}, NonPositiveRadius{0, 100}, NonPositiveRadius{100, 0},
+                                         NonPositiveRadius{-5, 100}, NonPositiveRadius{100, -1},
+                                         NonPositiveRadius{-3, -3}));
 
 void ExpectSameAsReference(const Circle& c, int width, int height) {
     const std::vector<MapEntry> fast = LensMap(c, width, height);

@@ -1,10 +1,11 @@
+#include "map_sampling.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
 #include "engine_test_util.h"
-#include "map_sampling.h"
 
 namespace zub {
 namespace {

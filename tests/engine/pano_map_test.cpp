@@ -1,6 +1,5 @@
-#include <zubfisheye/engine.h>
-
 #include <gtest/gtest.h>
+#include <zubfisheye/engine.h>
 
 #include <random>
 #include <vector>
@@ -29,10 +28,10 @@ TEST(BuildPanoMap, ReproducesTheCentredVectors) {
         int entry;
         MapEntry expected;
     } cases[] = {
-        {721, {8, 1023, 153920}},      // ring 1, 0.5 degrees
-        {72045, {274, 397, 178332}},   // ring 100, 22.5 degrees
-        {72090, {727, 727, 198790}},   // ring 100, 45 degrees
-        {41140, {680, 654, 181476}},   // ring 57, 50 degrees
+        {721, {8, 1023, 153920}},     // ring 1, 0.5 degrees
+        {72045, {274, 397, 178332}},  // ring 100, 22.5 degrees
+        {72090, {727, 727, 198790}},  // ring 100, 45 degrees
+        {41140, {680, 654, 181476}},  // ring 57, 50 degrees
     };
     const std::vector<MapEntry> map = PanoMap(240, 320, 101, 640, 480);
     for (const auto& c : cases) {
@@ -65,11 +64,11 @@ TEST(BuildPanoMap, MarksSamplesOutsideTheFrame) {
         {"last row of the bound at column 0", 465, 0, 10, 180, true},  // row 475, col 0: index 304000
         {"bottom, column above 0", 400, 320, 75, 180, false},          // row 475: index 304320
         {"just above the bottom bound", 400, 320, 74, 180, true},
-        {"above the top row", 5, 320, 6, 540, false},                  // row -1
-        {"a fraction above the top row", 5, 320, 6, 560, false},       // row -0.91
+        {"above the top row", 5, 320, 6, 540, false},             // row -1
+        {"a fraction above the top row", 5, 320, 6, 560, false},  // row -0.91
         {"left of column 0", 240, 5, 8, 360, false},
-        {"column width - 2", 240, 630, 8, 0, true},                   // col 638
-        {"column width - 1", 240, 630, 9, 0, false},                  // col 639
+        {"column width - 2", 240, 630, 8, 0, true},   // col 638
+        {"column width - 1", 240, 630, 9, 0, false},  // col 639
     };
     for (const OutsideCase& c : cases) {
         const std::vector<MapEntry> map = PanoMap(c.centreRow, c.centreCol, c.ring + 1, width, height);

@@ -1,6 +1,5 @@
-#include <zubfisheye/engine.h>
-
 #include <gtest/gtest.h>
+#include <zubfisheye/engine.h>
 
 #include <random>
 #include <vector>
@@ -65,8 +64,8 @@ TEST(RemapFrame, BlendsTheNeighbourhoodWithTenBitWeights) {
         MapEntry entry;
         uint8_t value;
     } cases[] = {
-        {{0, 512, 0}, 127},    // half-way from 0 to 255 along a row
-        {{0, 0, 1}, 255},      // zero fractions copy the pixel
+        {{0, 512, 0}, 127},             // half-way from 0 to 255 along a row
+        {{0, 0, 1}, 255},               // zero fractions copy the pixel
         {{1023, 0, 1 * width + 1}, 0},  // 1/1024 of the weight on a 255 row floors to 0
         {{512, 512, 1 * width + 2}, 63},
         {{0, 1023, 0}, 254},
@@ -79,8 +78,7 @@ TEST(RemapFrame, BlendsTheNeighbourhoodWithTenBitWeights) {
     }
 }
 
-void ExpectSameAsReference(const std::vector<uint8_t>& src, const std::vector<MapEntry>& map, int width,
-                           int height) {
+void ExpectSameAsReference(const std::vector<uint8_t>& src, const std::vector<MapEntry>& map, int width, int height) {
     std::vector<uint8_t> plain(src.size(), 0);
     reference::RemapFrame(src.data(), plain.data(), map.data(), width, height);
     ASSERT_EQ(Remap(src, map, width, height), plain) << width << "x" << height;

@@ -1,6 +1,5 @@
-#include <zubfisheye/engine.h>
-
 #include <gtest/gtest.h>
+#include <zubfisheye/engine.h>
 
 #include <algorithm>
 #include <random>
@@ -12,8 +11,7 @@
 namespace zub {
 namespace {
 
-std::vector<uint8_t> Resize(const std::vector<uint8_t>& src, int srcWidth, int srcHeight, int dstWidth,
-                            int dstHeight) {
+std::vector<uint8_t> Resize(const std::vector<uint8_t>& src, int srcWidth, int srcHeight, int dstWidth, int dstHeight) {
     std::vector<uint8_t> dst(static_cast<std::size_t>(dstWidth) * dstHeight * 3, 0);
     ResizeBilinear(dst.data(), src.data(), srcWidth, srcHeight, dstWidth, dstHeight);
     return dst;
@@ -102,7 +100,8 @@ TEST(ResizeBilinear, MatchesThePlainLoop) {
     std::uniform_int_distribution<int> size(2, 90);
     for (int trial = 0; trial < 150; ++trial) {
         const int sw = size(rng), sh = size(rng);
-        const int dw = std::uniform_int_distribution<int>(1, 200)(rng), dh = std::uniform_int_distribution<int>(1, 150)(rng);
+        const int dw = std::uniform_int_distribution<int>(1, 200)(rng),
+                  dh = std::uniform_int_distribution<int>(1, 150)(rng);
         const std::vector<uint8_t> src = test::RandomImage(sw, sh, rng);
         std::vector<uint8_t> plain(static_cast<std::size_t>(dw) * dh * 3, 0);
         reference::ResizeBilinear(plain.data(), src.data(), sw, sh, dw, dh);

@@ -1,6 +1,5 @@
-#include <zubfisheye/engine.h>
-
 #include <gtest/gtest.h>
+#include <zubfisheye/engine.h>
 
 #include <random>
 #include <vector>

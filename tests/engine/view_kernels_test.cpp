@@ -1,6 +1,5 @@
-#include <zubfisheye/engine.h>
-
 #include <gtest/gtest.h>
+#include <zubfisheye/engine.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,13 +15,9 @@ namespace {
 
 constexpr uint8_t kUnwritten = 77;
 
-bool SamePixel(const uint8_t* a, const uint8_t* b) {
-    return std::memcmp(a, b, 3) == 0;
-}
+bool SamePixel(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, 3) == 0; }
 
-bool IsGrey(const uint8_t* p) {
-    return p[0] == 128 && p[1] == 128 && p[2] == 128;
-}
+bool IsGrey(const uint8_t* p) { return p[0] == 128 && p[1] == 128 && p[2] == 128; }
 
 TEST(SplitPanorama, CutsTheOuterRingsIntoTwoHalves) {
     const int radius = 100, rows = 60, half = 360;
@@ -36,7 +31,7 @@ TEST(SplitPanorama, CutsTheOuterRingsIntoTwoHalves) {
         ASSERT_TRUE(std::equal(ring, ring + half * 3, &left[k * half * 3])) << k;
         ASSERT_TRUE(std::equal(ring + half * 3, ring + kPanoColumns * 3, &right[k * half * 3])) << k;
     }
-    EXPECT_TRUE(SamePixel(&left[0], &pano[99 * kPanoColumns * 3]));                              // row 0 = ring 99
+    EXPECT_TRUE(SamePixel(&left[0], &pano[99 * kPanoColumns * 3]));                               // row 0 = ring 99
     EXPECT_TRUE(SamePixel(&right[(59 * half + 359) * 3], &pano[(40 * kPanoColumns + 719) * 3]));  // row 59 = ring 40
     EXPECT_EQ(left[rows * half * 3], kUnwritten);
     EXPECT_EQ(right[rows * half * 3], kUnwritten);
@@ -79,18 +74,17 @@ TEST_P(CopyBlockCases, CopiesATwoDimensionalBlock) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Blocks, CopyBlockCases,
-    testing::Values(BlockCase{"inside", 1280, 1024, 32, 160, 960, 960},
-                    BlockCase{"larger than the source", 640, 480, 0, 0, 960, 960},
-                    BlockCase{"past the right edge", 64, 48, 10, 40, 30, 8},
-                    BlockCase{"past the bottom edge", 64, 48, 40, 0, 64, 20},
-                    BlockCase{"past both edges", 64, 48, 45, 60, 10, 10}),
-    [](const testing::TestParamInfo<BlockCase>& info) {
-        std::string name = info.param.name;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Blocks, CopyBlockCases,
+                         testing::Values(BlockCase{"inside", 1280, 1024, 32, 160, 960, 960},
+                                         BlockCase{"larger than the source", 640, 480, 0, 0, 960, 960},
+                                         BlockCase{"past the right edge", 64, 48, 10, 40, 30, 8},
+                                         BlockCase{"past the bottom edge", 64, 48, 40, 0, 64, 20},
+                                         BlockCase{"past both edges", 64, 48, 45, 60, 10, 10}),
+                         [](const testing::TestParamInfo<BlockCase>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 // A block inside the source is what the linear copy gives: block row i
 // starts at source pixel startPixel + i * srcWidth.
@@ -162,7 +156,8 @@ TEST(RotateCrop, WritesOnlySourceBlendsAndGrey) {
     std::mt19937 rng(67);
     std::uniform_real_distribution<float> angle(-7.0f, 7.0f);
     for (int trial = 0; trial < 12; ++trial) {
-        const std::vector<uint8_t> out = Rotate(src, 200, angle(rng), std::uniform_int_distribution<int>(-600, 700)(rng));
+        const std::vector<uint8_t> out =
+            Rotate(src, 200, angle(rng), std::uniform_int_distribution<int>(-600, 700)(rng));
         for (std::size_t p = 0; p < 320 * 480 * 3; p += 3) {
             ASSERT_TRUE(IsGrey(&out[p]) || (out[p] == 61 && out[p + 1] == 61 && out[p + 2] == 61)) << p / 3;
         }
@@ -174,7 +169,8 @@ TEST(RotateCrop, MatchesThePlainLoop) {
     std::uniform_real_distribution<float> angle(-7.0f, 7.0f);
     for (int trial = 0; trial < 60; ++trial) {
         const int n = std::uniform_int_distribution<int>(2, trial < 3 ? 960 : 150)(rng);
-        const int ow = std::uniform_int_distribution<int>(1, 320)(rng), oh = std::uniform_int_distribution<int>(1, 200)(rng);
+        const int ow = std::uniform_int_distribution<int>(1, 320)(rng),
+                  oh = std::uniform_int_distribution<int>(1, 200)(rng);
         const float a = trial % 4 == 0 ? 0.0f : angle(rng);
         const int radial = std::uniform_int_distribution<int>(-600, 700)(rng);
         const std::vector<uint8_t> src = test::RandomImage(n, n, rng);

@@ -1,7 +1,6 @@
-#include <zubfisheye/engine.h>
-
 #include <gtest/gtest.h>
 #include <synthcam/synthetic_camera.h>
+#include <zubfisheye/engine.h>
 
 #include <algorithm>
 #include <cmath>
@@ -66,22 +65,21 @@ TEST_P(DetectCircleFinds, CentreAndRadiusWithinTwoPixels) {
     EXPECT_NEAR(circle.radius, c.radius, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SyntheticCamera, DetectCircleFinds,
-    testing::Values(CircleCase{"Centred640", 640, 480, 240, 320, 230, 0, 0},
-                    CircleCase{"Centred640Noisy", 640, 480, 240, 320, 230, 40, 0},
-                    CircleCase{"OffCentre640", 640, 480, 200, 260, 150, 20, 7},
-                    CircleCase{"CutTopBottom640", 640, 480, 240, 320, 290, 20, 0},
-                    CircleCase{"CutAllEdges640", 640, 480, 240, 320, 360, 20, 0},
-                    CircleCase{"CutRightBottom640", 640, 480, 300, 450, 260, 30, 40},
-                    CircleCase{"CameraDefault1280", 1280, 1024, 485, 597, 500, 0, 0},
-                    CircleCase{"CameraDefault1280Noisy", 1280, 1024, 485, 597, 500, 40, 90},
-                    CircleCase{"CutAllEdges1280", 1280, 1024, 512, 640, 700, 25, 0},
-                    CircleCase{"CutRight1280", 1280, 1024, 400, 900, 450, 30, 0},
-                    CircleCase{"Inscribed2880", 2880, 2880, 1440, 1440, 1400, 25, 0},
-                    CircleCase{"CutAllEdges2880", 2880, 2880, 1440, 1440, 1700, 25, 0},
-                    CircleCase{"CutTopLeft2880", 2880, 2880, 1100, 1000, 1300, 30, 20}),
-    [](const testing::TestParamInfo<CircleCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SyntheticCamera, DetectCircleFinds,
+                         testing::Values(CircleCase{"Centred640", 640, 480, 240, 320, 230, 0, 0},
+                                         CircleCase{"Centred640Noisy", 640, 480, 240, 320, 230, 40, 0},
+                                         CircleCase{"OffCentre640", 640, 480, 200, 260, 150, 20, 7},
+                                         CircleCase{"CutTopBottom640", 640, 480, 240, 320, 290, 20, 0},
+                                         CircleCase{"CutAllEdges640", 640, 480, 240, 320, 360, 20, 0},
+                                         CircleCase{"CutRightBottom640", 640, 480, 300, 450, 260, 30, 40},
+                                         CircleCase{"CameraDefault1280", 1280, 1024, 485, 597, 500, 0, 0},
+                                         CircleCase{"CameraDefault1280Noisy", 1280, 1024, 485, 597, 500, 40, 90},
+                                         CircleCase{"CutAllEdges1280", 1280, 1024, 512, 640, 700, 25, 0},
+                                         CircleCase{"CutRight1280", 1280, 1024, 400, 900, 450, 30, 0},
+                                         CircleCase{"Inscribed2880", 2880, 2880, 1440, 1440, 1400, 25, 0},
+                                         CircleCase{"CutAllEdges2880", 2880, 2880, 1440, 1440, 1700, 25, 0},
+                                         CircleCase{"CutTopLeft2880", 2880, 2880, 1100, 1000, 1300, 30, 20}),
+                         [](const testing::TestParamInfo<CircleCase>& info) { return std::string(info.param.name); });
 
 struct NoCircleCase {
     const char* name;
@@ -105,29 +103,25 @@ void Fill(int* rgb, int v) { rgb[0] = rgb[1] = rgb[2] = v; }
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, DetectCircleRefuses,
-    testing::Values(NoCircleCase{"UniformGrey", [](int, int, int* rgb) { Fill(rgb, 128); }},
-                    NoCircleCase{"NoiseOnly", [](int, int, int* rgb) { Fill(rgb, 0); }},
-                    NoCircleCase{"NoDarkSurround",
-                                 [](int y, int x, int* rgb) { Fill(rgb, (x / 40 + y / 40) % 2 ? 220 : 30); }},
-                    NoCircleCase{"DiscCoversFrame",
-                                 [](int y, int x, int* rgb) { Fill(rgb, std::hypot(y - 240, x - 320) <= 420 ? 200 : 0); }},
-                    NoCircleCase{"TooFewBoundaryPoints",
-                                 [](int y, int x, int* rgb) { Fill(rgb, std::hypot(y - 240, x - 320) <= 4 ? 200 : 0); }},
-                    NoCircleCase{"Square",
-                                 [](int y, int x, int* rgb) {
-                                     Fill(rgb, std::abs(y - 240) < 150 && std::abs(x - 320) < 150 ? 200 : 0);
-                                 }},
-                    NoCircleCase{"Ellipse",
-                                 [](int y, int x, int* rgb) {
-                                     Fill(rgb, std::hypot((y - 240) * 1.6, x - 320) <= 300 ? 200 : 0);
-                                 }},
-                    NoCircleCase{"TwoDiscs",
-                                 [](int y, int x, int* rgb) {
-                                     Fill(rgb, std::hypot(y - 240, x - 170) <= 140 || std::hypot(y - 240, x - 470) <= 140
-                                                   ? 200
-                                                   : 0);
-                                 }},
-                    NoCircleCase{"Step", [](int, int x, int* rgb) { Fill(rgb, x < 300 ? 0 : 200); }}),
+    testing::Values(
+        NoCircleCase{"UniformGrey", [](int, int, int* rgb) { Fill(rgb, 128); }},
+        NoCircleCase{"NoiseOnly", [](int, int, int* rgb) { Fill(rgb, 0); }},
+        NoCircleCase{"NoDarkSurround", [](int y, int x, int* rgb) { Fill(rgb, (x / 40 + y / 40) % 2 ? 220 : 30); }},
+        NoCircleCase{"DiscCoversFrame",
+                     [](int y, int x, int* rgb) { Fill(rgb, std::hypot(y - 240, x - 320) <= 420 ? 200 : 0); }},
+        NoCircleCase{"TooFewBoundaryPoints",
+                     [](int y, int x, int* rgb) { Fill(rgb, std::hypot(y - 240, x - 320) <= 4 ? 200 : 0); }},
+        NoCircleCase{
+            "Square",
+            [](int y, int x, int* rgb) { Fill(rgb, std::abs(y - 240) < 150 && std::abs(x - 320) < 150 ? 200 : 0); }},
+        NoCircleCase{"Ellipse",
+                     [](int y, int x, int* rgb) { Fill(rgb, std::hypot((y - 240) * 1.6, x - 320) <= 300 ? 200 : 0); }},
+        NoCircleCase{"TwoDiscs",
+                     [](int y, int x, int* rgb) {
+                         Fill(rgb,
+                              std::hypot(y - 240, x - 170) <= 140 || std::hypot(y - 240, x - 470) <= 140 ? 200 : 0);
+                     }},
+        NoCircleCase{"Step", [](int, int x, int* rgb) { Fill(rgb, x < 300 ? 0 : 200); }}),
     [](const testing::TestParamInfo<NoCircleCase>& info) { return std::string(info.param.name); });
 
 TEST(DetectCircle, RefusesFramesTooSmallToHoldACircle) {

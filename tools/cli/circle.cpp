@@ -34,12 +34,9 @@ std::optional<Circle> ChooseCircle(const CircleChoice& choice, const std::option
         case CircleChoice::kUnset:
             if (knownCircle) return knownCircle;
             return Detect(firstFrame, width, height);
-        case CircleChoice::kAuto:
-            return Detect(firstFrame, width, height);
-        case CircleChoice::kComponent:
-            return std::nullopt;
-        case CircleChoice::kGiven:
-            break;
+        case CircleChoice::kAuto: return Detect(firstFrame, width, height);
+        case CircleChoice::kComponent: return std::nullopt;
+        case CircleChoice::kGiven: break;
     }
     // The component refuses radii beyond twice the larger frame side.
     const int maxRadius = 2 * std::max(width, height);

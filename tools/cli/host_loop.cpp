@@ -38,17 +38,18 @@ void RunHost(const Options& options) {
     std::vector<uint8_t> frame(static_cast<std::size_t>(width) * height * 3);
     if (!source->Next(frame.data())) throw CliError(kExitInput, "no picture in " + options.input);
 
-    const std::optional<Circle> circle =
-        ChooseCircle(options.circle, source->KnownCircle(), frame.data(), width, height);
-
     ViewerHost host(options.size, options.mode, options.surface);
     const Size picture = host.PictureSize();
     MediaWriter output(options.output, picture.width, picture.height, source->FrameRate());
+
+    const std::optional<Circle> circle =
+        ChooseCircle(options.circle, source->KnownCircle(), frame.data(), width, height);
     std::unique_ptr<PanoramaOutput> panorama;
     if (!options.panorama.empty()) {
         const Circle used = circle.value_or(ComponentDefaultCircle(width, height));
-        panorama.reset(new PanoramaOutput{Panorama(width, height, used),
-                                          MediaWriter(options.panorama, kPanoColumns, used.radius, source->FrameRate())});
+        panorama.reset(
+            new PanoramaOutput{Panorama(width, height, used),
+                               MediaWriter(options.panorama, kPanoColumns, used.radius, source->FrameRate())});
     }
 
     // The viewer builds its maps on the first frame it processes and shows

@@ -29,6 +29,9 @@ MediaReader::MediaReader(const std::string& path)
     if (m_width <= 0 || m_height <= 0) throw CliError(kExitInput, "cannot decode " + path + ": no picture size");
     if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0) m_frameRate = stream->avg_frame_rate;
     m_frameCount = stream->nb_frames;
+    // Containers that do not count their frames still tell their duration.
+    if (m_frameCount <= 0 && format->duration > 0)
+        m_frameCount = av_rescale_q(format->duration, AV_TIME_BASE_Q, av_inv_q(m_frameRate));
 }
 
 void MediaReader::Fail(const std::string& what, int error) const {
@@ -64,8 +67,7 @@ bool MediaReader::Read(uint8_t* hostFrame) {
 void MediaReader::ToHostFrame(uint8_t* hostFrame) {
     const AVFrame& f = *m_frame;
     m_scaler.reset(sws_getCachedContext(m_scaler.release(), f.width, f.height, static_cast<AVPixelFormat>(f.format),
-                                        m_width, m_height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr,
-                                        nullptr));
+                                        m_width, m_height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!m_scaler) throw CliError(kExitInput, "cannot convert the pictures of " + m_path);
     // Writing from the last row up with a negative stride gives the bottom-up rows.
     const int stride = m_width * 3;

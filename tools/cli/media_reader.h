@@ -20,7 +20,8 @@ public:
     int Height() const { return m_height; }
     // The stream's frame rate, 30 per second when the file does not say.
     AVRational FrameRate() const { return m_frameRate; }
-    // Frames in the stream as the container states it; 0 when unknown.
+    // Frames in the stream as the container states them or as its duration
+    // gives them; 0 when unknown.
     int64_t FrameCount() const { return m_frameCount; }
 
     // Decodes the next picture into hostFrame, Width() x Height() pixels of

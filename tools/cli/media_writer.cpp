@@ -4,10 +4,11 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 #include "cli_error.h"
 
@@ -30,10 +31,12 @@ bool FolderWritable(const std::string& path) {
 MediaWriter::MediaWriter(const std::string& path, int width, int height, AVRational frameRate)
     : m_path(path), m_width(width), m_height(height), m_frame(av_frame_alloc()), m_packet(av_packet_alloc()) {
     if (!m_frame || !m_packet) throw std::bad_alloc();
-    if (!FolderWritable(path)) throw CliError(kExitOutput, "cannot write " + path + ": its folder is missing or read-only");
+    if (!FolderWritable(path))
+        throw CliError(kExitOutput, "cannot write " + path + ": its folder is missing or read-only");
     AVFormatContext* format = nullptr;
     if (avformat_alloc_output_context2(&format, nullptr, nullptr, path.c_str()) < 0 || !format)
-        throw CliError(kExitOutput, "cannot write " + path + ": unknown kind of file (use .mp4, .mkv, .avi, .png, ...)");
+        throw CliError(kExitOutput,
+                       "cannot write " + path + ": unknown kind of file (use .mp4, .mkv, .avi, .png, ...)");
     m_format.reset(format);
     const bool images = std::strcmp(format->oformat->name, "image2") == 0;
     m_singleImage = images && path.find('%') == std::string::npos;
@@ -46,6 +49,14 @@ MediaWriter::MediaWriter(const std::string& path, int width, int height, AVRatio
             Fail("cannot write", error);
     }
     if (const int error = avformat_write_header(format, nullptr); error < 0) Fail("cannot write", error);
+}
+
+MediaWriter::~MediaWriter() {
+    if (m_finished || !m_format || (m_format->oformat->flags & AVFMT_NOFILE)) return;
+    const bool opened = m_format->pb != nullptr;
+    m_format.reset();
+    std::error_code ignored;
+    if (opened) std::filesystem::remove(m_path, ignored);
 }
 
 void MediaWriter::Fail(const std::string& what, int error) const {
@@ -74,11 +85,12 @@ void MediaWriter::OpenEncoder(AVRational frameRate) {
     if (id == AV_CODEC_ID_H264) {
         // 4:2:0 plays everywhere but needs even sides.
         c.pix_fmt = Even(m_width) && Even(m_height) ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_YUV444P;
-        av_opt_set(c.priv_data, "preset", "veryfast", 0);
+        av_opt_set(c.priv_data, "preset", "ultrafast", 0);
         av_opt_set(c.priv_data, "crf", "18", 0);
     } else {
-        c.pix_fmt = encoder->pix_fmts ? avcodec_find_best_pix_fmt_of_list(encoder->pix_fmts, AV_PIX_FMT_RGB24, 0, nullptr)
-                                      : AV_PIX_FMT_RGB24;
+        c.pix_fmt = encoder->pix_fmts
+                        ? avcodec_find_best_pix_fmt_of_list(encoder->pix_fmts, AV_PIX_FMT_RGB24, 0, nullptr)
+                        : AV_PIX_FMT_RGB24;
     }
     if (container->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (const int error = avcodec_open2(&c, encoder, nullptr); error < 0) Fail("cannot encode", error);
@@ -119,6 +131,7 @@ void MediaWriter::Finish() {
     }
     Encode(nullptr);
     if (const int error = av_write_trailer(m_format.get()); error < 0) Fail("cannot write", error);
+    m_finished = true;
 }
 
 void MediaWriter::Encode(const AVFrame* frame) {

@@ -17,6 +17,8 @@ public:
     // name: one image, the last picture written. Throws CliError(kExitOutput)
     // when the file cannot be created or no encoder fits.
     MediaWriter(const std::string& path, int width, int height, AVRational frameRate);
+    // Without Finish the file is incomplete and is removed.
+    ~MediaWriter();
 
     // One picture: width x height pixels of red, green, blue, rows top-down.
     void Write(const uint8_t* rgb);
@@ -33,6 +35,7 @@ private:
     int m_height;
     bool m_singleImage = false;
     bool m_pending = false;
+    bool m_finished = false;
     int64_t m_nextPts = 0;
     OutputFormat m_format;
     CodecContext m_codec;

@@ -100,8 +100,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         } else {
             Fail("unknown option '" + args[i] + "' (see --help)");
         }
-        if (hasValue && (name == "-h" || name == "--help" || name == "--surface"))
-            Fail(name + " takes no value");
+        if (hasValue && (name == "-h" || name == "--help" || name == "--surface")) Fail(name + " takes no value");
     }
     if (!options.help && options.output.empty()) Fail("no output: give -o FILE (see --help)");
     return options;
@@ -132,10 +131,10 @@ Viewer:
       --circle ROW,COL,RADIUS
                          the fisheye circle in frame pixels, rows from the top
       --circle auto      find the circle in the first frame and print it as
-                         'circle: ROW,COL,RADIUS' (default for --input); fails
-                         with exit code 5 when no circle is found
-      --circle default   the component's own default circle
-                         (default for the synthetic camera: its true circle)
+                         'circle: ROW,COL,RADIUS'; exit code 5 when there is none
+      --circle default   leave the component's own default circle
+                         Without --circle: auto for --input, the synthetic
+                         camera's true circle otherwise.
 
 Output:
   -o, --output FILE      a video (.mp4: H.264; .mkv, .avi: lossless FFV1), one

@@ -32,11 +32,11 @@ enum class Mode { kM1, kM2, kM3 };
 
 struct Options {
     bool help = false;
-    std::string input;   // empty: the synthetic camera
+    std::string input;  // empty: the synthetic camera
     std::string output;
     std::string panorama;  // empty: none
     Mode mode = Mode::kM1;
-    std::optional<Size> size;  // empty: the viewer's own size
+    std::optional<Size> size;   // empty: the viewer's own size
     std::optional<int> frames;  // empty: the whole input
     bool surface = false;
     CircleChoice circle;

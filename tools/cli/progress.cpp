@@ -30,10 +30,11 @@ std::string Progress::Line(int64_t done, std::optional<int64_t> total, double se
     char rate[32];
     std::snprintf(rate, sizeof rate, "%.1f fps", fps);
     if (!total || *total <= 0) return std::to_string(done) + " frames  " + rate;
-    const int64_t all = *total;
-    const int filled = static_cast<int>(kBarWidth * std::min(done, all) / all);
+    // The total may be an estimate that the frames outrun.
+    const int64_t all = std::max(*total, done);
+    const int filled = static_cast<int>(kBarWidth * done / all);
     const std::string bar = std::string(filled, '#') + std::string(kBarWidth - filled, '-');
-    const std::string left = fps > 0 ? MinutesSeconds(std::max<int64_t>(0, all - done) / fps) : "?:??";
+    const std::string left = fps > 0 ? MinutesSeconds((all - done) / fps) : "?:??";
     return "[" + bar + "] " + std::to_string(done) + "/" + std::to_string(all) + " frames  " + rate + "  " + left +
            " left";
 }

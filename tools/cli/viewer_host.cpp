@@ -15,12 +15,9 @@ constexpr Size kRoomyHostWindow = {1920, 1080};
 
 unsigned ModeCommand(Mode mode) {
     switch (mode) {
-        case Mode::kM2:
-            return ID_MODE_M2;
-        case Mode::kM3:
-            return ID_MODE_M3;
-        case Mode::kM1:
-            break;
+        case Mode::kM2: return ID_MODE_M2;
+        case Mode::kM3: return ID_MODE_M3;
+        case Mode::kM1: break;
     }
     return ID_MODE_M1;
 }
@@ -50,8 +47,8 @@ ViewerHost::ViewerHost(const std::optional<Size>& size, Mode mode, bool surface)
     }
     m_fisheye->SetDDrawMode(0, surface);
     ZubHeadless_SendMessage(m_viewer, kWmCommand, ModeCommand(mode), 0);
-    if (!ZubHeadless_GetClientSize(m_viewer, &m_pictureSize.width, &m_pictureSize.height) ||
-        m_pictureSize.width <= 0 || m_pictureSize.height <= 0)
+    if (!ZubHeadless_GetClientSize(m_viewer, &m_pictureSize.width, &m_pictureSize.height) || m_pictureSize.width <= 0 ||
+        m_pictureSize.height <= 0)
         Fail("the viewer has no client area");
 }
 

@@ -1,0 +1,275 @@
+// The zubfisheye program run as a user runs it, on small generated inputs.
+#include <gtest/gtest.h>
+#include <synthcam/synthetic_camera.h>
+#include <sys/wait.h>
+#include <zubfisheye/engine.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli_test_support.h"
+#include "media_writer.h"
+#include "viewer_host.h"
+
+namespace zub::cli {
+namespace {
+
+using test::DecodeAll;
+using test::Decoded;
+using test::ScratchFolder;
+
+constexpr int kClipFrames = 8;
+
+synth::CameraParams ClipCamera() {
+    synth::CameraParams params;
+    params.width = 640;
+    params.height = 480;
+    params.centerRow = 230;
+    params.centerCol = 330;
+    params.radius = 220;
+    params.noiseAmplitude = 4;
+    return params;
+}
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const std::string& path) {
+    std::ostringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+}
+
+class CommandLine : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_folder = std::make_unique<ScratchFolder>("zubfisheye-cli-test");
+        const synth::SyntheticCamera camera(ClipCamera());
+        const int w = camera.Params().width, h = camera.Params().height;
+        MediaWriter clip(Path("clip.mkv"), w, h, {30, 1});
+        for (int i = 0; i < kClipFrames; ++i) clip.Write(camera.RgbFrame(i).data());
+        clip.Finish();
+        MediaWriter still(Path("still.png"), w, h, {30, 1});
+        still.Write(camera.RgbFrame(0).data());
+        still.Finish();
+        MediaWriter black(Path("black.png"), w, h, {30, 1});
+        black.Write(std::vector<uint8_t>(static_cast<std::size_t>(w) * h * 3, 0).data());
+        black.Finish();
+        std::ofstream(Path("text.mp4")) << "not a video\n";
+    }
+    static void TearDownTestSuite() { s_folder.reset(); }
+
+    static std::string Path(const std::string& file) { return *s_folder / file; }
+
+    // Runs the program in the scratch folder.
+    static Result Run(const std::string& args) {
+        const std::string command =
+            "cd '" + Path("") + "' && '" ZUBFISHEYE_CLI "' " + args + " > stdout.txt 2> stderr.txt";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(Path("stdout.txt")), Slurp(Path("stderr.txt"))};
+    }
+
+    // The viewer's client size when the host does not move it.
+    static Size OwnViewerSize() { return ViewerHost(std::nullopt, Mode::kM1, false).PictureSize(); }
+
+    static std::unique_ptr<ScratchFolder> s_folder;
+};
+
+std::unique_ptr<ScratchFolder> CommandLine::s_folder;
+
+struct OutputCase {
+    const char* name;
+    std::string args;
+    std::string output;  // decoded to check; for a series, its first file
+    int frames;          // frames in the output
+    int width;           // 0: the viewer's own size
+    int height;
+};
+
+void PrintTo(const OutputCase& c, std::ostream* out) { *out << c.name; }
+
+class CommandLineWrites : public CommandLine, public testing::WithParamInterface<OutputCase> {};
+
+TEST_P(CommandLineWrites, WhatTheViewerShowsAtTheWindowSize) {
+    const OutputCase& c = GetParam();
+    const Result result = Run(c.args);
+    ASSERT_EQ(result.code, 0) << result.err;
+    const Decoded decoded = DecodeAll(Path(c.output));
+    const Size expected = c.width ? Size{c.width, c.height} : OwnViewerSize();
+    EXPECT_EQ(decoded.width, expected.width);
+    EXPECT_EQ(decoded.height, expected.height);
+    EXPECT_EQ(static_cast<int>(decoded.frames.size()), c.frames);
+    // The viewer drew something: not one flat colour.
+    ASSERT_FALSE(decoded.frames.empty());
+    const std::vector<uint8_t>& last = decoded.frames.back();
+    EXPECT_NE(std::count(last.begin(), last.end(), last[0]), static_cast<long>(last.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, CommandLineWrites,
+    testing::Values(
+        OutputCase{"M1FromCamera", "--camera 640x480 --frames 3 --size 400x300 -o m1.mkv", "m1.mkv", 3, 400, 300},
+        OutputCase{"M2FromClip", "-i clip.mkv --mode m2 --size 520x390 -o m2.mkv", "m2.mkv", kClipFrames, 520, 390},
+        OutputCase{"M3FromStill", "-i still.png --mode m3 --frames 4 --size 640x480 -o m3.mkv", "m3.mkv", 4, 640, 480},
+        OutputCase{"OwnSizeStillToImage", "-i still.png -o own.png", "own.png", 1, 0, 0},
+        OutputCase{"SurfacePath", "-i clip.mkv --surface --frames 2 --size 400x300 -o surface.mkv", "surface.mkv", 2,
+                   400, 300},
+        OutputCase{"NumberedSeries", "-i clip.mkv --mode m2 --frames 3 --size 300x200 -o 'shot%02d.png'", "shot03.png",
+                   1, 300, 200},
+        OutputCase{"H264OddSize", "-i clip.mkv --mode m3 --size 401x301 -o odd.mp4", "odd.mp4", kClipFrames, 401, 301},
+        OutputCase{"FramesCutTheClip", "-i clip.mkv --frames 5 --size 200x150 -o cut.mkv", "cut.mkv", 5, 200, 150},
+        OutputCase{"ClipEndsBeforeFrames", "-i clip.mkv --frames 50 --size 200x150 -o long.mkv", "long.mkv",
+                   kClipFrames, 200, 150},
+        OutputCase{"Panorama", "-i clip.mkv --frames 2 --size 200x150 -o v.mkv --panorama pano.mkv", "pano.mkv", 2,
+                   kPanoColumns, 220}),
+    [](const testing::TestParamInfo<OutputCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CommandLine, ModesShowDifferentLayouts) {
+    std::vector<std::vector<uint8_t>> pictures;
+    for (const char* mode : {"m1", "m2", "m3"}) {
+        const std::string output = std::string("layout-") + mode + ".png";
+        ASSERT_EQ(Run("-i still.png --size 400x300 --mode " + std::string(mode) + " -o " + output).code, 0);
+        pictures.push_back(DecodeAll(Path(output)).frames.at(0));
+    }
+    EXPECT_NE(pictures[0], pictures[1]);
+    EXPECT_NE(pictures[1], pictures[2]);
+    EXPECT_NE(pictures[0], pictures[2]);
+}
+
+TEST_F(CommandLine, AutoCircleIsPrintedAndCanBePastedBack) {
+    const Result automatic = Run("-i clip.mkv --frames 3 --size 320x240 -o auto.mkv");
+    ASSERT_EQ(automatic.code, 0) << automatic.err;
+    const synth::CameraParams camera = ClipCamera();
+    // Nothing else on a standard error that is not a terminal.
+    EXPECT_EQ(automatic.err, "circle: " + std::to_string(camera.centerRow) + "," + std::to_string(camera.centerCol) +
+                                 "," + std::to_string(camera.radius) + "\n");
+
+    const std::string pasted = automatic.err.substr(std::string("circle: ").size(), automatic.err.size() - 9);
+    const Result given = Run("-i clip.mkv --frames 3 --size 320x240 --circle " + pasted + " -o given.mkv");
+    ASSERT_EQ(given.code, 0) << given.err;
+    EXPECT_EQ(given.err, "");
+    EXPECT_EQ(DecodeAll(Path("given.mkv")).frames, DecodeAll(Path("auto.mkv")).frames);
+
+    // The component's own circle for 640 x 480 is not the camera's: another picture.
+    ASSERT_EQ(Run("-i clip.mkv --frames 3 --size 320x240 --circle default -o own.mkv").code, 0);
+    EXPECT_NE(DecodeAll(Path("own.mkv")).frames, DecodeAll(Path("auto.mkv")).frames);
+}
+
+// Hue of the picture pixel (row, col) of a decoded frame.
+double HueAt(const Decoded& decoded, const std::vector<uint8_t>& frame, int row, int col) {
+    const uint8_t* p = &frame[(static_cast<std::size_t>(decoded.height - 1 - row) * decoded.width + col) * 3];
+    return synth::HueOf(p[2], p[1], p[0]);
+}
+
+// Share of the columns of one picture row whose hue is the azimuth the
+// column shows, within 15 degrees; the ball and the blending at tick lines
+// may spoil a few.
+double ShareOnAzimuth(const Decoded& decoded, int row, int firstCol, int cols, double firstAzimuth,
+                      double degreesPerCol) {
+    const std::vector<uint8_t>& frame = decoded.frames.back();
+    int good = 0;
+    for (int k = 0; k < cols; ++k) {
+        const double azimuth = firstAzimuth + (k + 0.5) * degreesPerCol;
+        good += synth::HueDistance(HueAt(decoded, frame, row, firstCol + k), std::fmod(azimuth, 360.0)) <= 15;
+    }
+    return static_cast<double>(good) / cols;
+}
+
+TEST_F(CommandLine, PanoramaColumnsFollowTheAzimuth) {
+    ASSERT_EQ(Run("-i clip.mkv --frames 2 --size 200x150 -o v.mkv --panorama azimuth.png").code, 0);
+    const Decoded pano = DecodeAll(Path("azimuth.png"));
+    ASSERT_EQ(pano.height, ClipCamera().radius);
+    // The outer rings show the wall, whose hue is the azimuth; column a looks at a / 2 degrees.
+    for (int ring : {pano.height - 2, pano.height - 20})
+        EXPECT_GE(ShareOnAzimuth(pano, ring, 0, kPanoColumns, 0, 0.5), 0.95) << "ring " << ring;
+}
+
+TEST_F(CommandLine, M3HalvesShowTheTwoHalfTurns) {
+    // At the viewer's own size each half is 640 x 240, outermost ring on top.
+    const Size own = OwnViewerSize();
+    ASSERT_GE(own.width, 640);
+    ASSERT_GE(own.height, 245);
+    ASSERT_EQ(Run("-i clip.mkv --mode m3 --frames 2 -o halves.png").code, 0);
+    const Decoded halves = DecodeAll(Path("halves.png"));
+    EXPECT_GE(ShareOnAzimuth(halves, 2, 0, 640, 0, 180.0 / 640), 0.95);
+    EXPECT_GE(ShareOnAzimuth(halves, 242, 0, 640, 180, 180.0 / 640), 0.95);
+}
+
+TEST_F(CommandLine, M2StripShowsTheWholeTurn) {
+    // At the viewer's own size the strip is 640 wide at (3, 345), outermost ring on top.
+    const Size own = OwnViewerSize();
+    ASSERT_GE(own.width, 643);
+    ASSERT_GE(own.height, 350);
+    ASSERT_EQ(Run("-i still.png --mode m2 --frames 2 -o strip.png").code, 0);
+    const Decoded strip = DecodeAll(Path("strip.png"));
+    EXPECT_GE(ShareOnAzimuth(strip, 347, 3, 640, 0, 360.0 / 640), 0.95);
+}
+
+struct FailureCase {
+    const char* name;
+    std::string args;
+    int code;
+    const char* message;  // part of the one-line error
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class CommandLineFails : public CommandLine, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(CommandLineFails, WithOneLineAndItsExitCode) {
+    const Result result = Run(GetParam().args);
+    EXPECT_EQ(result.code, GetParam().code);
+    EXPECT_EQ(result.err.rfind("zubfisheye: ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, CommandLineFails,
+    testing::Values(FailureCase{"MissingInput", "-i absent.mp4 -o x.mkv", 3, "cannot open absent.mp4"},
+                    FailureCase{"UndecodableInput", "-i text.mp4 -o x.mkv", 3, "text.mp4"},
+                    FailureCase{"NoCircle", "-i black.png -o x.png", 5, "no fisheye circle found"},
+                    FailureCase{"UnwritableOutput", "-i still.png -o missing/x.mkv", 4, "cannot write missing/x.mkv"},
+                    FailureCase{"UnknownOutputKind", "-i still.png -o x.unknownkind", 4, "unknown kind of file"},
+                    FailureCase{"UnwritablePanorama",
+                                "-i still.png --circle 230,330,220 -o x.png --panorama missing/p.png", 4,
+                                "cannot write missing/p.png"},
+                    FailureCase{"BadMode", "--mode m9 -o x.mkv", 2, "--mode wants m1, m2 or m3"},
+                    FailureCase{"BadSize", "--size 640by480 -o x.mkv", 2, "--size wants WIDTHxHEIGHT"},
+                    FailureCase{"UnknownOption", "--colour -o x.mkv", 2, "unknown option"},
+                    FailureCase{"NoOutput", "-i still.png", 2, "no output"},
+                    FailureCase{"RadiusTooLarge", "-i still.png --circle 240,320,5000 -o x.png", 2, "too large"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CommandLine, AFailedRunLeavesNoHalfWrittenVideo) {
+    EXPECT_EQ(Run("-i black.png -o unfinished.mkv").code, 5);
+    EXPECT_FALSE(std::filesystem::exists(Path("unfinished.mkv")));
+}
+
+TEST_F(CommandLine, NoCircleFallsBackToTheComponentsCircleWhenAsked) {
+    const Result result = Run("-i black.png --circle default -o black-out.png");
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::exists(Path("black-out.png")));
+}
+
+TEST_F(CommandLine, HelpNamesEveryOption) {
+    const Result result = Run("--help");
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.err, "");
+    for (const char* option : {"--input", "--output", "--mode", "--size", "--frames", "--surface", "--circle",
+                               "--panorama", "--camera", "--help", "ROW,COL,RADIUS", "auto", "default", "%04d"})
+        EXPECT_NE(result.out.find(option), std::string::npos) << option;
+}
+
+}  // namespace
+}  // namespace zub::cli

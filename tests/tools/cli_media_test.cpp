@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+#include <zubfisheye/engine.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cli_error.h"
+#include "cli_test_support.h"
+#include "frame_source.h"
+#include "media_writer.h"
+#include "progress.h"
+
+namespace zub::cli {
+namespace {
+
+using test::DecodeAll;
+using test::NoisePicture;
+using test::ScratchFolder;
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+
+// What the reader gives for a top-down RGB picture: rows bottom-up, bytes blue, green, red.
+std::vector<uint8_t> HostLayout(const std::vector<uint8_t>& rgb, int width, int height) {
+    std::vector<uint8_t> host(rgb.size());
+    FlipFrame(rgb.data(), host.data(), width, height, true);
+    return host;
+}
+
+void WritePictures(const std::string& path, const std::vector<std::vector<uint8_t>>& pictures, int width = kWidth,
+                   int height = kHeight) {
+    MediaWriter writer(path, width, height, {30, 1});
+    for (const auto& picture : pictures) writer.Write(picture.data());
+    writer.Finish();
+}
+
+ExitCode CodeOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const CliError& error) {
+        return error.Code();
+    }
+    return kExitOk;
+}
+
+class MediaTest : public testing::Test {
+protected:
+    ScratchFolder m_folder{"zubfisheye-media-test"};
+    std::vector<std::vector<uint8_t>> m_pictures = {NoisePicture(kWidth, kHeight, 1), NoisePicture(kWidth, kHeight, 2),
+                                                    NoisePicture(kWidth, kHeight, 3)};
+};
+
+TEST_F(MediaTest, LosslessVideoComesBackExactlyInTheHostLayout) {
+    for (const char* name : {"clip.mkv", "clip.avi"}) {
+        WritePictures(m_folder / name, m_pictures);
+        const test::Decoded decoded = DecodeAll(m_folder / name);
+        EXPECT_EQ(decoded.width, kWidth);
+        EXPECT_EQ(decoded.height, kHeight);
+        ASSERT_EQ(decoded.frames.size(), m_pictures.size()) << name;
+        for (std::size_t i = 0; i < m_pictures.size(); ++i)
+            EXPECT_EQ(decoded.frames[i], HostLayout(m_pictures[i], kWidth, kHeight)) << name << " frame " << i;
+    }
+}
+
+TEST_F(MediaTest, OneImageHoldsTheLastPicture) {
+    WritePictures(m_folder / "one.png", m_pictures);
+    const test::Decoded decoded = DecodeAll(m_folder / "one.png");
+    ASSERT_EQ(decoded.frames.size(), 1u);
+    EXPECT_EQ(decoded.frames[0], HostLayout(m_pictures.back(), kWidth, kHeight));
+}
+
+TEST_F(MediaTest, NumberedSeriesHoldsEveryPicture) {
+    WritePictures(m_folder / "shot%03d.png", m_pictures);
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = m_folder / ("shot00" + std::to_string(i + 1) + ".png");
+        const test::Decoded decoded = DecodeAll(name);
+        ASSERT_EQ(decoded.frames.size(), 1u) << name;
+        EXPECT_EQ(decoded.frames[0], HostLayout(m_pictures[i], kWidth, kHeight)) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "shot004.png"));
+}
+
+TEST_F(MediaTest, H264TakesOddSizesAndStaysClose) {
+    if (!avcodec_find_encoder(AV_CODEC_ID_H264)) GTEST_SKIP() << "no H.264 encoder";
+    for (const auto& [width, height] : {std::pair{64, 48}, std::pair{65, 49}}) {
+        // A smooth picture, so that the lossy coding stays close to it.
+        std::vector<uint8_t> picture(static_cast<std::size_t>(width) * height * 3);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < 3; ++c) picture[(y * width + x) * 3 + c] = static_cast<uint8_t>(x * 3 + y * c);
+        const std::string path = m_folder / ("clip" + std::to_string(width) + ".mp4");
+        WritePictures(path, {picture, picture}, width, height);
+        const test::Decoded decoded = DecodeAll(path);
+        EXPECT_EQ(decoded.width, width);
+        EXPECT_EQ(decoded.height, height);
+        ASSERT_EQ(decoded.frames.size(), 2u);
+        const std::vector<uint8_t> expected = HostLayout(picture, width, height);
+        double error = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i) error += std::abs(decoded.frames[1][i] - expected[i]);
+        EXPECT_LT(error / expected.size(), 4.0) << width << "x" << height;
+    }
+}
+
+TEST_F(MediaTest, WriterRefusesWhatItCannotWrite) {
+    EXPECT_EQ(CodeOf([&] { MediaWriter(m_folder / "missing/clip.mkv", kWidth, kHeight, {30, 1}); }), kExitOutput);
+    EXPECT_EQ(CodeOf([&] { MediaWriter(m_folder / "missing/shot%03d.png", kWidth, kHeight, {30, 1}); }), kExitOutput);
+    EXPECT_EQ(CodeOf([&] { MediaWriter(m_folder / "clip.unknownkind", kWidth, kHeight, {30, 1}); }), kExitOutput);
+    EXPECT_EQ(CodeOf([&] { MediaWriter("/proc/clip.mkv", kWidth, kHeight, {30, 1}); }), kExitOutput);
+}
+
+TEST_F(MediaTest, ReaderRefusesMissingAndUndecodableFiles) {
+    EXPECT_EQ(CodeOf([&] { MediaReader reader(m_folder / "absent.mp4"); }), kExitInput);
+    std::ofstream(m_folder / "text.mp4") << "not a video at all\n";
+    EXPECT_EQ(CodeOf([&] { MediaReader reader(m_folder / "text.mp4"); }), kExitInput);
+    // A picture cut short after its header.
+    WritePictures(m_folder / "whole.png", {m_pictures[0]});
+    std::filesystem::copy_file(m_folder / "whole.png", m_folder / "cut.png");
+    std::filesystem::resize_file(m_folder / "cut.png", 60);
+    EXPECT_EQ(CodeOf([&] {
+                  MediaReader reader(m_folder / "cut.png");
+                  std::vector<uint8_t> frame(static_cast<std::size_t>(reader.Width()) * reader.Height() * 3);
+                  while (reader.Read(frame.data())) {
+                  }
+              }),
+              kExitInput);
+}
+
+TEST_F(MediaTest, FileSourceRepeatsAStillOnlyWhenAsked) {
+    WritePictures(m_folder / "still.png", {m_pictures[0]});
+    WritePictures(m_folder / "clip.mkv", {m_pictures[0], m_pictures[1]});
+    std::vector<uint8_t> frame(m_pictures[0].size());
+    const std::vector<uint8_t> first = HostLayout(m_pictures[0], kWidth, kHeight);
+
+    FileSource repeated(m_folder / "still.png", true);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(repeated.Next(frame.data())) << i;
+        EXPECT_EQ(frame, first);
+    }
+    FileSource once(m_folder / "still.png", false);
+    EXPECT_TRUE(once.Next(frame.data()));
+    EXPECT_FALSE(once.Next(frame.data()));
+
+    FileSource video(m_folder / "clip.mkv", true);
+    EXPECT_TRUE(video.Next(frame.data()));
+    EXPECT_TRUE(video.Next(frame.data()));
+    EXPECT_FALSE(video.Next(frame.data()));
+}
+
+TEST(ProgressLine, ShowsFramesRateAndTimeLeft) {
+    EXPECT_EQ(Progress::Line(30, 90, 1.0), "[##########--------------------] 30/90 frames  30.0 fps  0:02 left");
+    EXPECT_EQ(Progress::Line(90, 90, 2.0), "[##############################] 90/90 frames  45.0 fps  0:00 left");
+    EXPECT_EQ(Progress::Line(0, 90, 0.0), "[------------------------------] 0/90 frames  0.0 fps  ?:?? left");
+    EXPECT_EQ(Progress::Line(7200, 9000, 120.0),
+              "[########################------] 7200/9000 frames  60.0 fps  0:30 left");
+    EXPECT_EQ(Progress::Line(250, std::nullopt, 10.0), "250 frames  25.0 fps");
+    // An estimated total that the frames outrun.
+    EXPECT_EQ(Progress::Line(31, 29, 1.0), "[##############################] 31/31 frames  31.0 fps  0:00 left");
+}
+
+TEST(ProgressLine, StaysSilentWhenDisabled) {
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    {
+        Progress progress(10, out, false);
+        progress.Update(5);
+        progress.Finish();
+    }
+    EXPECT_EQ(std::ftell(out), 0);
+    {
+        Progress progress(10, out, true);
+        progress.Update(5);
+        progress.Finish();
+    }
+    EXPECT_GT(std::ftell(out), 0);
+    std::fclose(out);
+}
+
+}  // namespace
+}  // namespace zub::cli

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cli_error.h"
+#include "options.h"
+
+namespace zub::cli {
+namespace {
+
+struct GoodLine {
+    const char* name;
+    std::vector<std::string> args;
+    std::function<void(const Options&)> check;
+};
+
+void PrintTo(const GoodLine& line, std::ostream* out) { *out << line.name; }
+
+class ParseOptionsAccepts : public testing::TestWithParam<GoodLine> {};
+
+TEST_P(ParseOptionsAccepts, Line) { GetParam().check(ParseOptions(GetParam().args)); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ParseOptionsAccepts,
+    testing::Values(GoodLine{"Defaults",
+                             {"-o", "out.mp4"},
+                             [](const Options& o) {
+                                 EXPECT_EQ(o.output, "out.mp4");
+                                 EXPECT_TRUE(o.input.empty());
+                                 EXPECT_TRUE(o.panorama.empty());
+                                 EXPECT_EQ(o.mode, Mode::kM1);
+                                 EXPECT_FALSE(o.size || o.frames || o.surface || o.help);
+                                 EXPECT_EQ(o.circle.kind, CircleChoice::kUnset);
+                                 EXPECT_EQ(o.camera, (Size{1280, 1024}));
+                             }},
+                    GoodLine{"Everything",
+                             {"--input", "in.mkv", "--output", "o.png", "--mode", "m3", "--size", "1080x810",
+                              "--frames", "12", "--surface", "--circle", "485,597,500", "--panorama", "p%03d.png",
+                              "--camera", "640x480"},
+                             [](const Options& o) {
+                                 EXPECT_EQ(o.input, "in.mkv");
+                                 EXPECT_EQ(o.output, "o.png");
+                                 EXPECT_EQ(o.panorama, "p%03d.png");
+                                 EXPECT_EQ(o.mode, Mode::kM3);
+                                 EXPECT_EQ(o.size, (Size{1080, 810}));
+                                 EXPECT_EQ(o.frames, 12);
+                                 EXPECT_TRUE(o.surface);
+                                 EXPECT_EQ(o.circle, (CircleChoice{CircleChoice::kGiven, 485, 597, 500}));
+                                 EXPECT_EQ(o.camera, (Size{640, 480}));
+                             }},
+                    GoodLine{"EqualsForm",
+                             {"--mode=m2", "--circle=auto", "-o", "x.mkv", "-i", "a.png"},
+                             [](const Options& o) {
+                                 EXPECT_EQ(o.mode, Mode::kM2);
+                                 EXPECT_EQ(o.circle.kind, CircleChoice::kAuto);
+                                 EXPECT_EQ(o.input, "a.png");
+                             }},
+                    GoodLine{"NegativeCentre",
+                             {"--circle", "-20,700,900", "-o", "x.mkv"},
+                             [](const Options& o) {
+                                 EXPECT_EQ(o.circle, (CircleChoice{CircleChoice::kGiven, -20, 700, 900}));
+                             }},
+                    GoodLine{"ComponentCircle",
+                             {"--circle", "default", "-o", "x.mkv"},
+                             [](const Options& o) { EXPECT_EQ(o.circle.kind, CircleChoice::kComponent); }},
+                    GoodLine{"LastValueWins",
+                             {"--mode", "m2", "--mode", "m1", "-o", "a", "-o", "b"},
+                             [](const Options& o) {
+                                 EXPECT_EQ(o.mode, Mode::kM1);
+                                 EXPECT_EQ(o.output, "b");
+                             }},
+                    GoodLine{"HelpNeedsNoOutput", {"--help"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
+                    GoodLine{"ShortHelp", {"-h", "--mode", "m3"}, [](const Options& o) { EXPECT_TRUE(o.help); }}));
+
+struct BadLine {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;  // part of the error text
+};
+
+void PrintTo(const BadLine& line, std::ostream* out) { *out << line.name; }
+
+class ParseOptionsRefuses : public testing::TestWithParam<BadLine> {};
+
+TEST_P(ParseOptionsRefuses, LineWithAUsageError) {
+    try {
+        ParseOptions(GetParam().args);
+        FAIL() << "accepted";
+    } catch (const CliError& error) {
+        EXPECT_EQ(error.Code(), kExitUsage);
+        EXPECT_NE(std::string(error.what()).find(GetParam().message), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ParseOptionsRefuses,
+    testing::Values(BadLine{"NoOutput", {"--mode", "m1"}, "no output"},
+                    BadLine{"EmptyOutput", {"-o", ""}, "--output needs a file name"},
+                    BadLine{"UnknownOption", {"-o", "x", "--fast"}, "unknown option '--fast'"},
+                    BadLine{"StrayArgument", {"-o", "x", "in.mp4"}, "unknown option 'in.mp4'"},
+                    BadLine{"MissingValue", {"-o", "x", "--mode"}, "--mode needs a value"},
+                    BadLine{"BadMode", {"-o", "x", "--mode", "m4"}, "--mode wants m1, m2 or m3"},
+                    BadLine{"UpperCaseMode", {"-o", "x", "--mode", "M1"}, "--mode wants m1, m2 or m3"},
+                    BadLine{"SizeWithoutX", {"-o", "x", "--size", "640"}, "--size wants WIDTHxHEIGHT"},
+                    BadLine{"SizeTrailing", {"-o", "x", "--size", "640x480p"}, "--size wants WIDTHxHEIGHT"},
+                    BadLine{"SizeZero", {"-o", "x", "--size", "0x480"}, "each side must be 1 to 8192"},
+                    BadLine{"SizeHuge", {"-o", "x", "--size", "9000x480"}, "each side must be 1 to 8192"},
+                    BadLine{"CameraTiny", {"-o", "x", "--camera", "32x32"}, "each side must be 64 to 8192"},
+                    BadLine{"FramesZero", {"-o", "x", "--frames", "0"}, "--frames wants a positive number"},
+                    BadLine{"FramesText", {"-o", "x", "--frames", "ten"}, "--frames wants a positive number"},
+                    BadLine{"CircleTwoValues", {"-o", "x", "--circle", "240,320"}, "--circle wants ROW,COL,RADIUS"},
+                    BadLine{"CircleFourValues", {"-o", "x", "--circle", "1,2,3,4"}, "--circle wants ROW,COL,RADIUS"},
+                    BadLine{"CircleZeroRadius", {"-o", "x", "--circle", "240,320,0"}, "the radius must be positive"},
+                    BadLine{"CircleWord", {"-o", "x", "--circle", "centre"}, "--circle wants ROW,COL,RADIUS"},
+                    BadLine{"FlagWithValue", {"-o", "x", "--surface=1"}, "--surface takes no value"}));
+
+}  // namespace
+}  // namespace zub::cli

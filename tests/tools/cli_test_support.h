@@ -1,0 +1,62 @@
+// Helpers of the command-line host's tests: a scratch folder, pictures, and
+// reading back what was written.
+#ifndef ZUB_TESTS_TOOLS_CLI_TEST_SUPPORT_H
+#define ZUB_TESTS_TOOLS_CLI_TEST_SUPPORT_H
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "media_reader.h"
+
+namespace zub::cli::test {
+
+// A fresh folder, removed with everything in it at the end of the scope.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& name)
+        : m_path(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(m_path);
+        std::filesystem::create_directories(m_path);
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(m_path); }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::string operator/(const std::string& file) const { return (m_path / file).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Pseudo-random bytes, different for every seed.
+inline std::vector<uint8_t> NoisePicture(int width, int height, uint32_t seed) {
+    std::vector<uint8_t> picture(static_cast<std::size_t>(width) * height * 3);
+    uint32_t state = seed * 2654435761u + 1;
+    for (uint8_t& byte : picture) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<uint8_t>(state >> 24);
+    }
+    return picture;
+}
+
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    std::vector<std::vector<uint8_t>> frames;  // host layout: bottom-up, blue, green, red
+};
+
+inline Decoded DecodeAll(const std::string& path) {
+    MediaReader reader(path);
+    Decoded decoded{reader.Width(), reader.Height(), {}};
+    std::vector<uint8_t> frame(static_cast<std::size_t>(reader.Width()) * reader.Height() * 3);
+    while (reader.Read(frame.data())) decoded.frames.push_back(frame);
+    return decoded;
+}
+
+}  // namespace zub::cli::test
+
+#endif
