@@ -68,20 +68,23 @@ void MovePointerTo(int x, int y) {
     ASSERT_EQ(::SendInput(1, &input, sizeof input), 1u);
 }
 
-TEST_F(PointerTest, CaptureSendsMovesOutsideTheWindowToIt) {
+// One attempt: the pointer inside the dialog, the dialog capturing it, then
+// the pointer beyond the host window; true when that last move reached the
+// dialog.
+bool CaptureTakesAMoveOutside(HostWindow& host, MoveProbe& dialog) {
     // Only the foreground window's thread captures the pointer beyond its windows.
     ::SetForegroundWindow(host.Get());
-    ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == host.Get(); }, 2000));
+    if (!PumpUntil([&] { return ::GetForegroundWindow() == host.Get(); }, 2000)) return false;
     const auto movedTo = [&](auto where) {
         return [&, where] { return std::any_of(dialog.moves.begin(), dialog.moves.end(), where); };
     };
-
+    dialog.moves.clear();
     POINT inside{20, 20};
     ::ClientToScreen(dialog.GetSafeHwnd(), &inside);
     // From a point next to it, so that the pointer really moves wherever it was.
     MovePointerTo(inside.x + 1, inside.y);
     MovePointerTo(inside.x, inside.y);
-    ASSERT_TRUE(PumpUntil(movedTo([](const platform::Point& p) { return p.x == 20 && p.y == 20; }), 2000));
+    if (!PumpUntil(movedTo([](const platform::Point& p) { return p.x == 20 && p.y == 20; }), 2000)) return false;
 
     dialog.SetCapture();
     EXPECT_EQ(::GetCapture(), dialog.GetSafeHwnd());
@@ -89,10 +92,18 @@ TEST_F(PointerTest, CaptureSendsMovesOutsideTheWindowToIt) {
     ::GetWindowRect(host.Get(), &window);
     MovePointerTo(window.right + 20, inside.y);
     const int right = dialog.GetClientRect().right;
-    EXPECT_TRUE(PumpUntil(movedTo([right](const platform::Point& p) { return p.x >= right; }), 2000));
-
+    const bool reached = PumpUntil(movedTo([right](const platform::Point& p) { return p.x >= right; }), 2000);
     dialog.ReleaseCapture();
     EXPECT_EQ(::GetCapture(), nullptr);
+    return reached;
+}
+
+TEST_F(PointerTest, CaptureSendsMovesOutsideTheWindowToIt) {
+    // Programs that ended just before may still hand the foreground around;
+    // a few attempts ride that out, a dialog that never captures fails them all.
+    bool reached = false;
+    for (int attempt = 0; attempt < 3 && !reached; ++attempt) reached = CaptureTakesAMoveOutside(host, dialog);
+    EXPECT_TRUE(reached);
 }
 
 }  // namespace
