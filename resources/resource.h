@@ -12,6 +12,10 @@
 #define IDD_FISHEYE_VIEWER_FONT "Arial"
 #define IDD_FISHEYE_VIEWER_FONT_POINTS 8
 #define IDD_FISHEYE_VIEWER_FONT_WEIGHT 400
+/* The dialog manager's base units for that font at 96 dpi: pixels per 4
+ * horizontal and per 8 vertical dialog units (Arial's metrics). */
+#define IDD_FISHEYE_VIEWER_BASE_X 6
+#define IDD_FISHEYE_VIEWER_BASE_Y 12
 /* Its hidden "OK" push button. */
 #define IDC_FISHEYE_OK 1036
 #define IDC_FISHEYE_OK_X 270
@@ -26,6 +30,8 @@
 #define IDD_IMAGE_ALIGNMENT_CAPTION "Image Alignment"
 #define IDD_IMAGE_ALIGNMENT_FONT "MS Shell Dlg"
 #define IDD_IMAGE_ALIGNMENT_FONT_POINTS 8
+#define IDD_IMAGE_ALIGNMENT_BASE_X 6
+#define IDD_IMAGE_ALIGNMENT_BASE_Y 12
 /* Its "OK" (IDOK, default) and "Cancel" (IDCANCEL) buttons. */
 #define IDC_ALIGNMENT_OK_X 205
 #define IDC_ALIGNMENT_CANCEL_X 259

@@ -13,16 +13,17 @@ namespace zub::platform::headless {
 namespace {
 
 // Dialog base units per template font at 96 dpi, as the dialog manager of the
-// Win32 build reports them (MapDialogRect of a 4 x 8 rectangle). Both fonts
-// give 7 x 13 there; they are the only place the headless sizes come from.
+// Win32 build reports them (MapDialogRect of a 4 x 8 rectangle, checked by the
+// Win32 tests); they are the only place the headless sizes come from.
 struct FontBaseUnits {
     const char* face;
     int points;
     BaseUnits units;
 };
 constexpr FontBaseUnits kFontBaseUnits[] = {
-    {"Arial", 8, {7, 13}},
-    {"MS Shell Dlg", 8, {7, 13}},
+    {IDD_FISHEYE_VIEWER_FONT, IDD_FISHEYE_VIEWER_FONT_POINTS, {IDD_FISHEYE_VIEWER_BASE_X, IDD_FISHEYE_VIEWER_BASE_Y}},
+    {IDD_IMAGE_ALIGNMENT_FONT, IDD_IMAGE_ALIGNMENT_FONT_POINTS,
+     {IDD_IMAGE_ALIGNMENT_BASE_X, IDD_IMAGE_ALIGNMENT_BASE_Y}},
 };
 
 constexpr ControlTemplate kViewerControls[] = {

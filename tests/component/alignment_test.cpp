@@ -161,7 +161,9 @@ TEST_F(AlignmentTest, PointerZonesAndTheirCursors) {
         kIdCancel);
 }
 
-TEST_F(AlignmentTest, DotsAreClippedAtThePreviewsRightEdge) {
+// The preview ends at row 383 (and column 479, beyond the dialog's client
+// area): dots past it are not drawn, a dot on it still draws its neighbour.
+TEST_F(AlignmentTest, DotsAreClippedAtThePreviewsLowerEdge) {
     Frame();
     Align(
         [](void* d) {
@@ -170,16 +172,18 @@ TEST_F(AlignmentTest, DotsAreClippedAtThePreviewsRightEdge) {
                 ZubHeadless_ReadPixels(d, x, y, 1, 1, rgb);
                 return rgb[0] == 255 && rgb[1] == 255 && rgb[2] == 255;
             };
-            Move(d, 223 + 187, 181);
-            Down(d, 223 + 187, 181);
-            // Radius 256: the dot at x = 479 is drawn with its neighbour at 480.
-            Move(d, 223 + 256, 181, true);
-            EXPECT_TRUE(white(479, 181));
-            EXPECT_TRUE(white(480, 182));
-            // Radius 257: the dot at x = 480 is outside the preview.
-            Move(d, 223 + 257, 181, true);
-            EXPECT_FALSE(white(481, 182));
-            Up(d, 223 + 257, 181);
+            // Centre (223, 181); take the rim below it and resize.
+            Move(d, 223, 181 + 187);
+            Down(d, 223, 181 + 187);
+            // Radius 202: the lowest dot is at row 383, its neighbour at 384.
+            Move(d, 223, 181 + 202, true);
+            EXPECT_TRUE(white(222, 383));
+            EXPECT_TRUE(white(223, 384));
+            // Radius 203: the lowest dot would be at row 384 and is not drawn.
+            Move(d, 223, 181 + 203, true);
+            EXPECT_FALSE(white(222, 384));
+            EXPECT_FALSE(white(223, 385));
+            Up(d, 223, 181 + 203);
         },
         kIdCancel);
 }
@@ -215,20 +219,25 @@ TEST_F(AlignmentTest, ThePreviewShowsFramesWhoseRowsAreNotWholeWords) {
     const auto frame = NoiseFrame(W, H, 5);
     Feed(frame, W, H);
     Tick();
+    // The dialog's client area is narrower than the preview.
+    int clientWidth = 0, clientHeight = 0;
     std::vector<uint8_t> preview(480 * 384 * 3);
     Align(
         [&](void* d) {
             ZubHeadless_Advance(0);  // the first paint
-            ZubHeadless_ReadPixels(d, 0, 0, 480, 384, preview.data());
+            ZubHeadless_GetClientSize(d, &clientWidth, &clientHeight);
+            clientWidth = std::min(clientWidth, 480);
+            ZubHeadless_ReadPixels(d, 0, 0, clientWidth, 384, preview.data());
         },
         kIdCancel);
     // Preview pixel (i, j) shows picture row i * H / 384 (rows from the top)
     // and column j * W / 480; the frame is bottom-up blue-green-red.
     int mismatches = 0;
+    ASSERT_GT(clientWidth, 400);
     for (int i = 0; i < 384; i += 7)
-        for (int j = 0; j < 480; j += 5) {
+        for (int j = 0; j < clientWidth; j += 5) {
             const uint8_t* want = frame.data() + ((H - 1 - i * H / 384) * W + j * W / 480) * 3;
-            const uint8_t* got = preview.data() + (i * 480 + j) * 3;
+            const uint8_t* got = preview.data() + (i * clientWidth + j) * 3;
             mismatches += got[0] != want[2] || got[1] != want[1] || got[2] != want[0];
         }
     EXPECT_LT(mismatches, 40);  // the circle's dots lie over the preview

@@ -46,21 +46,21 @@ void ExpectClientSize(void* window, int width, int height) {
     EXPECT_EQ(h, height);
 }
 
-// Base units 7 x 13 for "Arial" 8 pt: 433 x 279 units are 758 x 453 pixels.
+// Base units 6 x 12 for "Arial" 8 pt: 433 x 279 units are 650 x 419 pixels.
 TEST_F(DialogUnitsTest, ViewerTemplateIsAChildWithAHiddenButton) {
     HostWindow host;
     RecordingDialog viewer;
     ASSERT_TRUE(viewer.Create(host.Handle()));
     void* window = viewer.GetSafeHwnd();
 
-    ExpectClientSize(window, 758, 453);
+    ExpectClientSize(window, 650, 419);
     const WindowGeometry rect = RectOf(window);
     EXPECT_EQ(rect.x, 0);
     EXPECT_EQ(rect.y, 0);
-    EXPECT_EQ(rect.width, 758);  // no border
-    EXPECT_EQ(rect.height, 453);
-    EXPECT_EQ(viewer.GetClientRect().right, 758);
-    EXPECT_EQ(viewer.GetClientRect().bottom, 453);
+    EXPECT_EQ(rect.width, 650);  // no border
+    EXPECT_EQ(rect.height, 419);
+    EXPECT_EQ(viewer.GetClientRect().right, 650);
+    EXPECT_EQ(viewer.GetClientRect().bottom, 419);
     EXPECT_FALSE(ZubHeadless_IsWindowVisible(window)) << "created without WS_VISIBLE";
     EXPECT_EQ(ZubHeadless_FindWindow(""), host.Get()) << "the child is no top-level window";
 
@@ -68,10 +68,10 @@ TEST_F(DialogUnitsTest, ViewerTemplateIsAChildWithAHiddenButton) {
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button, viewer.GetDlgItem(IDC_FISHEYE_OK));
     const WindowGeometry b = RectOf(button);
-    EXPECT_EQ(b.x, 473);
-    EXPECT_EQ(b.y, 359);
-    EXPECT_EQ(b.width, 88);
-    EXPECT_EQ(b.height, 23);
+    EXPECT_EQ(b.x, 405);
+    EXPECT_EQ(b.y, 332);
+    EXPECT_EQ(b.width, 75);
+    EXPECT_EQ(b.height, 21);
     char text[8];
     EXPECT_EQ(ZubHeadless_GetWindowText(button, text, sizeof text), 2);
     EXPECT_STREQ(text, "OK");
@@ -81,7 +81,7 @@ TEST_F(DialogUnitsTest, ViewerTemplateIsAChildWithAHiddenButton) {
     EXPECT_FALSE(ZubHeadless_IsWindowVisible(button));
 }
 
-// "MS Shell Dlg" 8 pt, 7 x 13: 316 x 290 units are a 553 x 471 client area
+// "MS Shell Dlg" 8 pt, 6 x 12: 316 x 290 units are a 474 x 435 client area
 // inside a 3-pixel frame and a 19-pixel caption.
 TEST_F(DialogUnitsTest, AlignmentTemplateIsACaptionedPopup) {
     HostWindow host;
@@ -92,10 +92,10 @@ TEST_F(DialogUnitsTest, AlignmentTemplateIsACaptionedPopup) {
     ASSERT_TRUE(popup.Create(owner.GetSafeHwnd()));
     void* window = popup.GetSafeHwnd();
 
-    ExpectClientSize(window, 553, 471);
+    ExpectClientSize(window, 474, 435);
     const WindowGeometry rect = RectOf(window);
-    EXPECT_EQ(rect.width, 559);
-    EXPECT_EQ(rect.height, 496);
+    EXPECT_EQ(rect.width, 480);
+    EXPECT_EQ(rect.height, 460);
     EXPECT_EQ(rect.x, 30) << "opens at the owner's client origin on screen";
     EXPECT_EQ(rect.y, 40);
     EXPECT_EQ(ZubHeadless_FindWindow("Image Alignment"), window);
@@ -105,7 +105,7 @@ TEST_F(DialogUnitsTest, AlignmentTemplateIsACaptionedPopup) {
         const char* text;
         WindowGeometry rect;
     };
-    const Button buttons[] = {{kIdOk, "OK", {359, 437, 88, 23}}, {kIdCancel, "Cancel", {453, 437, 88, 23}}};
+    const Button buttons[] = {{kIdOk, "OK", {308, 404, 75, 21}}, {kIdCancel, "Cancel", {389, 404, 75, 21}}};
     for (const Button& expected : buttons) {
         void* button = ZubHeadless_GetDlgItem(window, expected.id);
         ASSERT_NE(button, nullptr) << expected.text;

@@ -71,8 +71,9 @@ TEST(DialogUnitsTest, ViewerTemplateSizeFollowsItsFontsBaseUnits) {
     ASSERT_TRUE(viewer.Create(host.Get()));
     const Measured& m = viewer.measured;
     Record("152", m);
-    EXPECT_GT(m.baseX, 0);
-    EXPECT_GT(m.baseY, 0);
+    // The headless backend sizes its dialogs from the same base units.
+    EXPECT_EQ(m.baseX, IDD_FISHEYE_VIEWER_BASE_X);
+    EXPECT_EQ(m.baseY, IDD_FISHEYE_VIEWER_BASE_Y);
     EXPECT_EQ(m.client.right, Pixels(IDD_FISHEYE_VIEWER_CX, m.baseX, 4));
     EXPECT_EQ(m.client.bottom, Pixels(IDD_FISHEYE_VIEWER_CY, m.baseY, 8));
     // No border and no caption: the window is its client area.
@@ -88,6 +89,8 @@ TEST(DialogUnitsTest, AlignmentTemplateSizeFollowsItsFontsBaseUnits) {
     ASSERT_EQ(alignment.DoModal(), IDOK);
     const Measured& m = alignment.measured;
     Record("155", m);
+    EXPECT_EQ(m.baseX, IDD_IMAGE_ALIGNMENT_BASE_X);
+    EXPECT_EQ(m.baseY, IDD_IMAGE_ALIGNMENT_BASE_Y);
     EXPECT_EQ(m.client.right, Pixels(IDD_IMAGE_ALIGNMENT_CX, m.baseX, 4));
     EXPECT_EQ(m.client.bottom, Pixels(IDD_IMAGE_ALIGNMENT_CY, m.baseY, 8));
     // The caption and modal frame come on top of the client area.
