@@ -6,11 +6,16 @@
 
 #include "map_sampling.h"
 #include "resize.h"
+#include "row_blend.h"
 
 namespace zub {
 
 // The column samples are the same for every output row: they are worked out
 // once as entries relative to the row, and each row only sets its fraction.
+// With a column step of exactly one pixel and no more output than source
+// columns, output column x is source column x (the last one reached at
+// fraction 1024 from its left neighbour), so a row is a blend of two source
+// rows.
 void ResizeWindow(uint8_t* dst, const uint8_t* src, int srcStride, int srcWidth, int srcHeight, int dstWidth,
                   int dstHeight) {
     const int32_t stepX = ResizeStep(srcWidth, dstWidth);
@@ -26,8 +31,14 @@ void ResizeWindow(uint8_t* dst, const uint8_t* src, int srcStride, int srcWidth,
     const SampleBounds bounds{WideEnd(rowBytes + static_cast<std::size_t>(srcWidth) * 3, rowBytes),
                               std::numeric_limits<uint32_t>::max()};
     const SamplePath path = BestSamplePath();
+    const bool columnsExact = stepX == 1024 && dstWidth <= srcWidth;
     for (int y = 0; y < dstHeight; ++y) {
         const ResizeSample sy = ResizeSampleAt(y * stepY, srcHeight);
+        if (columnsExact && sy.fraction <= kMaxRowBlendFraction) {
+            const uint8_t* upper = src + sy.index * rowBytes;
+            BlendRows(path, upper, upper + rowBytes, dstRow, sy.fraction, dst + y * dstRow);
+            continue;
+        }
         for (MapEntry& e : columns) e.rowFraction = sy.fraction;
         SampleEntries(path, src + sy.index * rowBytes, srcStride * 3, columns.data(), columns.size(), bounds,
                       dst + y * dstRow);

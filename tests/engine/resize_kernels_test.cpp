@@ -2,6 +2,7 @@
 #include <zubfisheye/engine.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <vector>
 
@@ -111,6 +112,29 @@ TEST(ResizeBilinear, MatchesThePlainLoop) {
     std::vector<uint8_t> plain(1280 * 360 * 3, 0);
     reference::ResizeBilinear(plain.data(), pano.data(), 720, 500, 1280, 360);
     ASSERT_EQ(Resize(pano, 720, 500, 1280, 360), plain);
+}
+
+// Column step 1024 with no more output than source columns: equal sizes,
+// equal widths at any height (down to two source rows, far extrapolated),
+// and wide images whose near-equal widths round to the same step.
+TEST(ResizeBilinear, MatchesThePlainLoopWhereColumnsFallOnSourceColumns) {
+    std::mt19937 rng(47);
+    const struct {
+        int srcWidth, srcHeight, dstWidth, dstHeight;
+    } fixed[] = {{320, 480, 320, 240}, {320, 240, 320, 240}, {7, 2, 7, 150}, {3001, 3, 3000, 5}, {3000, 3, 3001, 5}};
+    std::vector<std::array<int, 4>> sizes;
+    for (const auto& f : fixed) sizes.push_back({f.srcWidth, f.srcHeight, f.dstWidth, f.dstHeight});
+    std::uniform_int_distribution<int> size(2, 120);
+    for (int trial = 0; trial < 100; ++trial) {
+        const int w = size(rng), h = size(rng);
+        sizes.push_back({w, h, w, trial % 3 ? size(rng) : h});
+    }
+    for (const auto& [sw, sh, dw, dh] : sizes) {
+        const std::vector<uint8_t> src = test::RandomImage(sw, sh, rng);
+        std::vector<uint8_t> plain(static_cast<std::size_t>(dw) * dh * 3, 0);
+        reference::ResizeBilinear(plain.data(), src.data(), sw, sh, dw, dh);
+        ASSERT_EQ(Resize(src, sw, sh, dw, dh), plain) << sw << "x" << sh << " -> " << dw << "x" << dh;
+    }
 }
 
 struct ZoomCase {
