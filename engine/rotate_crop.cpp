@@ -55,6 +55,7 @@ void RotateCropBlock(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeig
     // Neighbourhoods with their top-left up to these block rows and columns
     // lie wholly inside the source.
     const int32_t lastRow = place.rows - 2, lastColumn = place.columns - 2;
+    const uint32_t rowsSampled = lastRow < 0 ? 0 : lastRow + 1, columnsSampled = lastColumn < 0 ? 0 : lastColumn + 1;
     const int32_t origin = top * srcWidth + left;
     const bool leavesSource = place.rows < n || place.columns < n;
     std::vector<MapEntry> row(static_cast<std::size_t>(outWidth));
@@ -63,13 +64,16 @@ void RotateCropBlock(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeig
     };
     std::vector<EdgeSample> edge;  // samples of the row whose neighbourhood crosses the source edge
     for (int32_t i = turn.rowStart; i < turn.rowStart + outHeight; ++i) {
-        for (int32_t k = turn.colStart; k < turn.colStart + outWidth; ++k) {
-            const int32_t t = i * turn.cs + k * turn.sn;
-            const int32_t u = k * turn.cs - i * turn.sn;
+        int32_t t = i * turn.cs + turn.colStart * turn.sn;
+        int32_t u = turn.colStart * turn.cs - i * turn.sn;
+        for (MapEntry& e : row) {
             const int32_t sy = t >> 10;
             const int32_t sx = u >> 10;
-            const bool inside = sy >= 0 && sy <= lastRow && sx >= 0 && sx <= lastColumn;
-            row[k - turn.colStart] = {t - sy * 1024, u - sx * 1024, inside ? origin + sy * srcWidth + sx : -1};
+            // Negative rows and columns wrap to large unsigned values.
+            const bool inside = static_cast<uint32_t>(sy) < rowsSampled && static_cast<uint32_t>(sx) < columnsSampled;
+            e = {t - sy * 1024, u - sx * 1024, inside ? origin + sy * srcWidth + sx : -1};
+            t += turn.sn;
+            u += turn.cs;
         }
         edge.clear();
         for (int32_t k = turn.colStart; leavesSource && k < turn.colStart + outWidth; ++k) {
