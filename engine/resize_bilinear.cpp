@@ -7,6 +7,7 @@
 #include "map_sampling.h"
 #include "resize.h"
 #include "row_blend.h"
+#include "two_pass_resize.h"
 
 namespace zub {
 
@@ -20,6 +21,14 @@ void ResizeWindow(uint8_t* dst, const uint8_t* src, int srcStride, int srcWidth,
                   int dstHeight) {
     const int32_t stepX = ResizeStep(srcWidth, dstWidth);
     const int32_t stepY = ResizeStep(srcHeight, dstHeight);
+    const SamplePath path = BestSamplePath();
+    const bool columnsExact = stepX == 1024 && dstWidth <= srcWidth;
+    // An image that gains rows reads most source rows twice or more: their
+    // column blends are worked out once.
+    if (path == SamplePath::Avx2 && dstHeight > srcHeight && !columnsExact) {
+        ResizeTwoPass(path, dst, src, srcStride, srcWidth, srcHeight, dstWidth, dstHeight);
+        return;
+    }
     std::vector<MapEntry> columns(static_cast<std::size_t>(dstWidth));
     for (int x = 0; x < dstWidth; ++x) {
         const ResizeSample sx = ResizeSampleAt(x * stepX, srcWidth);
@@ -30,8 +39,6 @@ void ResizeWindow(uint8_t* dst, const uint8_t* src, int srcStride, int srcWidth,
     // Only the window's own columns of the lower row are sure to be readable.
     const SampleBounds bounds{WideEnd(rowBytes + static_cast<std::size_t>(srcWidth) * 3, rowBytes),
                               std::numeric_limits<uint32_t>::max()};
-    const SamplePath path = BestSamplePath();
-    const bool columnsExact = stepX == 1024 && dstWidth <= srcWidth;
     for (int y = 0; y < dstHeight; ++y) {
         const ResizeSample sy = ResizeSampleAt(y * stepY, srcHeight);
         if (columnsExact && sy.fraction <= kMaxRowBlendFraction) {
