@@ -6,6 +6,7 @@
 
 #include "../engine/map_sampling.h"
 #include "../engine/reference.h"
+#include "../engine/rotate_block.h"
 #include "bench_frames.h"
 #include "best_of.h"
 
@@ -138,23 +139,38 @@ BENCHMARK(BM_ZoomCrop)
     ->Unit(benchmark::kMicrosecond)
     ->Apply(BestOfFive);
 
-// One view extraction: the 960 x 960 block around the circle, the turned
-// 320 x 480 window and its reduction to the 320 x 240 cut.
+// One view extraction: the turned 320 x 480 window of the 960 x 960 block
+// around the circle, read straight from the frame, and its reduction to the
+// 320 x 240 cut.
 void BM_ViewExtraction(benchmark::State& state) {
     const std::vector<uint8_t> corrected = NoiseFrame(kWidth, kHeight);
-    std::vector<uint8_t> block(960 * 960 * 3);
     std::vector<uint8_t> rotated(320 * 480 * 3);
     std::vector<uint8_t> cut(320 * 240 * 3);
     const int start = (kHeight / 2 - 480) * kWidth + (kWidth / 2 - 480);
     const float theta = static_cast<float>(((45 + 90) % 360) * 0.00555 * 3.1416);
     for (auto _ : state) {
-        CopyBlock(corrected.data(), kWidth, kHeight, start, block.data(), 960, 960);
-        RotateCrop(rotated.data(), block.data(), 960, 320, 480, theta, -346);
+        RotateCropBlock(rotated.data(), corrected.data(), kWidth, kHeight, start, 960, 320, 480, theta, -346);
         ResizeBilinear(cut.data(), rotated.data(), 320, 480, 320, 240);
         benchmark::DoNotOptimize(cut.data());
     }
 }
 BENCHMARK(BM_ViewExtraction)->Unit(benchmark::kMicrosecond)->Apply(BestOfFive);
+
+// The frame's flip into the working layout.
+template <void (*Flip)(const uint8_t*, uint8_t*, int, int, bool)>
+void BM_FlipFrame(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    const std::vector<uint8_t> src = NoiseFrame(width, height);
+    std::vector<uint8_t> dst(src.size());
+    for (auto _ : state) {
+        Flip(src.data(), dst.data(), width, height, true);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FlipFrame<FlipFrame>)->Name("FlipFrame")->Apply(SizeArgs);
+BENCHMARK(BM_FlipFrame<reference::FlipFrame>)->Name("FlipFrame/plain")->Apply(SizeArgs);
 
 }  // namespace
 }  // namespace zub::bench

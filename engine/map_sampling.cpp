@@ -69,18 +69,28 @@ __attribute__((target("sse4.1"))) void SampleSse41(const uint8_t* src, int strid
     SamplePlain(src, stride, map, i, count, bounds.insideEnd, dst);
 }
 
+// The entries of pixels i + k (low lane) and i + 4 + k (high lane): each
+// 16-byte load starts at an entry and holds its two fractions and its index
+// in its first three lanes.
+__attribute__((target("avx2"))) inline __m256i EntryPairAvx2(const MapEntry* low, const MapEntry* high) {
+    return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(high), reinterpret_cast<const __m128i*>(low));
+}
+
+// Lanes of the entry pair whose index, taken as unsigned, is below `end`.
+__attribute__((target("avx2"))) inline __m256i IndexBelow(__m256i entries, __m256i endFlipped) {
+    const __m256i sign = _mm256_set1_epi32(static_cast<int32_t>(0x80000000u));
+    return _mm256_cmpgt_epi32(endFlipped, _mm256_xor_si256(entries, sign));
+}
+
 // Two pixels per register, one in each 128-bit lane: pixel i + k in the low
 // lane and pixel i + 4 + k in the high lane, so that packing the four pairs
 // leaves pixels i..i+3 in the low lane and i+4..i+7 in the high lane. The
-// weights come straight from the entries: each 16-byte load starts at an
-// entry and holds its two fractions in its first two lanes.
-__attribute__((target("avx2"))) inline __m256i BlendPairAvx2(const uint8_t* src, int stride, const MapEntry* low,
-                                                             const MapEntry* high) {
+// weights come straight from the entries.
+__attribute__((target("avx2"))) inline __m256i BlendPairAvx2(const uint8_t* src, int stride, __m256i entries,
+                                                             const MapEntry* low, const MapEntry* high) {
     const __m256i pairs = _mm256_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1,  //
                                            0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1);
     const __m256i k1024 = _mm256_set1_epi32(1024);
-    const __m256i entries =
-        _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(high), reinterpret_cast<const __m128i*>(low));
     const __m256i fr = _mm256_shuffle_epi32(entries, 0x00);
     const __m256i fc = _mm256_shuffle_epi32(entries, 0x55);
     // (1024 - fc) in the even words, fc in the odd ones; 1024 - fc is negative
@@ -98,28 +108,62 @@ __attribute__((target("avx2"))) inline __m256i BlendPairAvx2(const uint8_t* src,
     return _mm256_srai_epi32(v, 20);
 }
 
-// Eight pixels per step, with two overlapping 16-byte stores; the same
-// guards as the four-pixel path.
-__attribute__((target("avx2"))) void SampleAvx2(const uint8_t* src, int stride, const MapEntry* map, std::size_t count,
-                                                SampleBounds bounds, uint8_t* dst) {
+enum class Group { Blended, Grey, Plain };
+
+// Eight pixels from the entries at e, whose last one must be followed by
+// four readable bytes. Blended writes 28 bytes at out, the 24 of the group
+// and 4 that the next group or the tail overwrites; Grey writes the 24 bytes
+// of a group wholly outside the sampled range; Plain, for a group with an
+// entry past the wide bound, writes nothing. The bounds are tested on the
+// entry registers that the blend uses.
+__attribute__((target("avx2"), always_inline)) inline Group SampleGroupAvx2(const uint8_t* src, int stride, const MapEntry* e,
+                                                             __m256i wideEnd, __m256i insideEnd, uint8_t* out) {
     const __m256i compact = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
                                              0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    constexpr int kIndexLanes = 0x44;  // lanes 2 and 6 hold the indexes
+    const __m256i e0 = EntryPairAvx2(e, e + 4), e1 = EntryPairAvx2(e + 1, e + 5);
+    const __m256i e2 = EntryPairAvx2(e + 2, e + 6), e3 = EntryPairAvx2(e + 3, e + 7);
+    const __m256i wide = _mm256_and_si256(_mm256_and_si256(IndexBelow(e0, wideEnd), IndexBelow(e1, wideEnd)),
+                                          _mm256_and_si256(IndexBelow(e2, wideEnd), IndexBelow(e3, wideEnd)));
+    if ((_mm256_movemask_ps(_mm256_castsi256_ps(wide)) & kIndexLanes) != kIndexLanes) {
+        const __m256i inside = _mm256_or_si256(_mm256_or_si256(IndexBelow(e0, insideEnd), IndexBelow(e1, insideEnd)),
+                                               _mm256_or_si256(IndexBelow(e2, insideEnd), IndexBelow(e3, insideEnd)));
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(inside)) & kIndexLanes) return Group::Plain;
+        std::memset(out, 128, 24);
+        return Group::Grey;
+    }
+    const __m256i v01 =
+        _mm256_packus_epi32(BlendPairAvx2(src, stride, e0, e, e + 4), BlendPairAvx2(src, stride, e1, e + 1, e + 5));
+    const __m256i v23 = _mm256_packus_epi32(BlendPairAvx2(src, stride, e2, e + 2, e + 6),
+                                            BlendPairAvx2(src, stride, e3, e + 3, e + 7));
+    const __m256i bytes = _mm256_shuffle_epi8(_mm256_packus_epi16(v01, v23), compact);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm256_extracti128_si256(bytes, 1));
+    return Group::Blended;
+}
+
+// Eight pixels per step; the last whole group is worked on copies of its
+// entries and into a scratch buffer, so that nothing is read or written past
+// the entries and pixels given.
+__attribute__((target("avx2"))) void SampleAvx2(const uint8_t* src, int stride, const MapEntry* map, std::size_t count,
+                                                SampleBounds bounds, uint8_t* dst) {
+    const __m256i wideEnd = _mm256_set1_epi32(static_cast<int32_t>(bounds.wideEnd ^ 0x80000000u));
+    const __m256i insideEnd = _mm256_set1_epi32(static_cast<int32_t>(bounds.insideEnd ^ 0x80000000u));
     std::size_t i = 0;
     for (; i + 10 <= count; i += 8) {
-        const MapEntry* e = map + i;
-        uint32_t outside = 0;
-        for (int k = 0; k < 8; ++k) outside |= static_cast<uint32_t>(e[k].index) >= bounds.wideEnd ? 1u : 0u;
-        if (outside) {
+        if (SampleGroupAvx2(src, stride, map + i, wideEnd, insideEnd, dst + i * 3) == Group::Plain)
             SamplePlain(src, stride, map, i, i + 8, bounds.insideEnd, dst);
-            continue;
+    }
+    if (i + 8 <= count) {
+        MapEntry entries[9] = {};
+        std::memcpy(entries, map + i, 8 * sizeof(MapEntry));
+        uint8_t out[28];
+        if (SampleGroupAvx2(src, stride, entries, wideEnd, insideEnd, out) == Group::Plain) {
+            SamplePlain(src, stride, map, i, i + 8, bounds.insideEnd, dst);
+        } else {
+            std::memcpy(dst + i * 3, out, 24);
         }
-        const __m256i v01 =
-            _mm256_packus_epi32(BlendPairAvx2(src, stride, e, e + 4), BlendPairAvx2(src, stride, e + 1, e + 5));
-        const __m256i v23 =
-            _mm256_packus_epi32(BlendPairAvx2(src, stride, e + 2, e + 6), BlendPairAvx2(src, stride, e + 3, e + 7));
-        const __m256i bytes = _mm256_shuffle_epi8(_mm256_packus_epi16(v01, v23), compact);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 3), _mm256_castsi256_si128(bytes));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 3 + 12), _mm256_extracti128_si256(bytes, 1));
+        i += 8;
     }
     SamplePlain(src, stride, map, i, count, bounds.insideEnd, dst);
 }

@@ -12,6 +12,19 @@
 
 namespace zub::reference {
 
+void FlipFrame(const uint8_t* src, uint8_t* dst, int width, int height, bool reverseRows) {
+    const std::size_t row = static_cast<std::size_t>(width) * 3;
+    for (int k = 0; k < height; ++k) {
+        const uint8_t* s = src + static_cast<std::size_t>(reverseRows ? height - 1 - k : k) * row;
+        uint8_t* d = dst + static_cast<std::size_t>(k) * row;
+        for (std::size_t i = 0; i < row; i += 3) {
+            d[i] = s[i + 2];
+            d[i + 1] = s[i + 1];
+            d[i + 2] = s[i];
+        }
+    }
+}
+
 void BuildLensMap(int centreRow, int centreCol, int Rh, int Rv, int width, int height, MapEntry* map) {
     for (int a = 0; a < height; ++a) {
         for (int b = 0; b < width; ++b) {

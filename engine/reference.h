@@ -7,6 +7,7 @@
 
 namespace zub::reference {
 
+void FlipFrame(const uint8_t* src, uint8_t* dst, int width, int height, bool reverseRows);
 void BuildLensMap(int centreRow, int centreCol, int Rh, int Rv, int width, int height, MapEntry* map);
 void RemapFrame(const uint8_t* src, uint8_t* dst, const MapEntry* map, int width, int height);
 void BuildPanoMap(int centreRow, int centreCol, int radius, int width, int height, MapEntry* map);

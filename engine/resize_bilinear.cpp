@@ -6,15 +6,29 @@
 
 #include "map_sampling.h"
 #include "resize.h"
+#include "row_blend.h"
+#include "two_pass_resize.h"
 
 namespace zub {
 
 // The column samples are the same for every output row: they are worked out
 // once as entries relative to the row, and each row only sets its fraction.
+// With a column step of exactly one pixel and no more output than source
+// columns, output column x is source column x (the last one reached at
+// fraction 1024 from its left neighbour), so a row is a blend of two source
+// rows.
 void ResizeWindow(uint8_t* dst, const uint8_t* src, int srcStride, int srcWidth, int srcHeight, int dstWidth,
                   int dstHeight) {
     const int32_t stepX = ResizeStep(srcWidth, dstWidth);
     const int32_t stepY = ResizeStep(srcHeight, dstHeight);
+    const SamplePath path = BestSamplePath();
+    const bool columnsExact = stepX == 1024 && dstWidth <= srcWidth;
+    // An image that gains rows reads most source rows twice or more: their
+    // column blends are worked out once.
+    if (path == SamplePath::Avx2 && dstHeight > srcHeight && !columnsExact) {
+        ResizeTwoPass(path, dst, src, srcStride, srcWidth, srcHeight, dstWidth, dstHeight);
+        return;
+    }
     std::vector<MapEntry> columns(static_cast<std::size_t>(dstWidth));
     for (int x = 0; x < dstWidth; ++x) {
         const ResizeSample sx = ResizeSampleAt(x * stepX, srcWidth);
@@ -25,9 +39,13 @@ void ResizeWindow(uint8_t* dst, const uint8_t* src, int srcStride, int srcWidth,
     // Only the window's own columns of the lower row are sure to be readable.
     const SampleBounds bounds{WideEnd(rowBytes + static_cast<std::size_t>(srcWidth) * 3, rowBytes),
                               std::numeric_limits<uint32_t>::max()};
-    const SamplePath path = BestSamplePath();
     for (int y = 0; y < dstHeight; ++y) {
         const ResizeSample sy = ResizeSampleAt(y * stepY, srcHeight);
+        if (columnsExact && sy.fraction <= kMaxRowBlendFraction) {
+            const uint8_t* upper = src + sy.index * rowBytes;
+            BlendRows(path, upper, upper + rowBytes, dstRow, sy.fraction, dst + y * dstRow);
+            continue;
+        }
         for (MapEntry& e : columns) e.rowFraction = sy.fraction;
         SampleEntries(path, src + sy.index * rowBytes, srcStride * 3, columns.data(), columns.size(), bounds,
                       dst + y * dstRow);

@@ -2,6 +2,7 @@
 // AutoPan view that turns by itself.
 #include <algorithm>
 
+#include "../engine/rotate_block.h"
 #include "fisheye_dlg.h"
 #include "module_state.h"
 
@@ -18,7 +19,7 @@ constexpr int kCutHeight = 240;
 }  // namespace
 
 void CFishEyeDlg::ExtractView(uint8_t* cut, int32_t x, int32_t y) {
-    if (!cut || !m_pCorrected || !m_pBlock || !m_pRotated) return;
+    if (!cut || !m_pCorrected || !m_pRotated) return;
     int32_t angle = static_cast<int32_t>(x * 1.125 * 0.5);
     int32_t radial;
     bool accepted;
@@ -43,9 +44,9 @@ void CFishEyeDlg::ExtractView(uint8_t* cut, int32_t x, int32_t y) {
     const int32_t left = std::max(0, m_nCenterCol - m_nRadius);
     const float theta = static_cast<float>(((angle + 90) % 360) * 0.00555 * 3.1416);
 
-    CopyBlock(m_pCorrected.get(), m_nFrameWidth, m_nFrameHeight, top * m_nFrameWidth + left, m_pBlock.get(), kBlockSide,
-              kBlockSide);
-    RotateCrop(m_pRotated.get(), m_pBlock.get(), kBlockSide, kWindowWidth, kWindowHeight, theta, radial);
+    // The turned window of the 960 x 960 block, read straight from the frame.
+    RotateCropBlock(m_pRotated.get(), m_pCorrected.get(), m_nFrameWidth, m_nFrameHeight, top * m_nFrameWidth + left,
+                    kBlockSide, kWindowWidth, kWindowHeight, theta, radial);
     ResizeBilinear(cut, m_pRotated.get(), kWindowWidth, kWindowHeight, kCutWidth, kCutHeight);
 }
 

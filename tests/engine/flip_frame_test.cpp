@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine_test_util.h"
+#include "flip.h"
+#include "reference.h"
 
 namespace zub {
 namespace {
@@ -32,6 +34,26 @@ TEST(FlipFrame, TwiceGivesBackTheInput) {
     const std::vector<uint8_t> src = test::RandomImage(13, 7, rng);
     for (const bool reverse : {true, false}) {
         EXPECT_EQ(Flip(Flip(src, 13, 7, reverse), 13, 7, reverse), src) << reverse;
+    }
+}
+
+// Widths around the wide paths' steps of five and ten pixels, one-pixel
+// images and whole frame rows.
+TEST(FlipFrame, EveryPathMatchesThePlainLoop) {
+    std::mt19937 rng(89);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int width = trial < 2 ? 1280 : std::uniform_int_distribution<int>(1, 60)(rng);
+        const int height = std::uniform_int_distribution<int>(1, 6)(rng);
+        const bool reverse = trial % 2 == 0;
+        const std::vector<uint8_t> src = test::RandomImage(width, height, rng);
+        std::vector<uint8_t> plain(src.size() + 4, 0);
+        reference::FlipFrame(src.data(), plain.data(), width, height, reverse);
+        for (const SamplePath path : {SamplePath::Plain, SamplePath::Sse41, SamplePath::Avx2}) {
+            if (!SamplePathSupported(path)) continue;
+            std::vector<uint8_t> dst(plain.size(), 0);
+            FlipFrameOn(path, src.data(), dst.data(), width, height, reverse);
+            ASSERT_EQ(dst, plain) << "path " << static_cast<int>(path) << ", " << width << "x" << height;
+        }
     }
 }
 

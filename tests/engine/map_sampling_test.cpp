@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -51,6 +52,32 @@ TEST(SampleEntries, EveryPathMatchesThePlainLoop) {
     std::mt19937 rng(71);
     for (int trial = 0; trial < 400; ++trial) {
         const Trial t = RandomTrial(rng);
+        std::vector<uint8_t> plain(t.entries.size() * 3 + 8, 0);
+        SampleEntries(SamplePath::Plain, t.src.data(), t.width * 3, t.entries.data(), t.entries.size(), t.bounds,
+                      plain.data());
+        for (const SamplePath path : {SamplePath::Sse41, SamplePath::Avx2}) {
+            if (!SamplePathSupported(path)) continue;
+            std::vector<uint8_t> dst(plain.size(), 0);
+            SampleEntries(path, t.src.data(), t.width * 3, t.entries.data(), t.entries.size(), t.bounds, dst.data());
+            ASSERT_EQ(dst, plain) << "path " << static_cast<int>(path) << ", trial " << trial;
+        }
+    }
+}
+
+// Long runs outside the sampled range, as a turned window leaving its
+// source makes them, between runs of blends.
+TEST(SampleEntries, EveryPathMatchesThePlainLoopOverRunsOfGrey) {
+    std::mt19937 rng(97);
+    for (int trial = 0; trial < 200; ++trial) {
+        Trial t = RandomTrial(rng);
+        std::uniform_int_distribution<int> run(0, 30);
+        for (std::size_t k = 0; k < t.entries.size();) {
+            const std::size_t inside = static_cast<std::size_t>(run(rng)), outside = static_cast<std::size_t>(run(rng));
+            k += inside;
+            for (std::size_t end = std::min(t.entries.size(), k + outside); k < end; ++k) {
+                t.entries[k].index = k % 3 ? -1 : static_cast<int32_t>(t.bounds.insideEnd);
+            }
+        }
         std::vector<uint8_t> plain(t.entries.size() * 3 + 8, 0);
         SampleEntries(SamplePath::Plain, t.src.data(), t.width * 3, t.entries.data(), t.entries.size(), t.bounds,
                       plain.data());

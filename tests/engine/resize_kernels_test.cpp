@@ -2,11 +2,14 @@
 #include <zubfisheye/engine.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <vector>
 
 #include "engine_test_util.h"
+#include "map_sampling.h"
 #include "reference.h"
+#include "two_pass_resize.h"
 
 namespace zub {
 namespace {
@@ -111,6 +114,57 @@ TEST(ResizeBilinear, MatchesThePlainLoop) {
     std::vector<uint8_t> plain(1280 * 360 * 3, 0);
     reference::ResizeBilinear(plain.data(), pano.data(), 720, 500, 1280, 360);
     ASSERT_EQ(Resize(pano, 720, 500, 1280, 360), plain);
+}
+
+// Column step 1024 with no more output than source columns: equal sizes,
+// equal widths at any height (down to two source rows, far extrapolated),
+// and wide images whose near-equal widths round to the same step.
+TEST(ResizeBilinear, MatchesThePlainLoopWhereColumnsFallOnSourceColumns) {
+    std::mt19937 rng(47);
+    const struct {
+        int srcWidth, srcHeight, dstWidth, dstHeight;
+    } fixed[] = {{320, 480, 320, 240}, {320, 240, 320, 240}, {7, 2, 7, 150}, {3001, 3, 3000, 5}, {3000, 3, 3001, 5}};
+    std::vector<std::array<int, 4>> sizes;
+    for (const auto& f : fixed) sizes.push_back({f.srcWidth, f.srcHeight, f.dstWidth, f.dstHeight});
+    std::uniform_int_distribution<int> size(2, 120);
+    for (int trial = 0; trial < 100; ++trial) {
+        const int w = size(rng), h = size(rng);
+        sizes.push_back({w, h, w, trial % 3 ? size(rng) : h});
+    }
+    for (const auto& [sw, sh, dw, dh] : sizes) {
+        const std::vector<uint8_t> src = test::RandomImage(sw, sh, rng);
+        std::vector<uint8_t> plain(static_cast<std::size_t>(dw) * dh * 3, 0);
+        reference::ResizeBilinear(plain.data(), src.data(), sw, sh, dw, dh);
+        ASSERT_EQ(Resize(src, sw, sh, dw, dh), plain) << sw << "x" << sh << " -> " << dw << "x" << dh;
+    }
+}
+
+// The two passes on every path, for the view sizes the zoom makes and for
+// random sizes, reading windows of wider images as the zoom crop does; the
+// narrowest sources leave no room for the wide loads.
+TEST(ResizeTwoPass, EveryPathMatchesThePlainLoop) {
+    std::mt19937 rng(101);
+    std::vector<std::array<int, 4>> sizes = {
+        {320, 240, 352, 284}, {310, 233, 352, 284}, {40, 44, 640, 480}, {2, 2, 200, 150}, {5, 3, 9, 11}};
+    std::uniform_int_distribution<int> size(2, 100);
+    for (int trial = 0; trial < 80; ++trial) sizes.push_back({size(rng), size(rng), size(rng) * 2, size(rng) * 2});
+    for (const auto& [sw, sh, dw, dh] : sizes) {
+        const int stride = sw + std::uniform_int_distribution<int>(0, 6)(rng);
+        std::vector<uint8_t> image = test::RandomImage(stride, sh, rng);
+        std::vector<uint8_t> window;
+        for (int r = 0; r < sh; ++r) window.insert(window.end(), &image[r * stride * 3], &image[(r * stride + sw) * 3]);
+        // Only the window itself is readable past its last row.
+        image.resize(((sh - 1) * static_cast<std::size_t>(stride) + sw) * 3);
+        std::vector<uint8_t> plain(static_cast<std::size_t>(dw) * dh * 3, 0);
+        reference::ResizeBilinear(plain.data(), window.data(), sw, sh, dw, dh);
+        for (const SamplePath path : {SamplePath::Plain, SamplePath::Avx2}) {
+            if (!SamplePathSupported(path)) continue;
+            std::vector<uint8_t> dst(plain.size(), 0);
+            ResizeTwoPass(path, dst.data(), image.data(), stride, sw, sh, dw, dh);
+            ASSERT_EQ(dst, plain) << "path " << static_cast<int>(path) << ", " << sw << "x" << sh << " (stride "
+                                  << stride << ") -> " << dw << "x" << dh;
+        }
+    }
 }
 
 struct ZoomCase {

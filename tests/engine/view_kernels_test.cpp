@@ -9,6 +9,7 @@
 
 #include "engine_test_util.h"
 #include "reference.h"
+#include "rotate_block.h"
 
 namespace zub {
 namespace {
@@ -178,6 +179,47 @@ TEST(RotateCrop, MatchesThePlainLoop) {
         RotateCrop(fast.data(), src.data(), n, ow, oh, a, radial);
         reference::RotateCrop(plain.data(), src.data(), n, ow, oh, a, radial);
         ASSERT_EQ(fast, plain) << "n " << n << " window " << ow << "x" << oh << " angle " << a << " radial " << radial;
+    }
+}
+
+// Block origins inside the frame, near and past each of its edges, and
+// blocks larger than the frame, at random angles and radial values.
+TEST(RotateCropBlock, MatchesCopyBlockThenRotateCrop) {
+    std::mt19937 rng(79);
+    std::uniform_real_distribution<float> angle(-7.0f, 7.0f);
+    const auto near = [&](int edge, int spread) {
+        return std::max(0, edge + std::uniform_int_distribution<int>(-spread, spread)(rng));
+    };
+    for (int trial = 0; trial < 120; ++trial) {
+        const bool full = trial < 4;  // the viewer's own sizes
+        const int n = full ? 960 : std::uniform_int_distribution<int>(2, 90)(rng);
+        const int width = full ? (trial % 2 ? 1280 : 640) : std::uniform_int_distribution<int>(1, 150)(rng);
+        const int height = full ? (trial % 2 ? 1024 : 480) : std::uniform_int_distribution<int>(1, 150)(rng);
+        const auto origin = [&](int size) {
+            switch (std::uniform_int_distribution<int>(0, 4)(rng)) {
+                case 0: return 0;
+                case 1: return near(size - n, 3);
+                case 2: return near(size, 3);
+                case 3: return std::uniform_int_distribution<int>(0, size + n)(rng);
+                default: return std::uniform_int_distribution<int>(0, std::max(0, size - n))(rng);
+            }
+        };
+        const int top = origin(height), left = origin(width);
+        const int start = top * width + left;
+        const int ow = full ? 320 : std::uniform_int_distribution<int>(1, 120)(rng);
+        const int oh = full ? 480 : std::uniform_int_distribution<int>(1, 120)(rng);
+        const float a = trial % 5 == 0 ? 0.0f : angle(rng);
+        const int radial = std::uniform_int_distribution<int>(-700, 700)(rng);
+        const std::vector<uint8_t> src = test::RandomImage(width, height, rng);
+
+        std::vector<uint8_t> block(static_cast<std::size_t>(n) * n * 3, kUnwritten);
+        CopyBlock(src.data(), width, height, start, block.data(), n, n);
+        std::vector<uint8_t> twoStep(static_cast<std::size_t>(ow) * oh * 3, 0), fused(twoStep);
+        reference::RotateCrop(twoStep.data(), block.data(), n, ow, oh, a, radial);
+        RotateCropBlock(fused.data(), src.data(), width, height, start, n, ow, oh, a, radial);
+        ASSERT_EQ(fused, twoStep) << "frame " << width << "x" << height << " block " << n << " at (" << top << ", "
+                                  << left << ") window " << ow << "x" << oh << " angle " << a << " radial "
+                                  << radial;
     }
 }
 
