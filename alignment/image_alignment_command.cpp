@@ -16,7 +16,10 @@ void CFishEyeDlg::OnImageAlignment() {
     if (!m_pFrame) return;
     AlgImg dialog(this);
     dialog.SetImage(m_pFrame.get(), m_nFrameWidth, m_nFrameHeight);
-    if (dialog.DoModal() == -1) {
+    m_bAligning = true;
+    const intptr_t result = dialog.DoModal();
+    m_bAligning = false;
+    if (result == -1) {
         // Nothing was shown, so nothing is applied.
         SetMode(true, false, false);
         return;

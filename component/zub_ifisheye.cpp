@@ -1,5 +1,7 @@
 #include "zub_ifisheye.h"
 
+#include <new>
+
 #include "../viewer/fisheye_dlg.h"
 
 namespace zub {
@@ -20,9 +22,16 @@ ZF_HWND ZubIFishEye::CreateWnd(int32_t, ZF_HWND hParent) {
     if (!hParent) return nullptr;
     if (g_pViewerOwner && g_pViewerOwner != this) return nullptr;
     DestroyWnd(0);
-    m_pDlg = std::make_unique<CFishEyeDlg>();
+    // No exception may unwind into the host.
+    try {
+        m_pDlg = std::make_unique<CFishEyeDlg>();
+        // Without a window the viewer object stays until DestroyWnd, but no viewer lives.
+        if (!m_pDlg->Create(hParent)) return nullptr;
+    } catch (const std::bad_alloc&) {
+        m_pDlg.reset();
+        return nullptr;
+    }
     g_pViewerOwner = this;
-    if (!m_pDlg->Create(hParent)) return nullptr;
     m_pDlg->ShowWindow(platform::kSwShow);
     return m_pDlg->GetSafeHwnd();
 }
@@ -31,7 +40,7 @@ void ZubIFishEye::DestroyWnd(int32_t) {
     if (!m_pDlg) return;
     m_pDlg->DestroyWindow();
     m_pDlg.reset();
-    g_pViewerOwner = nullptr;
+    if (g_pViewerOwner == this) g_pViewerOwner = nullptr;
 }
 
 bool ZubIFishEye::SetHost(IFishEyeHost* pHost) {
@@ -41,7 +50,10 @@ bool ZubIFishEye::SetHost(IFishEyeHost* pHost) {
 
 void ZubIFishEye::MoveWnd(int32_t, const ZF_RECT* pRect) {
     if (!m_pDlg || !pRect) return;
-    m_pDlg->MoveWindow(pRect->left, pRect->top, pRect->right - pRect->left, pRect->bottom - pRect->top, true);
+    const int64_t width = int64_t{pRect->right} - pRect->left, height = int64_t{pRect->bottom} - pRect->top;
+    // A size beyond 32 bits is no window size.
+    if (width != static_cast<int32_t>(width) || height != static_cast<int32_t>(height)) return;
+    m_pDlg->MoveWindow(pRect->left, pRect->top, static_cast<int32_t>(width), static_cast<int32_t>(height), true);
 }
 
 void ZubIFishEye::InputFrame(int32_t, const uint8_t* pData, int32_t nWidth, int32_t nHeight, int32_t nFormat) {

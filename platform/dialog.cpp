@@ -2,6 +2,8 @@
 // dialog's own command routing.
 #include <platform/dialog.h>
 
+#include <new>
+
 namespace zub::platform {
 
 Dialog::Dialog(int templateId, Dialog* parent) : m_templateId(templateId), m_parent(parent) {}
@@ -9,7 +11,14 @@ Dialog::Dialog(int templateId, Dialog* parent) : m_templateId(templateId), m_par
 intptr_t Dialog::Deliver(const Message& message) {
     const Message* outer = m_current;
     m_current = &message;
-    const intptr_t result = WindowProc(message);
+    intptr_t result = 0;
+    // The window system's callers are C: no exception may unwind into them. A
+    // handler that runs out of memory leaves the message unhandled.
+    try {
+        result = WindowProc(message);
+    } catch (const std::bad_alloc&) {
+        result = 0;
+    }
     m_current = outer;
     return result;
 }
@@ -17,14 +26,9 @@ intptr_t Dialog::Deliver(const Message& message) {
 intptr_t Dialog::WindowProc(const Message& message) {
     if (message.id == kWmCommand && HighWord(message.wParam) == 0) {
         switch (LowWord(message.wParam)) {
-            case kIdOk:
-                OnOK();
-                return 0;
-            case kIdCancel:
-                OnCancel();
-                return 0;
-            default:
-                break;
+            case kIdOk: OnOK(); return 0;
+            case kIdCancel: OnCancel(); return 0;
+            default: break;
         }
     }
     return Default();

@@ -78,7 +78,8 @@ intptr_t CFishEyeDlg::OnRButtonDown(const Message&) {
         if (appended)
             platform::RemoveMenu(menu, static_cast<unsigned>(platform::GetMenuItemCount(menu) - 1), kMfByPosition);
     }
-    if (!DispatchMenuCommand(id)) platform::PostMessage(target, kWmCommand, static_cast<uintptr_t>(id), 0);
+    // A host that names no window gets nothing.
+    if (!DispatchMenuCommand(id) && target) platform::PostMessage(target, kWmCommand, static_cast<uintptr_t>(id), 0);
     return Default();
 }
 

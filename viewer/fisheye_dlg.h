@@ -82,6 +82,8 @@ public:
     CZubDDrawManager2 m_ddraw;
     ColorConverterHandle m_pColor;
     platform::Control m_btnOK;
+    // The alignment dialog is up and shows m_pFrame.
+    bool m_bAligning = false;
     // Reordered and converted copies of the image being drawn, kept between
     // draws so that the frame path does not allocate.
     ByteBuffer m_presentScratch;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <utility>
 
 #include "fisheye_dlg.h"
 #include "module_state.h"
@@ -18,6 +20,9 @@ constexpr int32_t kMinFrameSide = 8;
 }  // namespace
 
 void CFishEyeDlg::SetCircle(int32_t row, int32_t col, int32_t radius, int32_t radiusV) {
+    // The panorama buffers must hold every ring before they are next used; if
+    // they cannot grow, the circle in force stays.
+    if (m_pFrame && radius > BufferRadius()) AllocRadiusBuffers(radius);
     m_nCenterRow = row;
     m_nCenterCol = col;
     m_nRadius = radius;
@@ -25,8 +30,6 @@ void CFishEyeDlg::SetCircle(int32_t row, int32_t col, int32_t radius, int32_t ra
     g_nSavedCenterRow = row;
     g_nSavedCenterCol = col;
     g_nSavedRadius = radius;
-    // The panorama buffers must hold every ring before they are next used.
-    if (m_pFrame && radius > BufferRadius()) AllocRadiusBuffers(radius);
 }
 
 void CFishEyeDlg::InputFrame(const uint8_t* pData, int32_t nWidth, int32_t nHeight, int32_t nFormat) {
@@ -34,20 +37,32 @@ void CFishEyeDlg::InputFrame(const uint8_t* pData, int32_t nWidth, int32_t nHeig
     if (nWidth < kMinFrameSide || nHeight < kMinFrameSide) return;
     const uint64_t bytes = static_cast<uint64_t>(nWidth) * static_cast<uint64_t>(nHeight) * 3;
     if (bytes > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return;
+    const bool resized = m_pFrame && (nWidth != m_nFrameWidth || nHeight != m_nFrameHeight);
+    // The alignment dialog shows the frame copy itself: its size stays while the dialog is up.
+    if (resized && m_bAligning) return;
 
-    if (!m_pFrame || nWidth != m_nFrameWidth || nHeight != m_nFrameHeight) {
-        // A frame of another size than the last one starts the viewer afresh.
-        const bool resized = static_cast<bool>(m_pFrame);
+    try {
+        if (!m_pFrame || resized) {
+            // A frame of another size than the last one starts the viewer afresh.
+            ReleaseWorkingBuffers();
+            m_pFrame.Release();
+            m_nFrameWidth = nWidth;
+            m_nFrameHeight = nHeight;
+            const int32_t radius = static_cast<int32_t>(nWidth * 0.5);
+            SetCircle(static_cast<int32_t>(nHeight * 0.5), static_cast<int32_t>(nWidth * 0.5), radius, radius);
+            m_pFrame.Allocate(bytes);
+            AllocWorkingBuffers();
+            if (resized) g_bMapReady = false;
+        } else {
+            AllocMissingFixedBuffers();
+        }
+    } catch (const std::bad_alloc&) {
+        // No memory for this frame size: the viewer is left without a frame,
+        // as before its first one, and the host's call returns normally.
+        ReleaseWorkingBuffers();
         m_pFrame.Release();
-        m_nFrameWidth = nWidth;
-        m_nFrameHeight = nHeight;
-        const int32_t radius = static_cast<int32_t>(nWidth * 0.5);
-        SetCircle(static_cast<int32_t>(nHeight * 0.5), static_cast<int32_t>(nWidth * 0.5), radius, radius);
-        m_pFrame.Allocate(bytes);
-        AllocWorkingBuffers();
-        if (resized) g_bMapReady = false;
-    } else {
-        AllocMissingFixedBuffers();
+        m_bNewFrame = false;
+        return;
     }
     std::memcpy(m_pFrame.get(), pData, bytes);
     m_bNewFrame = true;
@@ -71,12 +86,20 @@ bool CFishEyeDlg::CircleFits(int64_t row, int64_t col, int64_t radius, int64_t r
 }
 
 void CFishEyeDlg::AllocRadiusBuffers(int32_t radius) {
+    // All five are made before any is replaced, so a failure leaves the set as it was.
     const std::size_t rings = static_cast<std::size_t>(radius);
-    m_pPanoMap.Allocate(rings * kPanoColumns);
-    m_pPano.Allocate(rings * kPanoBytesPerRing);
-    m_pPanoRev.Allocate(rings * kPanoMapBytesPerRing);
-    m_pHalfLeft.Allocate(rings * kPanoMapBytesPerRing);
-    m_pHalfRight.Allocate(rings * kPanoMapBytesPerRing);
+    ImageBuffer<MapEntry> panoMap;
+    ByteBuffer pano, panoRev, halfLeft, halfRight;
+    panoMap.Allocate(rings * kPanoColumns);
+    pano.Allocate(rings * kPanoBytesPerRing);
+    panoRev.Allocate(rings * kPanoMapBytesPerRing);
+    halfLeft.Allocate(rings * kPanoMapBytesPerRing);
+    halfRight.Allocate(rings * kPanoMapBytesPerRing);
+    m_pPanoMap = std::move(panoMap);
+    m_pPano = std::move(pano);
+    m_pPanoRev = std::move(panoRev);
+    m_pHalfLeft = std::move(halfLeft);
+    m_pHalfRight = std::move(halfRight);
 }
 
 void CFishEyeDlg::AllocWorkingBuffers() {

@@ -243,6 +243,20 @@ TEST_F(AlignmentTest, ThePreviewShowsFramesWhoseRowsAreNotWholeWords) {
     EXPECT_LT(mismatches, 40);  // the circle's dots lie over the preview
 }
 
+TEST_F(AlignmentTest, FramesOfAnotherSizeWaitUntilTheDialogIsGone) {
+    Frame();
+    const auto small = NoiseFrame(320, 240, 3);
+    Align(
+        [&](void*) {
+            Feed(small, 320, 240);
+            ZubHeadless_Advance(100);  // paints the preview from the frame copy
+            EXPECT_EQ(Viewer().m_nFrameWidth, 1280);
+        },
+        kIdCancel);
+    Feed(small, 320, 240);
+    EXPECT_EQ(Viewer().m_nFrameWidth, 320);
+}
+
 TEST_F(AlignmentTest, WithoutAFrameNoDialogIsShown) {
     Align([](void*) {}, kIdOk);
     EXPECT_EQ(m_runs, 0);

@@ -364,6 +364,31 @@ TEST_F(ComponentTest, ASecondCreateWndReplacesTheFirstViewer) {
     EXPECT_EQ(Viewer().GetSafeHwnd(), second);
 }
 
+TEST_F(ComponentTest, AViewerThatGotNoWindowBlocksNoOther) {
+    void* gone = ZubHeadless_CreateWindow(100, 100);
+    ZubHeadless_DestroyWindow(gone);
+    EXPECT_EQ(m_fisheye->CreateWnd(0, static_cast<ZF_HWND>(gone)), nullptr);
+    EXPECT_NE(ZubFisheyeTest_Viewer(m_fisheye), nullptr);
+    IFishEye* other = IFishEye_Create();
+    EXPECT_NE(other->CreateWnd(0, static_cast<ZF_HWND>(m_host)), nullptr);
+    m_fisheye->DestroyWnd(0);
+    EXPECT_NE(ZubFisheyeTest_Viewer(other), nullptr);
+    // The first object's clean-up leaves the other viewer the only one.
+    EXPECT_EQ(m_fisheye->CreateWnd(0, static_cast<ZF_HWND>(m_host)), nullptr);
+    other->DestroyWnd(0);
+    EXPECT_TRUE(IFishEye_Release(other));
+}
+
+TEST_F(ComponentTest, MoveWndRefusesSizesBeyond32Bits) {
+    ZF_HWND window = Open();
+    const ZF_RECT wild = {-2000000000, 0, 2000000000, 100};
+    m_fisheye->MoveWnd(0, &wild);
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(ZubHeadless_GetWindowRect(window, &x, &y, &w, &h));
+    EXPECT_EQ(x, 0);
+    EXPECT_GT(w, 0);
+}
+
 TEST_F(ComponentTest, OneViewerAtATime) {
     Open();
     IFishEye* other = IFishEye_Create();
