@@ -21,6 +21,9 @@ constexpr int32_t kPreviewHeight = static_cast<int32_t>(1024 * 0.375);
 constexpr int32_t kMinRadius = 50;
 constexpr int32_t kRimHalfWidth = 5;
 
+// Bytes per row of a 24-bit bitmap: whole 32-bit words.
+std::size_t BitmapStride(int32_t width) { return (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3}; }
+
 enum Zone { kZoneMove, kZoneSizeH, kZoneSizeV, kZoneNone };
 
 struct CursorChoice {
@@ -70,8 +73,9 @@ bool AlgImg::OnInitDialog() {
         if (!m_cursors[i]) m_cursors[i] = LoadStandardCursor(kCursorFiles[i].standIn);
     }
     // Bitmap rows are whole 32-bit words; other widths are shown from a copy.
-    const std::size_t row = static_cast<std::size_t>(W) * 3, stride = (row + 3) & ~std::size_t{3};
-    if (stride != row && m_pImage) m_paddedImage.assign(stride * static_cast<std::size_t>(H), 0);
+    const std::size_t stride = BitmapStride(W);
+    if (stride != static_cast<std::size_t>(W) * 3 && m_pImage)
+        m_paddedImage.assign(stride * static_cast<std::size_t>(H), 0);
     return true;
 }
 
@@ -93,7 +97,7 @@ void AlgImg::DrawPreview(const uint8_t* pixels, int32_t width, int32_t height, i
                          int32_t dstHeight) {
     if (!pixels) return;
     if (!m_paddedImage.empty()) {
-        const std::size_t row = static_cast<std::size_t>(width) * 3, stride = (row + 3) & ~std::size_t{3};
+        const std::size_t row = static_cast<std::size_t>(width) * 3, stride = BitmapStride(width);
         for (int32_t r = 0; r < height; ++r) std::memcpy(m_paddedImage.data() + r * stride, pixels + r * row, row);
         pixels = m_paddedImage.data();
     }
@@ -126,7 +130,7 @@ void AlgImg::DrawCircle(Hdc hdc, int32_t radius, int32_t offsetX, int32_t offset
 void AlgImg::Redraw() {
     DrawPreview(m_pImage, m_nImageWidth, m_nImageHeight, 0, 0, kPreviewWidth, kPreviewHeight);
     WindowDC dc(GetSafeHwnd());
-    DrawCircle(dc.Get(), g_nAlgRadius, g_nAlgOffsetX, g_nAlgOffsetY, 1280, 1024, 485, 597);
+    DrawCircle(dc.Get(), g_nAlgRadius, g_nAlgOffsetX, g_nAlgOffsetY, m_nRefWidth, m_nRefHeight, m_nRefRow, m_nRefCol);
 }
 
 intptr_t AlgImg::OnPaint(const Message&) {
@@ -192,9 +196,10 @@ void AlgImg::OnOK() {
 }
 
 void AlgImg::OnCancel() {
-    m_nOutCol = 597;
-    m_nOutRow = 485;
-    m_nOutRadius = 500;
+    // The reference circle, in frame pixels whatever the frame size.
+    m_nOutCol = m_nRefCol;
+    m_nOutRow = m_nRefRow;
+    m_nOutRadius = m_nRefRadius;
     Dialog::OnCancel();
 }
 

@@ -31,7 +31,7 @@ void CFishEyeDlg::OnOpenFile() {
     g_bAutoPan = false;
     m_bNewFrame = false;
     SetMode(false, false, false);
-    g_nZoom6 = g_nZoom4 = g_nZoom1 = g_nZoom3 = 0;
+    ResetZoomSteps();
     const OpenFileRequest request = {"Video File(*.avi)|*.avi|Image File(*.bmp)|*.bmp|All File(*.*)|*.*||", "avi",
                                      "*.avi", true};
     // The choice is not used: no file is opened.

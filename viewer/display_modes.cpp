@@ -2,17 +2,12 @@
 #include <platform/graphics.h>
 
 #include "fisheye_dlg.h"
+#include "layout.h"
 #include "module_state.h"
 
 namespace zub {
 
 using namespace platform;
-
-namespace {
-
-void ResetZoomSteps() { g_nZoom6 = g_nZoom4 = g_nZoom1 = g_nZoom3 = 0; }
-
-}  // namespace
 
 void CFishEyeDlg::SetMode(bool m1, bool m2, bool m3) {
     m_bModeM1 = m1;
@@ -24,12 +19,12 @@ void CFishEyeDlg::OnModeM1() {
     SetMode(true, false, false);
     g_bViewsInit = false;
     ResetZoomSteps();
-    g_nView1X = 250;
-    g_nView1Y = 540;
-    g_nView4X = 400;
-    g_nView4Y = 540;
-    g_nView3X = 570;
-    g_nView3Y = 540;
+    g_nView1X = kM1View1Home.x;
+    g_nView1Y = kM1View1Home.y;
+    g_nView4X = kM1View4Home.x;
+    g_nView4Y = kM1View4Home.y;
+    g_nView3X = kM1View3Home.x;
+    g_nView3Y = kM1View3Home.y;
     InitViewsM1();
     g_bAutoPan = true;
     g_bPanoPick = false;

@@ -109,35 +109,36 @@ void CFishEyeDlg::ProcessFrame() {
 
 void CFishEyeDlg::DrawM1() {
     const Size view = ViewSize();
-    const int32_t right = ScaledOffset(kViewBase.width, g_fScaleX) + kLayoutGap;
-    const int32_t lower = ScaledOffset(kViewBase.height, g_fScaleY) + kLayoutGap;
+    const auto draw = [&](const ByteBuffer& image, int32_t id) {
+        const Position at = M1ViewOrigin(id, g_fScaleX, g_fScaleY);
+        DrawView(image.get(), view.width, view.height, at.x, at.y, m_bSurfaceMode);
+    };
     if (!g_bAutoPan && g_nActiveView == 6) {
         ExtractView(m_pCut0.get(), g_nCurX, g_nCurY);
         ZoomView(m_pView6, m_pCut0, g_nZoom6);
     }
-    DrawView(m_pView6.get(), view.width, view.height, 0, 0, m_bSurfaceMode);
+    draw(m_pView6, 6);
 
     ExtractView(m_pCut0.get(), g_nView1X, g_nView1Y);
     ZoomView(m_pView1, m_pCut0, g_nZoom1);
-    DrawView(m_pView1.get(), view.width, view.height, right, 0, m_bSurfaceMode);
+    draw(m_pView1, 1);
 
     ExtractView(m_pCut2.get(), g_nView4X, g_nView4Y);
     ZoomView(m_pView4, m_pCut2, g_nZoom4);
-    DrawView(m_pView4.get(), view.width, view.height, 0, lower, m_bSurfaceMode);
+    draw(m_pView4, 4);
 
     ExtractView(m_pCut3.get(), g_nView3X, g_nView3Y);
     ZoomView(m_pView3, m_pCut3, g_nZoom3);
-    DrawView(m_pView3.get(), view.width, view.height, right, lower, m_bSurfaceMode);
+    draw(m_pView3, 3);
 }
 
 void CFishEyeDlg::DrawM2() {
-    const Size tall = {ScaledSize(kM2ViewBase.width, g_fScaleX), ScaledSize(kM2ViewBase.height, g_fScaleY)};
+    const Size tall = M2ViewSize(g_fScaleX, g_fScaleY);
     if (g_bAutoPan) DrawStretchedView(m_pView6.get(), tall.width, tall.height, 0, 0, m_bSurfaceMode);
     // The right view borrows the M1 buffers of views 4 and 3.
     ExtractView(m_pCut2.get(), g_nView1X, g_nView1Y);
     ZoomView(m_pView3, m_pCut2, g_nZoom1);
-    DrawStretchedView(m_pView3.get(), tall.width, tall.height, ScaledOffset(kViewBase.width, g_fScaleX) + kLayoutGap, 0,
-                      m_bSurfaceMode);
+    DrawStretchedView(m_pView3.get(), tall.width, tall.height, M2RightViewX(g_fScaleX), 0, m_bSurfaceMode);
 }
 
 void CFishEyeDlg::DrawM3() {

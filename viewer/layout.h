@@ -20,12 +20,36 @@ struct Size {
     int32_t height;
 };
 
+struct Position {
+    int32_t x;
+    int32_t y;
+};
+
 // Base sizes of the layouts, in pixels at scale 1.
 inline constexpr Size kViewBase = {320, 240};
 inline constexpr Size kM2ViewBase = {320, 340};
 inline constexpr Size kM2StripBase = {640, 180};
 inline constexpr Size kM3HalfBase = {640, 240};
 inline constexpr int32_t kLayoutGap = 5;
+
+// Top-left corner of an M1 view (ids 6, 1 top; 4, 3 bottom) at the scale.
+inline Position M1ViewOrigin(int32_t view, float sx, float sy) {
+    const bool right = view == 1 || view == 3, lower = view == 3 || view == 4;
+    return {right ? ScaledOffset(kViewBase.width, sx) + kLayoutGap : 0,
+            lower ? ScaledOffset(kViewBase.height, sy) + kLayoutGap : 0};
+}
+
+// The two tall views of M2: their size and the left edge of the right one.
+inline Size M2ViewSize(float sx, float sy) {
+    return {ScaledSize(kM2ViewBase.width, sx), ScaledSize(kM2ViewBase.height, sy)};
+}
+inline int32_t M2RightViewX(float sx) { return ScaledOffset(kViewBase.width, sx) + kLayoutGap; }
+
+// Positions of views 1, 4 and 3 that the M1 command restores and that the M1
+// drag mapping starts from.
+inline constexpr Position kM1View1Home = {250, 540};
+inline constexpr Position kM1View4Home = {400, 540};
+inline constexpr Position kM1View3Home = {570, 540};
 
 }  // namespace zub
 

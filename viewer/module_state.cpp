@@ -12,6 +12,8 @@ int32_t g_nView4X = 400, g_nView4Y = 540;
 int32_t g_nView3X = 570, g_nView3Y = 540;
 int32_t g_nZoom6 = 0, g_nZoom4 = 0, g_nZoom1 = 0, g_nZoom3 = 0;
 
+void ResetZoomSteps() { g_nZoom6 = g_nZoom4 = g_nZoom1 = g_nZoom3 = 0; }
+
 bool g_bAutoPan = true;
 bool g_bRebuildMap = false;
 bool g_bMapReady = false;

@@ -21,6 +21,8 @@ extern int32_t g_nView1X, g_nView1Y;
 extern int32_t g_nView4X, g_nView4Y;
 extern int32_t g_nView3X, g_nView3Y;
 extern int32_t g_nZoom6, g_nZoom4, g_nZoom1, g_nZoom3;
+// Every view back to the widest zoom step.
+void ResetZoomSteps();
 
 extern bool g_bAutoPan;
 extern bool g_bRebuildMap;

@@ -34,9 +34,9 @@ bool IsView(int32_t view) { return view == 1 || view == 3 || view == 4 || view =
 // Home position of a view in M1 (view 6 moves relative to AutoPan).
 Point HomeM1(int32_t view) {
     switch (view) {
-        case 1: return {250, 540};
-        case 3: return {570, 540};
-        case 4: return {400, 540};
+        case 1: return {kM1View1Home.x, kM1View1Home.y};
+        case 3: return {kM1View3Home.x, kM1View3Home.y};
+        case 4: return {kM1View4Home.x, kM1View4Home.y};
         default: return {g_nAutoPanX, g_nAutoPanY};
     }
 }
@@ -195,15 +195,10 @@ void CFishEyeDlg::RedrawDraggedView(int32_t view) {
     ByteBuffer& image = view == 1 ? m_pView1 : view == 3 ? m_pView3 : view == 4 ? m_pView4 : m_pView6;
     ExtractView(cut.get(), g_nCurX, g_nCurY);
     ZoomView(image, cut, *StateOf(view).zoom);
-    const float sx = g_fScaleX, sy = g_fScaleY;
-    const int32_t right = ScaledOffset(kViewBase.width, sx) + kLayoutGap;
     if (m_bModeM1) {
         const Size size = ViewSize();
-        const int32_t lower = ScaledOffset(kViewBase.height, sy) + kLayoutGap;
-        const bool inRightColumn = view == 1 || view == 3;
-        const bool inLowerRow = view == 3 || view == 4;
-        DrawView(image.get(), size.width, size.height, inRightColumn ? right : 0, inLowerRow ? lower : 0,
-                 m_bSurfaceMode);
+        const Position at = M1ViewOrigin(view, g_fScaleX, g_fScaleY);
+        DrawView(image.get(), size.width, size.height, at.x, at.y, m_bSurfaceMode);
         if (view == 1) {
             g_nView1X = g_nCurX;
             g_nView1Y = g_nCurY;
@@ -215,8 +210,9 @@ void CFishEyeDlg::RedrawDraggedView(int32_t view) {
             g_nView4Y = g_nCurY;
         }
     } else if (m_bModeM2 && (view == 1 || view == 6)) {
-        const Size tall = {ScaledSize(kM2ViewBase.width, sx), ScaledSize(kM2ViewBase.height, sy)};
-        DrawStretchedView(image.get(), tall.width, tall.height, view == 1 ? right : 0, 0, m_bSurfaceMode);
+        const Size tall = M2ViewSize(g_fScaleX, g_fScaleY);
+        DrawStretchedView(image.get(), tall.width, tall.height, view == 1 ? M2RightViewX(g_fScaleX) : 0, 0,
+                          m_bSurfaceMode);
         if (view == 1) {
             g_nView1X = g_nCurX;
             g_nView1Y = g_nCurY;
