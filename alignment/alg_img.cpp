@@ -70,6 +70,7 @@ bool AlgImg::OnInitDialog() {
 
     for (int i = 0; i < 4; ++i) {
         m_cursors[i] = LoadCursorFromFile(kCursorFiles[i].file);
+        m_cursorFromFile[i] = m_cursors[i] != nullptr;
         if (!m_cursors[i]) m_cursors[i] = LoadStandardCursor(kCursorFiles[i].standIn);
     }
     // Bitmap rows are whole 32-bit words; other widths are shown from a copy.
@@ -182,7 +183,11 @@ intptr_t AlgImg::OnMouseMove(const Message& message) {
     g_bAlgMove = zone == kZoneMove;
     g_bAlgSizeH = zone == kZoneSizeH;
     g_bAlgSizeV = zone == kZoneSizeV;
-    SetClassCursor(GetSafeHwnd(), m_cursors[zone]);
+    const Hcursor replaced = SetClassCursor(GetSafeHwnd(), m_cursors[zone]);
+    if (!m_cursorInstalled) {
+        m_previousCursor = replaced;
+        m_cursorInstalled = true;
+    }
     g_nAlgLastX = p.x;
     g_nAlgLastY = p.y;
     return Default();
@@ -206,6 +211,10 @@ void AlgImg::OnCancel() {
 intptr_t AlgImg::OnDestroy(const Message&) {
     DrawDibClose(m_hDrawDib);
     m_hDrawDib = nullptr;
+    // The class is shared with every dialog of the process.
+    if (m_cursorInstalled) SetClassCursor(GetSafeHwnd(), m_previousCursor);
+    for (int i = 0; i < 4; ++i)
+        if (m_cursorFromFile[i]) DestroyCursor(m_cursors[i]);
     return Default();
 }
 

@@ -60,6 +60,10 @@ private:
     // A row-padded copy of frames whose rows are not whole 32-bit words.
     std::vector<uint8_t> m_paddedImage;
     platform::Hcursor m_cursors[4] = {};
+    bool m_cursorFromFile[4] = {};
+    // The class cursor before the dialog installed its own, put back at the end.
+    platform::Hcursor m_previousCursor = nullptr;
+    bool m_cursorInstalled = false;
 };
 
 }  // namespace zub

@@ -4,6 +4,8 @@
 #include "cursors.h"
 
 #include <platform/system.h>
+
+#include <utility>
 #include <sys/stat.h>
 
 #include <map>
@@ -49,7 +51,7 @@ std::string ClassCursorName(Hwnd hWnd) {
     const Window* w = LookUpWindow(hWnd);
     if (!w) return "";
     const auto it = ClassCursors().find(w->windowClass);
-    if (it == ClassCursors().end()) return "arrow";
+    if (it == ClassCursors().end() || !it->second) return "arrow";
     const Cursor* cursor = Cursors().Find(it->second);
     return cursor ? cursor->name : "";
 }
@@ -72,8 +74,13 @@ Hcursor LoadStandardCursor(StandardCursor which) {
     return nullptr;
 }
 
-void SetClassCursor(Hwnd hWnd, Hcursor cursor) {
-    if (const Window* w = LookUpWindow(hWnd)) ClassCursors()[w->windowClass] = cursor;
+Hcursor SetClassCursor(Hwnd hWnd, Hcursor cursor) {
+    const Window* w = LookUpWindow(hWnd);
+    if (!w) return nullptr;
+    return std::exchange(ClassCursors()[w->windowClass], cursor);
 }
+
+// Cursors here are names, kept for the process.
+void DestroyCursor(Hcursor) {}
 
 }  // namespace zub::platform

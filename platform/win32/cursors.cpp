@@ -22,8 +22,13 @@ Hcursor LoadStandardCursor(StandardCursor which) {
     return FromWin(::LoadCursorA(nullptr, id));
 }
 
-void SetClassCursor(Hwnd hWnd, Hcursor cursor) {
-    ::SetClassLongPtrA(hWnd, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(ToWin(cursor)));
+Hcursor SetClassCursor(Hwnd hWnd, Hcursor cursor) {
+    return FromWin(reinterpret_cast<HCURSOR>(
+        ::SetClassLongPtrA(hWnd, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(ToWin(cursor)))));
+}
+
+void DestroyCursor(Hcursor cursor) {
+    if (cursor) ::DestroyCursor(ToWin(cursor));
 }
 
 }  // namespace zub::platform

@@ -163,6 +163,18 @@ TEST_F(AlignmentTest, PointerZonesAndTheirCursors) {
 
 // The preview ends at row 383 (and column 479, beyond the dialog's client
 // area): dots past it are not drawn, a dot on it still draws its neighbour.
+TEST_F(AlignmentTest, TheDialogsClassCursorIsPutBackWhenItEnds) {
+    Frame();
+    const std::string before = CursorOf(m_window);
+    Align(
+        [](void* d) {
+            Move(d, 223, 181);
+            EXPECT_EQ(CursorOf(d), "move");
+        },
+        kIdCancel);
+    EXPECT_EQ(CursorOf(m_window), before);
+}
+
 TEST_F(AlignmentTest, DotsAreClippedAtThePreviewsLowerEdge) {
     Frame();
     Align(

@@ -21,8 +21,11 @@ enum class StandardCursor { Arrow, Move, SizeHorizontal, SizeVertical };
 // Null when the file cannot be loaded.
 Hcursor LoadCursorFromFile(const char* path);
 Hcursor LoadStandardCursor(StandardCursor which);
-// Installs the cursor as the pointer shape of the window's class.
-void SetClassCursor(Hwnd hWnd, Hcursor cursor);
+// Installs the cursor as the pointer shape of the window's class; returns the
+// one it replaces (null: the system's default).
+Hcursor SetClassCursor(Hwnd hWnd, Hcursor cursor);
+// Frees a cursor loaded from a file (the standard cursors are shared and stay).
+void DestroyCursor(Hcursor cursor);
 
 struct OpenFileRequest {
     const char* filter;         // "Name|pattern|...||"
