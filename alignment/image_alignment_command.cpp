@@ -25,7 +25,8 @@ void CFishEyeDlg::OnImageAlignment() {
         return;
     }
     // A circle dragged far beyond the frame keeps the one in force.
-    if (CircleFits(dialog.m_nOutRow, dialog.m_nOutCol, dialog.m_nOutRadius, dialog.m_nOutRadius))
+    if (CircleFitsFrame(dialog.m_nOutRow, dialog.m_nOutCol, dialog.m_nOutRadius, dialog.m_nOutRadius, m_nFrameWidth,
+                        m_nFrameHeight))
         SetCircle(dialog.m_nOutRow, dialog.m_nOutCol, dialog.m_nOutRadius, dialog.m_nOutRadius);
     m_alignInfo.nCenterRow = m_nCenterRow;
     m_alignInfo.nCenterCol = m_nCenterCol;

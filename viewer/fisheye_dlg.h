@@ -120,9 +120,6 @@ public:
     void OnReleaseBuffers();
     void OnImageAlignment();
 
-    // The circle a host or an alignment may set: one the buffers and the
-    // index arithmetic can hold.
-    bool CircleFits(int64_t row, int64_t col, int64_t radius, int64_t radiusV) const;
 
 protected:
     void DoDataExchange() override;

@@ -72,17 +72,10 @@ void CFishEyeDlg::SetAlignInfo(int32_t nKind, const FisheyeAlignInfo* pInfo) {
     if (nKind != FISHEYE_KIND_ALIGNINFO || !pInfo) return;
     const bool hasCircle = m_nCenterRow > 0 || m_nCenterCol > 0 || m_nRadius != 0 || m_nRadiusV != 0;
     if (!hasCircle) return;
-    if (!CircleFits(pInfo->nCenterRow, pInfo->nCenterCol, pInfo->nRadius, pInfo->nRadiusV)) return;
+    if (!CircleFitsFrame(pInfo->nCenterRow, pInfo->nCenterCol, pInfo->nRadius, pInfo->nRadiusV, m_nFrameWidth,
+                         m_nFrameHeight))
+        return;
     SetCircle(pInfo->nCenterRow, pInfo->nCenterCol, pInfo->nRadius, pInfo->nRadiusV);
-}
-
-bool CFishEyeDlg::CircleFits(int64_t row, int64_t col, int64_t radius, int64_t radiusV) const {
-    // No camera gives other circles; they would overflow the index arithmetic
-    // or the allocator.
-    const int64_t W = m_nFrameWidth, H = m_nFrameHeight;
-    const int64_t maxRadius = 2 * std::max(W, H);
-    const auto radiusOk = [&](int64_t r) { return r >= 0 && r <= maxRadius; };
-    return radiusOk(radius) && radiusOk(radiusV) && row >= -H && row < 2 * H && col >= -W && col < 2 * W;
 }
 
 void CFishEyeDlg::AllocRadiusBuffers(int32_t radius) {

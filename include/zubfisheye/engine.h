@@ -55,6 +55,12 @@ void CopyBlock(const uint8_t* src, int srcWidth, int srcHeight, int startPixel, 
 // `angle` radians, placing the source centre |radial - 100| rows down.
 void RotateCrop(uint8_t* dst, const uint8_t* src, int n, int outWidth, int outHeight, float angle, int radial);
 
+// Whether the maps and buffers can take a circle for a width x height frame:
+// radii from 0 to twice the larger side, the centre at most one frame outside
+// the frame. No camera gives other circles; they would overflow the index
+// arithmetic or the allocator.
+bool CircleFitsFrame(int centreRow, int centreCol, int radius, int radiusV, int width, int height);
+
 // The image circle of a fisheye frame: a bright picture inside a dark
 // surround, possibly cut by the frame edges. Rows counted from the top.
 struct DetectedCircle {

@@ -248,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"BadSize", "--size 640by480 -o x.mkv", 2, "--size wants WIDTHxHEIGHT"},
                     FailureCase{"UnknownOption", "--colour -o x.mkv", 2, "unknown option"},
                     FailureCase{"NoOutput", "-i still.png", 2, "no output"},
-                    FailureCase{"RadiusTooLarge", "-i still.png --circle 240,320,5000 -o x.png", 2, "too large"}),
+                    FailureCase{"RadiusTooLarge", "-i still.png --circle 240,320,5000 -o x.png", 2, "too large"},
+                    FailureCase{"CentreTooFar", "-i still.png --circle 2000,320,100 -o x.png", 2, "outside"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CommandLine, AFailedRunLeavesNoHalfWrittenVideo) {

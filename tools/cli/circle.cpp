@@ -38,12 +38,15 @@ std::optional<Circle> ChooseCircle(const CircleChoice& choice, const std::option
         case CircleChoice::kComponent: return std::nullopt;
         case CircleChoice::kGiven: break;
     }
-    // The component refuses radii beyond twice the larger frame side.
+    // The component ignores circles its maps cannot take.
+    const std::string frame = std::to_string(width) + "x" + std::to_string(height) + " frame";
     const int maxRadius = 2 * std::max(width, height);
     if (choice.radius > maxRadius)
-        throw CliError(kExitUsage, "--circle radius " + std::to_string(choice.radius) + " is too large for a " +
-                                       std::to_string(width) + "x" + std::to_string(height) + " frame (at most " +
-                                       std::to_string(maxRadius) + ")");
+        throw CliError(kExitUsage, "--circle radius " + std::to_string(choice.radius) + " is too large for a " + frame +
+                                       " (at most " + std::to_string(maxRadius) + ")");
+    if (!CircleFitsFrame(choice.centreRow, choice.centreCol, choice.radius, choice.radius, width, height))
+        throw CliError(kExitUsage, "--circle centre " + std::to_string(choice.centreRow) + "," +
+                                       std::to_string(choice.centreCol) + " lies more than a frame outside a " + frame);
     return Circle{choice.centreRow, choice.centreCol, choice.radius};
 }
 
