@@ -47,8 +47,7 @@ inline Pixels ReadWindow(void* window) {
     return p;
 }
 
-// The hue around which most of the given hues lie (a circular mean).
-double MeanHue(const std::vector<double>& hues);
+using synth::MeanHue;
 
 }  // namespace zub::test
 

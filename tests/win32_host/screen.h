@@ -3,6 +3,7 @@
 #ifndef ZUB_TESTS_WIN32_HOST_SCREEN_H
 #define ZUB_TESTS_WIN32_HOST_SCREEN_H
 
+#include <synthcam/synthetic_camera.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -39,8 +40,7 @@ struct Pixels {
 // The client area of the window as the screen shows it.
 Pixels CaptureClient(HWND hWnd);
 
-// The hue around which most of the given hues lie (a circular mean).
-double MeanHue(const std::vector<double>& hues);
+using synth::MeanHue;
 
 }  // namespace zub::test
 

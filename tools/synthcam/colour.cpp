@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <vector>
 
 namespace zub::synth {
 
@@ -34,6 +36,16 @@ bool IsSaturated(uint8_t r, uint8_t g, uint8_t b) {
 double HueDistance(double a, double b) {
     const double d = std::fmod(std::fabs(a - b), 360.0);
     return d > 180.0 ? 360.0 - d : d;
+}
+
+double MeanHue(const std::vector<double>& hues) {
+    double s = 0, c = 0;
+    for (double h : hues) {
+        s += std::sin(h * std::numbers::pi / 180);
+        c += std::cos(h * std::numbers::pi / 180);
+    }
+    const double mean = std::atan2(s, c) * 180 / std::numbers::pi;
+    return mean < 0 ? mean + 360 : mean;
 }
 
 }  // namespace zub::synth

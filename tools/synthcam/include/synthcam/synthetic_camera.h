@@ -80,6 +80,8 @@ double SaturationOf(uint8_t r, uint8_t g, uint8_t b);
 bool IsSaturated(uint8_t r, uint8_t g, uint8_t b);
 // Distance between two hues around the circle, 0..180.
 double HueDistance(double a, double b);
+// The hue around which the given hues lie (their circular mean), 0 <= hue < 360.
+double MeanHue(const std::vector<double>& hues);
 
 class SyntheticCamera {
 public:
