@@ -1,18 +1,16 @@
-// The module's one application object. Nothing of the component's own runs at
-// load: the viewer state starts from its static initial values.
+// The module's one application object, made when the library is loaded. Its
+// initialisation reports success and nothing else of the component's own runs
+// at load: the viewer state starts from its static initial values.
 namespace zub {
 
 class CZubFisheyeApp {
 public:
-    CZubFisheyeApp() : m_bInitialised(InitInstance()) {}
-    bool InitInstance() { return true; }
-
-private:
-    bool m_bInitialised;
+    CZubFisheyeApp() { InitInstance(); }
+    static bool InitInstance() { return true; }
 };
 
 namespace {
-CZubFisheyeApp theApp;
+const CZubFisheyeApp theApp;
 }
 
 }  // namespace zub
