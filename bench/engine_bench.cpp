@@ -146,10 +146,10 @@ void BM_ViewExtraction(benchmark::State& state) {
     const std::vector<uint8_t> corrected = NoiseFrame(kWidth, kHeight);
     std::vector<uint8_t> rotated(320 * 480 * 3);
     std::vector<uint8_t> cut(320 * 240 * 3);
-    const int start = (kHeight / 2 - 480) * kWidth + (kWidth / 2 - 480);
+    const int top = kHeight / 2 - 480, left = kWidth / 2 - 480;
     const float theta = static_cast<float>(((45 + 90) % 360) * 0.00555 * 3.1416);
     for (auto _ : state) {
-        RotateCropBlock(rotated.data(), corrected.data(), kWidth, kHeight, start, 960, 320, 480, theta, -346);
+        RotateCropBlock(rotated.data(), corrected.data(), kWidth, kHeight, top, left, 960, 320, 480, theta, -346);
         ResizeBilinear(cut.data(), rotated.data(), 320, 480, 320, 240);
         benchmark::DoNotOptimize(cut.data());
     }

@@ -33,12 +33,11 @@ inline MapEntry PanoEntry(int centreRow, int centreCol, double sinTheta, double 
     const float col = Single(centreCol + static_cast<double>(dc));
     const int r = static_cast<int>(row);
     const int c = static_cast<int>(col);
-    MapEntry e{static_cast<int32_t>((static_cast<double>(row) - r) * 1024),
-               static_cast<int32_t>((static_cast<double>(col) - c) * 1024), r * width + c};
-    if (row < 0 || col < 0 || c > width - 2 || !PanoIndexInside(e.index, width, height)) {
-        e.index = -1;
-    }
-    return e;
+    // Formed in 64 bits: a circle far below a large frame would overflow 32.
+    const int64_t index = int64_t{r} * width + c;
+    const bool inside = row >= 0 && col >= 0 && c <= width - 2 && index <= int64_t{height - 5} * width;
+    return {static_cast<int32_t>((static_cast<double>(row) - r) * 1024),
+            static_cast<int32_t>((static_cast<double>(col) - c) * 1024), inside ? static_cast<int32_t>(index) : -1};
 }
 
 }  // namespace zub

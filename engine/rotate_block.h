@@ -8,9 +8,10 @@
 namespace zub {
 
 // The same bytes as CopyBlock of the n x n block whose top-left is source
-// pixel startPixel (mid-grey where the block leaves the source) followed by
-// RotateCrop of that block.
-void RotateCropBlock(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeight, int startPixel, int n,
+// pixel (top, left) (mid-grey where the block leaves the source) followed by
+// RotateCrop of that block. top and left are not negative; either may lie
+// past the source, which leaves the whole block grey.
+void RotateCropBlock(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeight, int top, int left, int n,
                      int outWidth, int outHeight, float angle, int radial);
 
 }  // namespace zub

@@ -36,8 +36,8 @@ void BlendAcrossEdge(const uint8_t* src, int srcWidth, const BlockPlace& place, 
         return src[((static_cast<std::size_t>(place.top) + r) * srcWidth + place.left + c) * 3 + channel];
     };
     for (int c = 0; c < 3; ++c) {
-        out[c] = ClampByte(BlendSum(at(sy, sx, c), at(sy, sx + 1, c), at(sy + 1, sx, c), at(sy + 1, sx + 1, c), fy, fx) >>
-                           20);
+        out[c] = ClampByte(
+            BlendSum(at(sy, sx, c), at(sy, sx + 1, c), at(sy + 1, sx, c), at(sy + 1, sx + 1, c), fy, fx) >> 20);
     }
 }
 
@@ -79,8 +79,8 @@ __attribute__((target("avx2"))) inline __m256i BelowUnsigned(__m256i a, __m256i 
 // field, the row fractions at the lanes of fMask, the column fractions at
 // those of xMask, the indexes elsewhere.
 template <int fMask, int xMask>
-__attribute__((target("avx2"))) inline __m256i Interleave(__m256i fy, __m256i fx, __m256i index, __m256i pf,
-                                                          __m256i px, __m256i pi) {
+__attribute__((target("avx2"))) inline __m256i Interleave(__m256i fy, __m256i fx, __m256i index, __m256i pf, __m256i px,
+                                                          __m256i pi) {
     const __m256i f = _mm256_permutevar8x32_epi32(fy, pf);
     const __m256i c = _mm256_permutevar8x32_epi32(fx, px);
     const __m256i k = _mm256_permutevar8x32_epi32(index, pi);
@@ -142,10 +142,12 @@ void RowEntries(SamplePath path, const RowWalk& w, int32_t t0, int32_t u0, std::
 // mid-grey. Each output row is worked out as entries into the source first
 // and then sampled; the few neighbourhoods that cross the source edge are
 // blended afterwards.
-void RotateCropBlock(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeight, int startPixel, int n,
+void RotateCropBlock(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeight, int top, int left, int n,
                      int outWidth, int outHeight, float angle, int radial) {
     const RotateSetup turn = RotateSetupFor(n, angle, radial);
-    const int top = startPixel / srcWidth, left = startPixel % srcWidth;
+    // A block wholly past the source: every sample is grey.
+    top = std::min(top, srcHeight);
+    left = std::min(left, srcWidth);
     const BlockPlace place{top, left, std::clamp(srcHeight - top, 0, n), std::clamp(srcWidth - left, 0, n)};
     const std::size_t stride = static_cast<std::size_t>(srcWidth) * 3;
     const SampleBounds bounds{WideEnd(stride * srcHeight, stride),
@@ -175,7 +177,8 @@ void RotateCropBlock(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeig
         }
         SampleEntries(path, src, srcWidth * 3, row.data(), row.size(), bounds, dst);
         for (const EdgeSample& e : edge) {
-            BlendAcrossEdge(src, srcWidth, place, e.sy, e.sx, row[e.x].rowFraction, row[e.x].colFraction, dst + e.x * 3);
+            BlendAcrossEdge(src, srcWidth, place, e.sy, e.sx, row[e.x].rowFraction, row[e.x].colFraction,
+                            dst + e.x * 3);
         }
         dst += row.size() * 3;
     }
@@ -183,7 +186,7 @@ void RotateCropBlock(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeig
 
 // The whole source is the block.
 void RotateCrop(uint8_t* dst, const uint8_t* src, int n, int outWidth, int outHeight, float angle, int radial) {
-    RotateCropBlock(dst, src, n, n, 0, n, outWidth, outHeight, angle, radial);
+    RotateCropBlock(dst, src, n, n, 0, 0, n, outWidth, outHeight, angle, radial);
 }
 
 }  // namespace zub

@@ -45,8 +45,8 @@ void CFishEyeDlg::ExtractView(uint8_t* cut, int32_t x, int32_t y) {
     const float theta = static_cast<float>(((angle + 90) % 360) * 0.00555 * 3.1416);
 
     // The turned window of the 960 x 960 block, read straight from the frame.
-    RotateCropBlock(m_pRotated.get(), m_pCorrected.get(), m_nFrameWidth, m_nFrameHeight, top * m_nFrameWidth + left,
-                    kBlockSide, kWindowWidth, kWindowHeight, theta, radial);
+    RotateCropBlock(m_pRotated.get(), m_pCorrected.get(), m_nFrameWidth, m_nFrameHeight, top, left, kBlockSide,
+                    kWindowWidth, kWindowHeight, theta, radial);
     ResizeBilinear(cut, m_pRotated.get(), kWindowWidth, kWindowHeight, kCutWidth, kCutHeight);
 }
 

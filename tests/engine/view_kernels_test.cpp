@@ -15,6 +15,7 @@ namespace zub {
 namespace {
 
 constexpr uint8_t kUnwritten = 77;
+constexpr uint8_t kGrey = 128;
 
 bool SamePixel(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, 3) == 0; }
 
@@ -212,14 +213,14 @@ TEST(RotateCropBlock, MatchesCopyBlockThenRotateCrop) {
         const int radial = std::uniform_int_distribution<int>(-700, 700)(rng);
         const std::vector<uint8_t> src = test::RandomImage(width, height, rng);
 
-        std::vector<uint8_t> block(static_cast<std::size_t>(n) * n * 3, kUnwritten);
-        CopyBlock(src.data(), width, height, start, block.data(), n, n);
+        // A block right of the frame has no start pixel of its own: it is all grey.
+        std::vector<uint8_t> block(static_cast<std::size_t>(n) * n * 3, kGrey);
+        if (left < width) CopyBlock(src.data(), width, height, start, block.data(), n, n);
         std::vector<uint8_t> twoStep(static_cast<std::size_t>(ow) * oh * 3, 0), fused(twoStep);
         reference::RotateCrop(twoStep.data(), block.data(), n, ow, oh, a, radial);
-        RotateCropBlock(fused.data(), src.data(), width, height, start, n, ow, oh, a, radial);
+        RotateCropBlock(fused.data(), src.data(), width, height, top, left, n, ow, oh, a, radial);
         ASSERT_EQ(fused, twoStep) << "frame " << width << "x" << height << " block " << n << " at (" << top << ", "
-                                  << left << ") window " << ow << "x" << oh << " angle " << a << " radial "
-                                  << radial;
+                                  << left << ") window " << ow << "x" << oh << " angle " << a << " radial " << radial;
     }
 }
 
