@@ -24,8 +24,12 @@ void ProcessedFrame(benchmark::State& state) {
     void* host = ZubHeadless_CreateWindow(720, 540);
     IFishEye* fisheye = IFishEye_Create();
     ZF_HWND viewer = fisheye->CreateWnd(0, static_cast<ZF_HWND>(host));
-    const ZF_RECT rect = {0, 0, 720, 540};
-    fisheye->MoveWnd(0, &rect);
+    // The viewer at its opening size (scale 1) or moved to 720 x 540, the size
+    // the reset command gives it.
+    if (state.range(4)) {
+        const ZF_RECT rect = {0, 0, 720, 540};
+        fisheye->MoveWnd(0, &rect);
+    }
     fisheye->SetDDrawMode(0, surface);
     ZubHeadless_SendMessage(viewer, kWmCommand, mode, 0);
     const FisheyeAlignInfo circle = {0, height / 2, width / 2, radius, radius, {}};
@@ -48,8 +52,9 @@ void ProcessedFrame(benchmark::State& state) {
 void Arguments(benchmark::internal::Benchmark* b) {
     for (const auto& size : {std::pair{640, 480}, std::pair{1280, 1024}, std::pair{2880, 2880}})
         for (int mode : {ID_MODE_M1, ID_MODE_M2, ID_MODE_M3})
-            for (int surface : {0, 1}) b->Args({size.first, size.second, mode, surface});
-    b->ArgNames({"width", "height", "mode", "surface"});
+            for (int surface : {0, 1})
+                for (int moved : {0, 1}) b->Args({size.first, size.second, mode, surface, moved});
+    b->ArgNames({"width", "height", "mode", "surface", "moved"});
     b->Unit(benchmark::kMillisecond);
 }
 
