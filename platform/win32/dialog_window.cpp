@@ -8,6 +8,8 @@
 #include <platform/dialog.h>
 #include <windows.h>
 
+#include <new>
+
 #include "component_module.h"
 
 namespace zub::platform {
@@ -26,7 +28,12 @@ struct DialogBackend {
         ::SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(dialog));
         const LONG_PTR original = ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProcedure));
         ::SetWindowLongPtrA(hWnd, DWLP_USER, original);
-        return dialog->OnInitDialog() ? TRUE : FALSE;
+        // No exception may unwind into the dialog manager.
+        try {
+            return dialog->OnInitDialog() ? TRUE : FALSE;
+        } catch (const std::bad_alloc&) {
+            return FALSE;
+        }
     }
 
     static LRESULT CALLBACK WindowProcedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
