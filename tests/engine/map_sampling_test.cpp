@@ -48,19 +48,25 @@ Trial RandomTrial(std::mt19937& rng) {
     return t;
 }
 
+// Every fast path the processor has gives the plain loop's bytes.
+void ExpectEveryPathMatchesThePlainLoop(const Trial& t, int trial) {
+    std::vector<uint8_t> plain(t.entries.size() * 3 + 8, 0);
+    SampleEntries(SamplePath::Plain, t.src.data(), t.width * 3, t.entries.data(), t.entries.size(), t.bounds,
+                  plain.data());
+    for (const SamplePath path : {SamplePath::Sse41, SamplePath::Avx2}) {
+        if (!SamplePathSupported(path)) continue;
+        std::vector<uint8_t> dst(plain.size(), 0);
+        SampleEntries(path, t.src.data(), t.width * 3, t.entries.data(), t.entries.size(), t.bounds, dst.data());
+        ASSERT_EQ(dst, plain) << "path " << static_cast<int>(path) << ", trial " << trial;
+    }
+}
+
 TEST(SampleEntries, EveryPathMatchesThePlainLoop) {
     std::mt19937 rng(71);
     for (int trial = 0; trial < 400; ++trial) {
         const Trial t = RandomTrial(rng);
-        std::vector<uint8_t> plain(t.entries.size() * 3 + 8, 0);
-        SampleEntries(SamplePath::Plain, t.src.data(), t.width * 3, t.entries.data(), t.entries.size(), t.bounds,
-                      plain.data());
-        for (const SamplePath path : {SamplePath::Sse41, SamplePath::Avx2}) {
-            if (!SamplePathSupported(path)) continue;
-            std::vector<uint8_t> dst(plain.size(), 0);
-            SampleEntries(path, t.src.data(), t.width * 3, t.entries.data(), t.entries.size(), t.bounds, dst.data());
-            ASSERT_EQ(dst, plain) << "path " << static_cast<int>(path) << ", trial " << trial;
-        }
+        ExpectEveryPathMatchesThePlainLoop(t, trial);
+        if (HasFatalFailure()) return;
     }
 }
 
@@ -78,15 +84,8 @@ TEST(SampleEntries, EveryPathMatchesThePlainLoopOverRunsOfGrey) {
                 t.entries[k].index = k % 3 ? -1 : static_cast<int32_t>(t.bounds.insideEnd);
             }
         }
-        std::vector<uint8_t> plain(t.entries.size() * 3 + 8, 0);
-        SampleEntries(SamplePath::Plain, t.src.data(), t.width * 3, t.entries.data(), t.entries.size(), t.bounds,
-                      plain.data());
-        for (const SamplePath path : {SamplePath::Sse41, SamplePath::Avx2}) {
-            if (!SamplePathSupported(path)) continue;
-            std::vector<uint8_t> dst(plain.size(), 0);
-            SampleEntries(path, t.src.data(), t.width * 3, t.entries.data(), t.entries.size(), t.bounds, dst.data());
-            ASSERT_EQ(dst, plain) << "path " << static_cast<int>(path) << ", trial " << trial;
-        }
+        ExpectEveryPathMatchesThePlainLoop(t, trial);
+        if (HasFatalFailure()) return;
     }
 }
 

@@ -3,6 +3,8 @@
 #ifndef ZUB_TESTS_WIN32_HOST_WINDOW_H
 #define ZUB_TESTS_WIN32_HOST_WINDOW_H
 
+#include <gtest/gtest.h>
+#include <platform/types.h>
 #include <windows.h>
 
 #include <functional>
@@ -26,6 +28,20 @@ private:
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs);
 // Dispatches what is queued now, without waiting.
 void PumpPending();
+
+// A dialog of the given kind shown in a host window, its first messages served.
+template <class Probe>
+class ShownDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dialog.Create(host.Get()));
+        dialog.ShowWindow(platform::kSwShow);
+        PumpPending();
+    }
+
+    HostWindow host;
+    Probe dialog;
+};
 
 }  // namespace zub::test
 

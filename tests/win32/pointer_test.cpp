@@ -35,17 +35,7 @@ private:
     };
 };
 
-class PointerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dialog.Create(host.Get()));
-        dialog.ShowWindow(platform::kSwShow);
-        PumpPending();
-    }
-
-    HostWindow host;
-    MoveProbe dialog;
-};
+using PointerTest = ShownDialogTest<MoveProbe>;
 
 TEST_F(PointerTest, CursorPositionIsInScreenCoordinates) {
     ASSERT_TRUE(::SetCursorPos(123, 234));

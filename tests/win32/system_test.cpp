@@ -32,17 +32,7 @@ private:
     };
 };
 
-class SystemTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dialog.Create(host.Get()));
-        dialog.ShowWindow(platform::kSwShow);
-        PumpPending();
-    }
-
-    HostWindow host;
-    InputProbe dialog;
-};
+using SystemTest = ShownDialogTest<InputProbe>;
 
 TEST_F(SystemTest, APostedCommandRunsOnlyWhenTheQueueIsServed) {
     ASSERT_TRUE(platform::PostMessage(dialog.GetSafeHwnd(), platform::kWmCommand, ID_MODE_M2, 0));
