@@ -2,13 +2,12 @@
 
 #include <platform/graphics.h>
 #include <platform/system.h>
-#include <resources/resource.h>
+#include <resource.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-#include "../viewer/module_state.h"
 
 namespace zub {
 
@@ -47,15 +46,15 @@ void AlgImg::SetImage(const uint8_t* pixels, int32_t width, int32_t height) {
     m_nImageHeight = height;
     m_nRefWidth = 1280;
     m_nRefHeight = 1024;
-    g_fAlgScale = static_cast<float>(width / 1280.0);
+    m_fAlgScale = static_cast<float>(width / 1280.0);
 }
 
 bool AlgImg::OnInitDialog() {
     Dialog::OnInitDialog();
     m_hDrawDib = DrawDibOpen();
-    g_nAlgRadius = 0;
-    g_nAlgOffsetX = 0;
-    g_nAlgOffsetY = 0;
+    m_nAlgRadius = 0;
+    m_nAlgOffsetX = 0;
+    m_nAlgOffsetY = 0;
     m_nRefRow = 485;
     m_nRefCol = 597;
     m_nRefRadius = 500;
@@ -63,7 +62,7 @@ bool AlgImg::OnInitDialog() {
     m_fFactorX = static_cast<float>(W / static_cast<double>(static_cast<float>(W * 0.375)));
     m_fFactorY = static_cast<float>(H / static_cast<double>(static_cast<float>(H * 0.375)));
     const float f0 = static_cast<float>(W) / static_cast<float>(static_cast<int32_t>(W * 0.375));
-    g_nAlgRadius = static_cast<int32_t>(static_cast<float>(m_nRefRadius) / f0);
+    m_nAlgRadius = static_cast<int32_t>(static_cast<float>(m_nRefRadius) / f0);
     // OK before any pointer move applies the starting circle, as a first move
     // at the start would.
     UpdateResults(PointerCentre());
@@ -81,17 +80,17 @@ bool AlgImg::OnInitDialog() {
 }
 
 Point AlgImg::PointerCentre() const {
-    return {static_cast<int32_t>(m_nRefCol / m_fFactorX + g_nAlgOffsetX),
-            static_cast<int32_t>(m_nRefRow / m_fFactorY + g_nAlgOffsetY)};
+    return {static_cast<int32_t>(m_nRefCol / m_fFactorX + m_nAlgOffsetX),
+            static_cast<int32_t>(m_nRefRow / m_fFactorY + m_nAlgOffsetY)};
 }
 
 void AlgImg::UpdateResults(Point centre) {
-    const double F = m_fFactorX, Fy = m_fFactorY, s = g_fAlgScale;
+    const double F = m_fFactorX, Fy = m_fFactorY, s = m_fAlgScale;
     m_nResultCol = static_cast<int32_t>(centre.x * F * s);
     // Rows scale with the frame height, so frames other than 5:4 get the
     // circle the user fitted.
     m_nResultRow = static_cast<int32_t>(centre.y * Fy * m_nImageHeight / 1024.0);
-    m_nResultRadius = static_cast<int32_t>(g_nAlgRadius * F * s);
+    m_nResultRadius = static_cast<int32_t>(m_nAlgRadius * F * s);
 }
 
 void AlgImg::DrawPreview(const uint8_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y, int32_t dstWidth,
@@ -131,7 +130,7 @@ void AlgImg::DrawCircle(Hdc hdc, int32_t radius, int32_t offsetX, int32_t offset
 void AlgImg::Redraw() {
     DrawPreview(m_pImage, m_nImageWidth, m_nImageHeight, 0, 0, kPreviewWidth, kPreviewHeight);
     WindowDC dc(GetSafeHwnd());
-    DrawCircle(dc.Get(), g_nAlgRadius, g_nAlgOffsetX, g_nAlgOffsetY, m_nRefWidth, m_nRefHeight, m_nRefRow, m_nRefCol);
+    DrawCircle(dc.Get(), m_nAlgRadius, m_nAlgOffsetX, m_nAlgOffsetY, m_nRefWidth, m_nRefHeight, m_nRefRow, m_nRefCol);
 }
 
 intptr_t AlgImg::OnPaint(const Message&) {
@@ -141,14 +140,14 @@ intptr_t AlgImg::OnPaint(const Message&) {
 }
 
 intptr_t AlgImg::OnLButtonDown(const Message&) {
-    g_bAlgDragging = true;
+    m_bAlgDragging = true;
     // A release outside the dialog still ends the drag.
     SetCapture();
     return Default();
 }
 
 intptr_t AlgImg::OnLButtonUp(const Message&) {
-    g_bAlgDragging = false;
+    m_bAlgDragging = false;
     ReleaseCapture();
     return Default();
 }
@@ -158,19 +157,19 @@ intptr_t AlgImg::OnMouseMove(const Message& message) {
     const Point centre = PointerCentre();
     const int32_t dx = std::abs(p.x - centre.x), dy = std::abs(p.y - centre.y);
     const int32_t d = static_cast<int32_t>(std::sqrt(static_cast<float>(dx * dx + dy * dy)));
-    if (g_bAlgDragging) {
-        if (g_bAlgSizeV || g_bAlgSizeH) {
-            g_nAlgRadius = d;
-        } else if (g_bAlgMove) {
-            g_nAlgOffsetX += p.x - g_nAlgLastX;
-            g_nAlgOffsetY += p.y - g_nAlgLastY;
+    if (m_bAlgDragging) {
+        if (m_bAlgSizeV || m_bAlgSizeH) {
+            m_nAlgRadius = d;
+        } else if (m_bAlgMove) {
+            m_nAlgOffsetX += p.x - m_nAlgLastX;
+            m_nAlgOffsetY += p.y - m_nAlgLastY;
         }
-        if (g_nAlgRadius < kMinRadius) g_nAlgRadius = kMinRadius;
+        if (m_nAlgRadius < kMinRadius) m_nAlgRadius = kMinRadius;
         Redraw();
     }
     UpdateResults(centre);
 
-    const int32_t r = g_nAlgRadius;
+    const int32_t r = m_nAlgRadius;
     const bool onRim = d > r - kRimHalfWidth && d < r + kRimHalfWidth;
     Zone zone = kZoneNone;
     if (d < r - kRimHalfWidth) {
@@ -180,16 +179,16 @@ intptr_t AlgImg::OnMouseMove(const Message& message) {
     } else if (onRim && dy > r * 0.5) {
         zone = kZoneSizeV;
     }
-    g_bAlgMove = zone == kZoneMove;
-    g_bAlgSizeH = zone == kZoneSizeH;
-    g_bAlgSizeV = zone == kZoneSizeV;
+    m_bAlgMove = zone == kZoneMove;
+    m_bAlgSizeH = zone == kZoneSizeH;
+    m_bAlgSizeV = zone == kZoneSizeV;
     const Hcursor replaced = SetClassCursor(GetSafeHwnd(), m_cursors[zone]);
     if (!m_cursorInstalled) {
         m_previousCursor = replaced;
         m_cursorInstalled = true;
     }
-    g_nAlgLastX = p.x;
-    g_nAlgLastY = p.y;
+    m_nAlgLastX = p.x;
+    m_nAlgLastY = p.y;
     return Default();
 }
 

@@ -1,12 +1,12 @@
 #include <benchmark/benchmark.h>
 #include <zubfisheye/engine.h>
+#include <zubfisheye/rotate_block.h>
 
 #include <cmath>
 #include <vector>
 
 #include "../engine/map_sampling.h"
 #include "../engine/reference.h"
-#include "../engine/rotate_block.h"
 #include "bench_frames.h"
 #include "best_of.h"
 

@@ -1,14 +1,21 @@
 #include "test_access.h"
 
+#include <alg_img.h>
+#include <host_handles.h>
+#include <module_state.h>
+#include <zub_ddraw_manager2.h>
+
 #include <cstring>
 #include <vector>
 
-#include "../display/zub_ddraw_manager2.h"
-#include "../viewer/module_state.h"
 #include "zub_ifisheye.h"
 
 extern "C" FISHEYE_EXPORT zub::CFishEyeDlg* ZubFisheyeTest_Viewer(IFishEye* pFishEye) {
     return pFishEye ? static_cast<zub::ZubIFishEye*>(pFishEye)->Viewer() : nullptr;
+}
+
+extern "C" FISHEYE_EXPORT zub::AlgImg* ZubFisheyeTest_Alignment(ZF_HWND dialog) {
+    return dynamic_cast<zub::AlgImg*>(zub::platform::Dialog::FromHandle(zub::FromHost(dialog)));
 }
 
 namespace {
@@ -81,13 +88,15 @@ extern "C" FISHEYE_EXPORT bool ZubFisheyeTest_ManagerDraw(zub::CZubDDrawManager2
                                                           const uint8_t* pixels, int32_t width, int32_t height,
                                                           int32_t format, const ZF_RECT* destination, bool bMode11,
                                                           int32_t* pnError) {
-    return manager->Draw(window, pixels, width, height, format, destination, bMode11, 0, pnError);
+    if (!destination) return manager->Draw(FromHost(window), pixels, width, height, format, nullptr, bMode11, 0, pnError);
+    const platform::Rect rect = {destination->left, destination->top, destination->right, destination->bottom};
+    return manager->Draw(FromHost(window), pixels, width, height, format, &rect, bMode11, 0, pnError);
 }
 
 extern "C" FISHEYE_EXPORT bool ZubFisheyeTest_ManagerPrepare(zub::CZubDDrawManager2* manager, ZF_HWND window,
                                                              int32_t width, int32_t height, int32_t format,
                                                              int32_t* pnError) {
-    return manager->Prepare(window, width, height, format, pnError);
+    return manager->Prepare(FromHost(window), width, height, format, pnError);
 }
 
 extern "C" FISHEYE_EXPORT void ZubFisheyeTest_ManagerClose(zub::CZubDDrawManager2* manager) { manager->Close(); }

@@ -6,6 +6,7 @@
 #include <ZubFisheye.h>
 
 namespace zub {
+class AlgImg;
 class CFishEyeDlg;
 class CZubDDrawManager2;
 }  // namespace zub
@@ -13,6 +14,8 @@ class CZubDDrawManager2;
 extern "C" {
 // The viewer of a component, or null.
 FISHEYE_EXPORT zub::CFishEyeDlg* ZubFisheyeTest_Viewer(IFishEye* pFishEye);
+// The Image Alignment dialog of a dialog window, or null.
+FISHEYE_EXPORT zub::AlgImg* ZubFisheyeTest_Alignment(ZF_HWND dialog);
 // The address of a module-level variable by its name (e.g. "g_nCurX"), or null.
 FISHEYE_EXPORT void* ZubFisheyeTest_Global(const char* name);
 // Puts every module-level variable back to its value at load.

@@ -1,8 +1,9 @@
 #include "zub_ifisheye.h"
 
-#include <new>
+#include <fisheye_dlg.h>
+#include <host_handles.h>
 
-#include "../viewer/fisheye_dlg.h"
+#include <new>
 
 namespace zub {
 
@@ -26,14 +27,14 @@ ZF_HWND ZubIFishEye::CreateWnd(int32_t, ZF_HWND hParent) {
     try {
         m_pDlg = std::make_unique<CFishEyeDlg>();
         // Without a window the viewer object stays until DestroyWnd, but no viewer lives.
-        if (!m_pDlg->Create(hParent)) return nullptr;
+        if (!m_pDlg->Create(FromHost(hParent))) return nullptr;
     } catch (const std::bad_alloc&) {
         m_pDlg.reset();
         return nullptr;
     }
     g_pViewerOwner = this;
     m_pDlg->ShowWindow(platform::kSwShow);
-    return m_pDlg->GetSafeHwnd();
+    return ToHost(m_pDlg->GetSafeHwnd());
 }
 
 void ZubIFishEye::DestroyWnd(int32_t) {

@@ -1,4 +1,5 @@
 #include <zubfisheye/engine.h>
+#include <zubfisheye/rotate_block.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -7,7 +8,6 @@
 #include "bilinear.h"
 #include "map_sampling.h"
 #include "rotate.h"
-#include "rotate_block.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>

@@ -2,11 +2,12 @@
 // popup, runs the component's own choices and posts every other one to the host.
 #include <platform/menu.h>
 #include <platform/system.h>
-#include <resources/resource.h>
+#include <resource.h>
 
 #include <utility>
 
 #include "fisheye_dlg.h"
+#include "host_handles.h"
 
 namespace zub {
 
@@ -64,8 +65,9 @@ bool CFishEyeDlg::DispatchMenuCommand(int id) {
 intptr_t CFishEyeDlg::OnRButtonDown(const Message&) {
     const Point cursor = platform::GetCursorPos();
     if (!m_pHost) return Default();
-    Hwnd target = nullptr;
-    const Hmenu menu = m_pHost->GetContextMenu(false, &target);
+    ZF_HWND hostTarget = nullptr;
+    const Hmenu menu = FromHost(m_pHost->GetContextMenu(false, &hostTarget));
+    const Hwnd target = FromHost(hostTarget);
     int id = 0;
     if (menu) {
         // The entry is taken out again afterwards, so the host's menu stays as

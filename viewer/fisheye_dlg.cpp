@@ -3,7 +3,7 @@
 #include "fisheye_dlg.h"
 
 #include <platform/graphics.h>
-#include <resources/resource.h>
+#include <resource.h>
 
 #include "module_state.h"
 

@@ -4,13 +4,13 @@
 #define ZUB_VIEWER_FISHEYE_DLG_H
 
 #include <ZubFisheye.h>
+#include <display_library.h>
 #include <platform/dialog.h>
 #include <zubfisheye/engine.h>
+#include <zub_ddraw_manager2.h>
 
 #include <cstdint>
 
-#include "../display/display_library.h"
-#include "../display/zub_ddraw_manager2.h"
 #include "image_buffer.h"
 #include "layout.h"
 

@@ -26,9 +26,9 @@ int32_t g_nPanTimer = 0;
 int32_t g_nSavedCenterRow = 0, g_nSavedCenterCol = 0, g_nSavedRadius = 0;
 
 namespace {
-ZF_RECT g_rcDraw = {0, 0, 0, 0};
+platform::Rect g_rcDraw = {0, 0, 0, 0};
 }
-ZF_RECT* g_prcDraw = &g_rcDraw;
+platform::Rect* g_prcDraw = &g_rcDraw;
 
 int32_t g_nDownX = 160, g_nDownY = 120;
 int32_t g_nLastX = 0, g_nLastY = 0;

@@ -4,7 +4,7 @@
 #ifndef ZUB_VIEWER_MODULE_STATE_H
 #define ZUB_VIEWER_MODULE_STATE_H
 
-#include <ZubFisheye.h>
+#include <platform/types.h>
 
 #include <cstdint>
 
@@ -38,7 +38,7 @@ extern int32_t g_nPanTimer;
 extern int32_t g_nSavedCenterRow, g_nSavedCenterCol, g_nSavedRadius;
 
 // Destination rectangle of the surface path.
-extern ZF_RECT* g_prcDraw;
+extern platform::Rect* g_prcDraw;
 
 // Mouse state.
 extern int32_t g_nDownX, g_nDownY;

@@ -1,8 +1,9 @@
 // Pan positions turned into 320 x 240 cuts of the corrected frame, and the
 // AutoPan view that turns by itself.
+#include <zubfisheye/rotate_block.h>
+
 #include <algorithm>
 
-#include "../engine/rotate_block.h"
 #include "fisheye_dlg.h"
 #include "module_state.h"
 

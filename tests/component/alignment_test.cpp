@@ -1,5 +1,7 @@
 // Fitting the fisheye circle in the Image Alignment dialog, and what the
 // viewer and the host get from it.
+#include <alg_img.h>
+
 #include <cstring>
 
 #include "camera_fixture.h"
@@ -39,6 +41,11 @@ protected:
         ZubHeadless_SendMessage(dialog, kWmLButtonDown, 1, MakeLParam(x, y));
     }
     static void Up(void* dialog, int x, int y) { ZubHeadless_SendMessage(dialog, kWmLButtonUp, 0, MakeLParam(x, y)); }
+    static AlgImg& Alg(void* dialog) {
+        AlgImg* alg = ZubFisheyeTest_Alignment(static_cast<ZF_HWND>(dialog));
+        if (!alg) throw std::logic_error("no alignment dialog");
+        return *alg;
+    }
     static std::string CursorOf(void* dialog) {
         char name[128] = {};
         ZubHeadless_GetCursorName(dialog, name, sizeof name);
@@ -115,8 +122,8 @@ TEST_F(AlignmentTest, MovingAndShrinkingTheCircle) {
             Down(d, 223, 181);
             Move(d, 233, 176, true);
             Up(d, 233, 176);
-            EXPECT_EQ(Global<int32_t>("g_nAlgOffsetX"), 10);
-            EXPECT_EQ(Global<int32_t>("g_nAlgOffsetY"), -5);
+            EXPECT_EQ(Alg(d).m_nAlgOffsetX, 10);
+            EXPECT_EQ(Alg(d).m_nAlgOffsetY, -5);
             // Take the rim left of the new centre and pull it in to 30: the
             // radius stops at 50.
             Move(d, 233 - 187, 176);
@@ -124,7 +131,7 @@ TEST_F(AlignmentTest, MovingAndShrinkingTheCircle) {
             Down(d, 233 - 187, 176);
             Move(d, 233 - 30, 176, true);
             Up(d, 233 - 30, 176);
-            EXPECT_EQ(Global<int32_t>("g_nAlgRadius"), 50);
+            EXPECT_EQ(Alg(d).m_nAlgRadius, 50);
             Move(d, 400, 300);
         },
         kIdOk);
@@ -153,9 +160,9 @@ TEST_F(AlignmentTest, PointerZonesAndTheirCursors) {
             for (const ZoneCase& c : cases) {
                 Move(d, c.x, c.y);
                 EXPECT_EQ(CursorOf(d), c.cursor) << c.x << "," << c.y;
-                EXPECT_EQ(Global<bool>("g_bAlgMove"), std::string(c.cursor) == "move");
-                EXPECT_EQ(Global<bool>("g_bAlgSizeH"), std::string(c.cursor) == "size-horizontal");
-                EXPECT_EQ(Global<bool>("g_bAlgSizeV"), std::string(c.cursor) == "size-vertical");
+                EXPECT_EQ(Alg(d).m_bAlgMove, std::string(c.cursor) == "move");
+                EXPECT_EQ(Alg(d).m_bAlgSizeH, std::string(c.cursor) == "size-horizontal");
+                EXPECT_EQ(Alg(d).m_bAlgSizeV, std::string(c.cursor) == "size-vertical");
             }
         },
         kIdCancel);

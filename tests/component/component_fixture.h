@@ -4,17 +4,16 @@
 #define ZUB_TESTS_COMPONENT_FIXTURE_H
 
 #include <ZubFisheye.h>
+#include <fisheye_dlg.h>
 #include <gtest/gtest.h>
+#include <resource.h>
+#include <test_access.h>
 #include <zubfisheye/headless.h>
 
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "component/test_access.h"
-#include "resources/resource.h"
-#include "viewer/fisheye_dlg.h"
 
 namespace zub::test {
 

@@ -25,7 +25,7 @@ TEST_F(ComponentTest, CreateWndOpensAShownChildInM1WithTheFrameTimer) {
     ZF_HWND window = Open();
     ASSERT_NE(window, nullptr);
     CFishEyeDlg& viewer = Viewer();
-    EXPECT_EQ(viewer.GetSafeHwnd(), window);
+    EXPECT_EQ(static_cast<void*>(viewer.GetSafeHwnd()), window);
     EXPECT_TRUE(ZubHeadless_IsWindowVisible(window));
     EXPECT_TRUE(viewer.m_bModeM1);
     EXPECT_FALSE(viewer.m_bModeM2 || viewer.m_bModeM3 || viewer.m_bNewFrame || viewer.m_bSurfaceMode);
@@ -296,7 +296,7 @@ TEST_F(ComponentTest, ResetBeforeAnyFrameKeepsTheCircle) {
 TEST_F(ComponentTest, TheHiddenOkButtonResetsAndStaysHidden) {
     Open();
     CFishEyeDlg& v = Viewer();
-    ZF_HWND button = v.m_btnOK.GetSafeHwnd();
+    void* button = v.m_btnOK.GetSafeHwnd();
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(ZubHeadless_IsWindowVisible(button));
     Command(ID_MODE_M2);
@@ -361,7 +361,7 @@ TEST_F(ComponentTest, ASecondCreateWndReplacesTheFirstViewer) {
     ZF_HWND second = Open();
     EXPECT_FALSE(ZubHeadless_IsWindow(first));
     EXPECT_TRUE(ZubHeadless_IsWindow(second));
-    EXPECT_EQ(Viewer().GetSafeHwnd(), second);
+    EXPECT_EQ(static_cast<void*>(Viewer().GetSafeHwnd()), second);
 }
 
 TEST_F(ComponentTest, AViewerThatGotNoWindowBlocksNoOther) {

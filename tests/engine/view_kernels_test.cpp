@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <zubfisheye/engine.h>
+#include <zubfisheye/rotate_block.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,6 @@
 
 #include "engine_test_util.h"
 #include "reference.h"
-#include "rotate_block.h"
 
 namespace zub {
 namespace {

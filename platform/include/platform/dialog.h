@@ -67,6 +67,8 @@ public:
     void EndDialog(intptr_t result);
     bool DestroyWindow();
     Hwnd GetSafeHwnd() const { return m_hWnd; }
+    // The dialog object of a window this framework made, or null.
+    static Dialog* FromHandle(Hwnd hWnd);
     int TemplateId() const { return m_templateId; }
 
     // Services on this dialog's own window.

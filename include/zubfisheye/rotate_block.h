@@ -1,7 +1,7 @@
 // The view extraction's turn cut straight out of the frame: RotateCrop of a
 // square block of a larger image, without copying the block first.
-#ifndef ZUBFISHEYE_ENGINE_ROTATE_BLOCK_H
-#define ZUBFISHEYE_ENGINE_ROTATE_BLOCK_H
+#ifndef ZUBFISHEYE_ROTATE_BLOCK_H
+#define ZUBFISHEYE_ROTATE_BLOCK_H
 
 #include <cstdint>
 

@@ -2,9 +2,9 @@
 // bottom-up bitmap, or through the display library's surface presenter.
 #include <platform/graphics.h>
 
-#include "../viewer/fisheye_dlg.h"
-#include "../viewer/layout.h"
-#include "../viewer/module_state.h"
+#include "fisheye_dlg.h"
+#include "layout.h"
+#include "module_state.h"
 
 namespace zub {
 

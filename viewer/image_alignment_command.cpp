@@ -1,10 +1,10 @@
 // The viewer's Image Alignment command: runs the dialog, applies the circle,
 // tells the host, and has the maps rebuilt for it.
+#include <alignment.h>
 #include <platform/graphics.h>
 
-#include "../viewer/fisheye_dlg.h"
-#include "../viewer/module_state.h"
-#include "alg_img.h"
+#include "fisheye_dlg.h"
+#include "module_state.h"
 
 namespace zub {
 
@@ -14,20 +14,16 @@ void CFishEyeDlg::OnImageAlignment() {
     SetMode(false, false, false);
     m_bNewFrame = false;
     if (!m_pFrame) return;
-    AlgImg dialog(this);
-    dialog.SetImage(m_pFrame.get(), m_nFrameWidth, m_nFrameHeight);
     m_bAligning = true;
-    const intptr_t result = dialog.DoModal();
+    const std::optional<Circle> circle = RunAlignment(this, {m_pFrame.get(), m_nFrameWidth, m_nFrameHeight},
+                                                      {m_nCenterRow, m_nCenterCol, m_nRadius, m_nRadiusV});
     m_bAligning = false;
-    if (result == -1) {
+    if (!circle) {
         // Nothing was shown, so nothing is applied.
         SetMode(true, false, false);
         return;
     }
-    // A circle dragged far beyond the frame keeps the one in force.
-    if (CircleFitsFrame(dialog.m_nOutRow, dialog.m_nOutCol, dialog.m_nOutRadius, dialog.m_nOutRadius, m_nFrameWidth,
-                        m_nFrameHeight))
-        SetCircle(dialog.m_nOutRow, dialog.m_nOutCol, dialog.m_nOutRadius, dialog.m_nOutRadius);
+    SetCircle(circle->centerRow, circle->centerCol, circle->radius, circle->radiusV);
     m_alignInfo.nCenterRow = m_nCenterRow;
     m_alignInfo.nCenterCol = m_nCenterCol;
     m_alignInfo.nRadius = m_nRadius;
