@@ -1,5 +1,5 @@
 // What the behaviour tests of the headless build may read and change of the
-// component's inner state. Not part of the Windows DLL.
+// component's inner state. Only in a headless build with the test hooks.
 #ifndef ZUB_COMPONENT_TEST_ACCESS_H
 #define ZUB_COMPONENT_TEST_ACCESS_H
 
@@ -9,17 +9,19 @@ namespace zub {
 class AlgImg;
 class CFishEyeDlg;
 class CZubDDrawManager2;
+struct ViewerState;
 }  // namespace zub
 
 extern "C" {
 // The viewer of a component, or null.
 FISHEYE_EXPORT zub::CFishEyeDlg* ZubFisheyeTest_Viewer(IFishEye* pFishEye);
+// The interaction state of a component's viewer; for a null component, the
+// state the next viewer created starts from. Null for a component without viewer.
+FISHEYE_EXPORT zub::ViewerState* ZubFisheyeTest_State(IFishEye* pFishEye);
+// The state the next viewer starts from back to the values at load.
+FISHEYE_EXPORT void ZubFisheyeTest_ResetInheritedState();
 // The Image Alignment dialog of a dialog window, or null.
 FISHEYE_EXPORT zub::AlgImg* ZubFisheyeTest_Alignment(ZF_HWND dialog);
-// The address of a module-level variable by its name (e.g. "g_nCurX"), or null.
-FISHEYE_EXPORT void* ZubFisheyeTest_Global(const char* name);
-// Puts every module-level variable back to its value at load.
-FISHEYE_EXPORT void ZubFisheyeTest_RestoreModuleState();
 
 // A surface presenter manager of its own, to drive the display library
 // directly with every argument and error code.

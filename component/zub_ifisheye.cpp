@@ -7,21 +7,12 @@
 
 namespace zub {
 
-namespace {
-
-// The viewer state is module-wide, so one viewer may live at a time; this is
-// the object that owns it.
-const ZubIFishEye* g_pViewerOwner = nullptr;
-
-}  // namespace
-
 ZubIFishEye::ZubIFishEye() = default;
 
 ZubIFishEye::~ZubIFishEye() { DestroyWnd(0); }
 
 ZF_HWND ZubIFishEye::CreateWnd(int32_t, ZF_HWND hParent) {
     if (!hParent) return nullptr;
-    if (g_pViewerOwner && g_pViewerOwner != this) return nullptr;
     DestroyWnd(0);
     // No exception may unwind into the host.
     try {
@@ -32,7 +23,6 @@ ZF_HWND ZubIFishEye::CreateWnd(int32_t, ZF_HWND hParent) {
         m_pDlg.reset();
         return nullptr;
     }
-    g_pViewerOwner = this;
     m_pDlg->ShowWindow(platform::kSwShow);
     return ToHost(m_pDlg->GetSafeHwnd());
 }
@@ -41,7 +31,6 @@ void ZubIFishEye::DestroyWnd(int32_t) {
     if (!m_pDlg) return;
     m_pDlg->DestroyWindow();
     m_pDlg.reset();
-    if (g_pViewerOwner == this) g_pViewerOwner = nullptr;
 }
 
 bool ZubIFishEye::SetHost(IFishEyeHost* pHost) {

@@ -5,13 +5,13 @@
 #include <platform/graphics.h>
 #include <resource.h>
 
-#include "module_state.h"
+#include "inherited_state.h"
 
 namespace zub {
 
 using namespace platform;
 
-CFishEyeDlg::CFishEyeDlg(Dialog* parent) : Dialog(IDD_FISHEYE_VIEWER, parent) {}
+CFishEyeDlg::CFishEyeDlg(Dialog* parent) : Dialog(IDD_FISHEYE_VIEWER, parent), m_state(InheritedState()) {}
 
 CFishEyeDlg::~CFishEyeDlg() = default;
 
@@ -19,9 +19,7 @@ void CFishEyeDlg::DoDataExchange() { m_btnOK.Attach(GetDlgItem(IDC_FISHEYE_OK));
 
 bool CFishEyeDlg::OnInitDialog() {
     Dialog::OnInitDialog();
-    m_bModeM1 = true;
-    m_bModeM2 = false;
-    m_bModeM3 = false;
+    m_state.mode = Mode::kM1;
     m_bNewFrame = false;
     m_pFrame.Release();
     m_pLensMap.Release();
@@ -30,8 +28,8 @@ bool CFishEyeDlg::OnInitDialog() {
     m_bSurfaceMode = false;
     SetTimer(kFrameTimer, kTimerPeriodMs);
     const Rect client = GetClientRect();
-    g_nInitCx = client.right - client.left;
-    g_nInitCy = client.bottom - client.top;
+    m_state.initCx = client.right - client.left;
+    m_state.initCy = client.bottom - client.top;
     m_hDisplayLib = DisplayLibrary::Instance().module;
     return true;
 }
@@ -56,16 +54,18 @@ intptr_t CFishEyeDlg::OnDestroy(const Message&) {
     const intptr_t result = Default();
     DrawDibClose(m_hDrawDib);
     m_hDrawDib = nullptr;
-    g_bMapReady = false;
-    g_bAutoPan = false;
+    m_state.mapReady = false;
+    m_state.autoPan = false;
     // The converter goes with the viewer whether or not frames arrived.
     m_pColor.Release();
     if (m_pFrame) {
         ReleaseWorkingBuffers();
         KillTimer(kFrameTimer);
-        KillTimer(static_cast<uintptr_t>(g_nPanTimer));
+        KillTimer(static_cast<uintptr_t>(m_state.panTimer));
         m_pFrame.Release();
     }
+    // The next viewer starts from what this one leaves.
+    LeaveState(m_state);
     return result;
 }
 
@@ -76,15 +76,14 @@ void CFishEyeDlg::OnOKButton() {
 
 void CFishEyeDlg::OnResetView() {
     InvalidateAllWindows();
-    m_bModeM1 = true;
-    m_bModeM2 = false;
-    m_bModeM3 = false;
+    m_state.mode = Mode::kM1;
     // The rebuilt maps follow the saved circle; a zero circle is never restored
     // over a usable one.
-    g_bRebuildMap = true;
-    if (g_nSavedRadius > 0) SetCircle(g_nSavedCenterRow, g_nSavedCenterCol, g_nSavedRadius, g_nSavedRadius);
+    m_state.rebuildMap = true;
+    const SavedCircle saved = m_state.savedCircle;
+    if (saved.radius > 0) SetCircle(saved.centerRow, saved.centerCol, saved.radius, saved.radius);
     MoveWindow(0, 0, 720, 540, true);
-    g_bViewsInit = false;
+    m_state.viewsInit = false;
 }
 
 intptr_t CFishEyeDlg::WindowProc(const Message& message) {

@@ -6,13 +6,14 @@
 #include <ZubFisheye.h>
 #include <display_library.h>
 #include <platform/dialog.h>
-#include <zubfisheye/engine.h>
 #include <zub_ddraw_manager2.h>
+#include <zubfisheye/engine.h>
 
 #include <cstdint>
 
 #include "image_buffer.h"
 #include "layout.h"
+#include "viewer_state.h"
 
 namespace zub {
 
@@ -69,9 +70,6 @@ public:
     platform::Hdrawdib m_hDrawDib = nullptr;
     ByteBuffer m_pFrame;
     bool m_bSurfaceMode = false;
-    bool m_bModeM1 = false;
-    bool m_bModeM2 = false;
-    bool m_bModeM3 = false;
     bool m_bNewFrame = false;
     int32_t m_nCenterRow = 0;
     int32_t m_nCenterCol = 0;
@@ -82,6 +80,9 @@ public:
     CZubDDrawManager2 m_ddraw;
     ColorConverterHandle m_pColor;
     platform::Control m_btnOK;
+    // Scale, positions, zoom steps, AutoPan, map and mouse state and the mode:
+    // what the viewer destroyed last left, at construction.
+    ViewerState m_state;
     // The alignment dialog is up and shows m_pFrame.
     bool m_bAligning = false;
     // Reordered and converted copies of the image being drawn, kept between
@@ -120,7 +121,6 @@ public:
     void OnReleaseBuffers();
     void OnImageAlignment();
 
-
 protected:
     void DoDataExchange() override;
     bool OnInitDialog() override;
@@ -134,7 +134,6 @@ private:
     void AllocMissingFixedBuffers();
     void ReleaseWorkingBuffers();
     void SetCircle(int32_t row, int32_t col, int32_t radius, int32_t radiusV);
-    void SetMode(bool m1, bool m2, bool m3);
 
     // The frame pipeline.
     void UpdateScale();
@@ -168,9 +167,11 @@ private:
     intptr_t OnRButtonDown(const platform::Message& message);
     void HitTestM1();
     void HitTestM2();
-    platform::Point DragPositionM1(int32_t dx, int32_t dy, int32_t x, int32_t y);
-    platform::Point DragPositionM2(int32_t dx, int32_t dy, int32_t x, int32_t y);
-    void RedrawDraggedView(int32_t view);
+    Position DragPositionM1(int32_t dx, int32_t dy, int32_t x, int32_t y);
+    Position DragPositionM2(int32_t dx, int32_t dy, int32_t x, int32_t y);
+    // The drag of the view pressed on; see mouse.cpp.
+    Position TakeDrag(View v, int32_t dx, int32_t dy, Position home, int32_t lowest, int32_t highest);
+    void RedrawDraggedView(View view);
 };
 
 }  // namespace zub

@@ -4,14 +4,13 @@
 #include <platform/graphics.h>
 
 #include "fisheye_dlg.h"
-#include "module_state.h"
 
 namespace zub {
 
 void CFishEyeDlg::OnImageAlignment() {
     platform::InvalidateAllWindows();
     // Ticks during the dialog draw nothing.
-    SetMode(false, false, false);
+    m_state.mode = Mode::kNone;
     m_bNewFrame = false;
     if (!m_pFrame) return;
     m_bAligning = true;
@@ -20,7 +19,7 @@ void CFishEyeDlg::OnImageAlignment() {
     m_bAligning = false;
     if (!circle) {
         // Nothing was shown, so nothing is applied.
-        SetMode(true, false, false);
+        m_state.mode = Mode::kM1;
         return;
     }
     SetCircle(circle->centerRow, circle->centerCol, circle->radius, circle->radiusV);
@@ -29,12 +28,12 @@ void CFishEyeDlg::OnImageAlignment() {
     m_alignInfo.nRadius = m_nRadius;
     m_alignInfo.nRadiusV = m_nRadiusV;
     if (m_pHost) m_pHost->Notify(0, FISHEYE_KIND_ALIGNINFO, sizeof(FisheyeAlignInfo), &m_alignInfo);
-    g_bViewsInit = false;
-    g_bMapReady = false;
+    m_state.viewsInit = false;
+    m_state.mapReady = false;
     m_bNewFrame = true;
-    SetMode(true, false, false);
-    g_fScaleX = 1.0f;
-    g_fScaleY = 1.0f;
+    m_state.mode = Mode::kM1;
+    m_state.scaleX = 1.0f;
+    m_state.scaleY = 1.0f;
 }
 
 }  // namespace zub

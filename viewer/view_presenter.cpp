@@ -4,7 +4,6 @@
 
 #include "fisheye_dlg.h"
 #include "layout.h"
-#include "module_state.h"
 
 namespace zub {
 
@@ -40,9 +39,9 @@ void CFishEyeDlg::Present(const uint8_t* pixels, Size source, int32_t x, int32_t
     FlipFrame(pixels, m_presentScratch.get(), source.width, source.height, false);
     if (ColorConverter* converter = m_pColor.get())
         converter->Convert(m_presentScratch.get(), m_convertScratch.get(), source.width, source.height);
-    *g_prcDraw = {x, y, x + destination.width, y + destination.height};
-    m_ddraw.Draw(GetSafeHwnd(), m_convertScratch.get(), source.width, source.height, kSurfaceFormat, g_prcDraw, false,
-                 0, nullptr);
+    m_state.rcDraw = {x, y, x + destination.width, y + destination.height};
+    m_ddraw.Draw(GetSafeHwnd(), m_convertScratch.get(), source.width, source.height, kSurfaceFormat, &m_state.rcDraw,
+                 false, 0, nullptr);
 }
 
 void CFishEyeDlg::DrawBitmap(const uint8_t* bits, int32_t srcWidth, int32_t srcHeight, int32_t x, int32_t y,

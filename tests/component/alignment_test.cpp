@@ -82,14 +82,14 @@ TEST_F(AlignmentTest, AMoveAtTheStartGivesTheReferenceCircle) {
     ExpectCircle(482, 594, 498);
     // The viewer shows M1 anew with its maps rebuilt on the next tick.
     CFishEyeDlg& v = Viewer();
-    EXPECT_TRUE(v.m_bModeM1 && !v.m_bModeM2 && !v.m_bModeM3);
+    EXPECT_EQ(v.m_state.mode, Mode::kM1);
     EXPECT_TRUE(v.m_bNewFrame);
-    EXPECT_FALSE(Global<bool>("g_bMapReady"));
-    EXPECT_FALSE(Global<bool>("g_bViewsInit"));
-    EXPECT_EQ(Global<float>("g_fScaleX"), 1.0f);
+    EXPECT_FALSE(State().mapReady);
+    EXPECT_FALSE(State().viewsInit);
+    EXPECT_EQ(State().scaleX, 1.0f);
     EXPECT_FALSE(ZubHeadless_IsWindow(m_dialog));
     Tick();
-    EXPECT_TRUE(Global<bool>("g_bMapReady"));
+    EXPECT_TRUE(State().mapReady);
 }
 
 TEST_F(AlignmentTest, OkWithoutAnyMoveAppliesTheStartingCircle) {
@@ -280,7 +280,7 @@ TEST_F(AlignmentTest, WithoutAFrameNoDialogIsShown) {
     Align([](void*) {}, kIdOk);
     EXPECT_EQ(m_runs, 0);
     CFishEyeDlg& v = Viewer();
-    EXPECT_FALSE(v.m_bModeM1 || v.m_bModeM2 || v.m_bModeM3);
+    EXPECT_EQ(v.m_state.mode, Mode::kNone);
     EXPECT_TRUE(m_hostDouble->notifications.empty());
 }
 

@@ -14,6 +14,8 @@ struct Rect {
     int32_t top;
     int32_t right;
     int32_t bottom;
+
+    bool operator==(const Rect&) const = default;
 };
 
 }  // namespace zub::platform
