@@ -19,7 +19,7 @@ namespace zub {
 // The display mode; none while the alignment dialog or Open File runs.
 enum class Mode : uint8_t { kNone, kM1, kM2, kM3 };
 
-// What a view keeps between frames.
+// What a view keeps between frames (N in the names: the view's id).
 struct ViewState {
     Position position;       // g_nViewNX, g_nViewNY; view 6: g_nAutoPanX, g_nAutoPanY
     Position drag = {0, 0};  // g_nDragNX, g_nDragNY: accumulated drag in pixels
