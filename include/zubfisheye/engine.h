@@ -55,6 +55,39 @@ void CopyBlock(const uint8_t* src, int srcWidth, int srcHeight, int startPixel, 
 // `angle` radians, placing the source centre |radial - 100| rows down.
 void RotateCrop(uint8_t* dst, const uint8_t* src, int n, int outWidth, int outHeight, float angle, int radial);
 
+// A turned window of a frame, sampled on a grid of any spacing. Output pixel
+// (r, c) samples the frame at
+//   row    = row + r * stepCos + c * stepSin,
+//   column = col - r * stepSin + c * stepCos,
+// in 1/65536 pixel (kViewFractionBits); the upper 10 fraction bits weigh the
+// bilinear blend. A sample whose 2 x 2 neighbourhood leaves the box (boxSide
+// pixels square, top-left at frame pixel (boxTop, boxLeft)) is mid-grey, and
+// so is every pixel of the box outside the frame.
+inline constexpr int kViewFractionBits = 16;
+struct ViewWindow {
+    int64_t row, col;
+    int64_t stepCos, stepSin;
+    int64_t boxTop, boxLeft, boxSide;
+};
+
+// The window of a view of the fisheye circle (centreRow, centreCol, radius):
+// the geometry of RotateCrop of a 960 x 960 block centred on a circle of
+// radius 480, scaled about the circle centre by radius / 480. So the turn is
+// about the circle centre, the centre falls on window row |radial - 100| and
+// column 120 of a radius-480 window, and the block, the reach and the spacing
+// of the samples all grow with the radius. At radius 480 this is exactly
+// CopyBlock of the block at (centreRow - 480, centreCol - 480) and RotateCrop.
+// Radii are held to 0 .. kMaxViewRadius.
+inline constexpr int kMaxViewRadius = 1 << 20;
+ViewWindow ViewWindowForCircle(int centreRow, int centreCol, int radius, float angle, int radial);
+
+// Writes rows firstRow .. firstRow + rowCount - 1 of the outWidth-wide window
+// into dst, which holds the whole window (row r at dst + r * outWidth * 3).
+// Rows depend on nothing but their own index, so bands of rows can be made
+// apart and in any order.
+void SampleViewWindow(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeight, const ViewWindow& window,
+                      int outWidth, int firstRow, int rowCount);
+
 // Whether the maps and buffers can take a circle for a width x height frame:
 // radii from 0 to twice the larger side, the centre at most one frame outside
 // the frame. No camera gives other circles; they would overflow the index

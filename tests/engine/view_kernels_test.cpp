@@ -5,11 +5,12 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine_test_util.h"
 #include "reference.h"
-#include "rotate_block.h"
+#include "view_window.h"
 
 namespace zub {
 namespace {
@@ -183,9 +184,10 @@ TEST(RotateCrop, MatchesThePlainLoop) {
     }
 }
 
-// Block origins inside the frame, near and past each of its edges, and
-// blocks larger than the frame, at random angles and radial values.
-TEST(RotateCropBlock, MatchesCopyBlockThenRotateCrop) {
+// The block's window sampled straight from the frame: block origins inside
+// the frame, near and past each of its edges, and blocks larger than the
+// frame, at random angles and radial values.
+TEST(ViewWindowForBlock, MatchesCopyBlockThenRotateCrop) {
     std::mt19937 rng(79);
     std::uniform_real_distribution<float> angle(-7.0f, 7.0f);
     const auto near = [&](int edge, int spread) {
@@ -216,11 +218,117 @@ TEST(RotateCropBlock, MatchesCopyBlockThenRotateCrop) {
         // A block right of the frame has no start pixel of its own: it is all grey.
         std::vector<uint8_t> block(static_cast<std::size_t>(n) * n * 3, kGrey);
         if (left < width) CopyBlock(src.data(), width, height, start, block.data(), n, n);
-        std::vector<uint8_t> twoStep(static_cast<std::size_t>(ow) * oh * 3, 0), fused(twoStep);
+        std::vector<uint8_t> twoStep(static_cast<std::size_t>(ow) * oh * 3, 0), direct(twoStep);
         reference::RotateCrop(twoStep.data(), block.data(), n, ow, oh, a, radial);
-        RotateCropBlock(fused.data(), src.data(), width, height, top, left, n, ow, oh, a, radial);
-        ASSERT_EQ(fused, twoStep) << "frame " << width << "x" << height << " block " << n << " at (" << top << ", "
-                                  << left << ") window " << ow << "x" << oh << " angle " << a << " radial " << radial;
+        SampleViewWindow(direct.data(), src.data(), width, height, ViewWindowForBlock(n, top, left, a, radial), ow, 0,
+                         oh);
+        ASSERT_EQ(direct, twoStep) << "frame " << width << "x" << height << " block " << n << " at (" << top << ", "
+                                   << left << ") window " << ow << "x" << oh << " angle " << a << " radial " << radial;
+    }
+}
+
+// At radius 480 the view of a circle whose block lies inside the frame is
+// what the block copy and the turn of the radius-480 geometry give, byte for
+// byte: the 960 x 960 block from (centre - 480), turned and cut 320 x 480.
+TEST(ViewWindowForCircle, AtRadius480IsTheBlockCopyAndTheTurn) {
+    struct Case {
+        int width, height, centreRow, centreCol;
+    };
+    const Case cases[] = {{1280, 1024, 485, 597}, {960, 960, 480, 480}, {1920, 1080, 540, 960}, {1000, 1500, 1019, 519}};
+    std::mt19937 rng(83);
+    std::uniform_real_distribution<float> angle(0.0f, 6.3f);
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> frame = test::RandomImage(c.width, c.height, rng);
+        const int top = c.centreRow - 480, left = c.centreCol - 480;
+        std::vector<uint8_t> block(960 * 960 * 3);
+        CopyBlock(frame.data(), c.width, c.height, top * c.width + left, block.data(), 960, 960);
+        for (const int radial : {-569, -346, -123, 445, 121}) {
+            const float a = angle(rng);
+            std::vector<uint8_t> before(320 * 480 * 3), after(before.size());
+            reference::RotateCrop(before.data(), block.data(), 960, 320, 480, a, radial);
+            SampleViewWindow(after.data(), frame.data(), c.width, c.height,
+                             ViewWindowForCircle(c.centreRow, c.centreCol, 480, a, radial), 320, 0, 480);
+            ASSERT_EQ(after, before) << c.width << "x" << c.height << " angle " << a << " radial " << radial;
+        }
+    }
+}
+
+// Frame position, in pixels, of output pixel (r, c) of a window.
+struct Point {
+    double row, col;
+};
+Point SampleAt(const ViewWindow& w, int r, int c) {
+    const double one = 1 << kViewFractionBits;
+    return {static_cast<double>(w.row + r * w.stepCos + c * w.stepSin) / one,
+            static_cast<double>(w.col - r * w.stepSin + c * w.stepCos) / one};
+}
+
+// For every radius the circle centre lies on the ray column 120 at row
+// |radial - 100| of the window, as at radius 480, and every sample is the
+// radius-480 sample moved out from the centre by radius / 480: the turn is
+// about the circle centre and the whole window grows with the circle.
+TEST(ViewWindowForCircle, ScalesTheRadius480WindowAboutTheCircleCentre) {
+    const int centreRow = 700, centreCol = 650;
+    for (const int radius : {250, 480, 500, 1000, 1440}) {
+        const double k = radius / 480.0;
+        for (const float a : {0.3f, 1.5692f, 2.9f, 4.7f}) {
+            for (const int radial : {-569, -346, 445, 121}) {
+                const ViewWindow unit = ViewWindowForCircle(centreRow, centreCol, 480, a, radial);
+                const ViewWindow w = ViewWindowForCircle(centreRow, centreCol, radius, a, radial);
+                EXPECT_EQ(w.boxTop, centreRow - radius);
+                EXPECT_EQ(w.boxLeft, centreCol - radius);
+                EXPECT_EQ(w.boxSide, 2 * radius);
+                const Point centre = SampleAt(w, std::abs(radial - 100), 120);
+                EXPECT_LT(std::hypot(centre.row - centreRow, centre.col - centreCol), 1.5 * k)
+                    << radius << " " << a << " " << radial;
+                for (const auto& [r, c] : {std::pair{0, 0}, {479, 0}, {0, 319}, {479, 319}, {240, 160}}) {
+                    const Point p = SampleAt(w, r, c), q = SampleAt(unit, r, c);
+                    EXPECT_NEAR(p.row, centreRow + (q.row - centreRow) * k, 0.01) << radius << " " << r << "," << c;
+                    EXPECT_NEAR(p.col, centreCol + (q.col - centreCol) * k, 0.01) << radius << " " << r << "," << c;
+                }
+            }
+        }
+    }
+}
+
+// Windows of any spacing and turn, boxes inside, across and outside the
+// frame, positions far enough out to leave 32-bit lanes, written in bands of
+// rows in a random order: every path gives the plain loop's bytes.
+TEST(SampleViewWindow, EveryPathInAnyBandsMatchesThePlainLoop) {
+    std::mt19937 rng(89);
+    std::uniform_real_distribution<float> angle(-7.0f, 7.0f);
+    for (int trial = 0; trial < 150; ++trial) {
+        const int width = std::uniform_int_distribution<int>(1, 120)(rng);
+        const int height = std::uniform_int_distribution<int>(1, 120)(rng);
+        const int centreRow = std::uniform_int_distribution<int>(-60, height + 60)(rng);
+        const int centreCol = std::uniform_int_distribution<int>(-60, width + 60)(rng);
+        // Tiny circles; and huge ones, whose windows reach past 2^15 pixels.
+        const int radius = trial % 7 == 0    ? std::uniform_int_distribution<int>(0, 3)(rng)
+                           : trial % 10 == 0 ? std::uniform_int_distribution<int>(15000, 30000)(rng)
+                                             : std::uniform_int_distribution<int>(1, trial % 3 ? 160 : 6000)(rng);
+        const int radial = std::uniform_int_distribution<int>(-700, 700)(rng);
+        const ViewWindow window = ViewWindowForCircle(centreRow, centreCol, radius, angle(rng), radial);
+        const int ow = std::uniform_int_distribution<int>(1, 330)(rng);
+        const int oh = std::uniform_int_distribution<int>(1, 60)(rng);
+        const std::vector<uint8_t> src = test::RandomImage(width, height, rng);
+        std::vector<uint8_t> plain(static_cast<std::size_t>(ow) * oh * 3, 0);
+        reference::SampleViewWindow(plain.data(), src.data(), width, height, window, ow, 0, oh);
+        std::vector<int> cuts = {0, oh};
+        for (int b = 0; b < 3; ++b) cuts.push_back(std::uniform_int_distribution<int>(0, oh)(rng));
+        std::sort(cuts.begin(), cuts.end());
+        std::vector<std::pair<int, int>> bands;
+        for (std::size_t b = 0; b + 1 < cuts.size(); ++b) bands.push_back({cuts[b], cuts[b + 1] - cuts[b]});
+        std::shuffle(bands.begin(), bands.end(), rng);
+        for (const SamplePath path : {SamplePath::Plain, SamplePath::Sse41, SamplePath::Avx2}) {
+            if (!SamplePathSupported(path)) continue;
+            std::vector<uint8_t> out(plain.size(), 0);
+            for (const auto& [first, count] : bands) {
+                SampleViewWindowOnPath(path, out.data(), src.data(), width, height, window, ow, first, count);
+            }
+            ASSERT_EQ(out, plain) << "path " << static_cast<int>(path) << " trial " << trial << " frame " << width
+                                  << "x" << height << " circle (" << centreRow << ", " << centreCol << ", " << radius
+                                  << ") window " << ow << "x" << oh;
+        }
     }
 }
 
