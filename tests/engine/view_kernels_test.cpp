@@ -291,30 +291,61 @@ TEST(ViewWindowForCircle, ScalesTheRadius480WindowAboutTheCircleCentre) {
     }
 }
 
-// Windows of any spacing and turn, boxes inside, across and outside the
-// frame, positions far enough out to leave 32-bit lanes, written in bands of
-// rows in a random order: every path gives the plain loop's bytes.
+struct WindowTrial {
+    int width, height;
+    int centreRow, centreCol, radius;
+    float angle;
+    int radial;
+    int outWidth, outHeight;
+};
+
+// Circles and windows of any size and turn: boxes inside, across and outside
+// the frame, tiny circles, and huge ones whose windows reach past 2^15 pixels.
+WindowTrial RandomWindowTrial(int trial, std::mt19937& rng) {
+    WindowTrial t;
+    t.width = std::uniform_int_distribution<int>(1, 120)(rng);
+    t.height = std::uniform_int_distribution<int>(1, 120)(rng);
+    t.centreRow = std::uniform_int_distribution<int>(-60, t.height + 60)(rng);
+    t.centreCol = std::uniform_int_distribution<int>(-60, t.width + 60)(rng);
+    t.radius = trial % 7 == 0    ? std::uniform_int_distribution<int>(0, 3)(rng)
+               : trial % 10 == 0 ? std::uniform_int_distribution<int>(15000, 30000)(rng)
+                                 : std::uniform_int_distribution<int>(1, trial % 3 ? 160 : 6000)(rng);
+    t.angle = std::uniform_real_distribution<float>(-7.0f, 7.0f)(rng);
+    t.radial = std::uniform_int_distribution<int>(-700, 700)(rng);
+    t.outWidth = std::uniform_int_distribution<int>(1, 330)(rng);
+    t.outHeight = std::uniform_int_distribution<int>(1, 60)(rng);
+    return t;
+}
+
+// Windows that show where the fast paths can go wrong: a small box that
+// leaves the frame at the top while its far edge lies inside it (the rows
+// just past the box are grey, not frame), and rows that run 65536 pixels
+// along the frame in 256-pixel steps, whose 32-bit positions would wrap back
+// onto the frame.
+std::vector<WindowTrial> EdgeWindowTrials() {
+    std::vector<WindowTrial> trials;
+    for (const float angle : {0.0f, 1.5708f, 3.1416f, 4.7124f, 0.7f}) {
+        trials.push_back({100, 100, 5, 50, 20, angle, 100, 320, 480});
+    }
+    const int k256 = 480 * 256;
+    trials.push_back({64, 64, 20, 120 * 256 + 10, k256, 0.0f, 100, 330, 4});
+    trials.push_back({64, 64, 120 * 256 + 10, 20, k256, 1.5708f, 100, 330, 4});
+    return trials;
+}
+
+// Every path, writing the window in bands of rows in a random order, gives
+// the plain loop's bytes.
 TEST(SampleViewWindow, EveryPathInAnyBandsMatchesThePlainLoop) {
     std::mt19937 rng(89);
-    std::uniform_real_distribution<float> angle(-7.0f, 7.0f);
-    for (int trial = 0; trial < 150; ++trial) {
-        const int width = std::uniform_int_distribution<int>(1, 120)(rng);
-        const int height = std::uniform_int_distribution<int>(1, 120)(rng);
-        const int centreRow = std::uniform_int_distribution<int>(-60, height + 60)(rng);
-        const int centreCol = std::uniform_int_distribution<int>(-60, width + 60)(rng);
-        // Tiny circles; and huge ones, whose windows reach past 2^15 pixels.
-        const int radius = trial % 7 == 0    ? std::uniform_int_distribution<int>(0, 3)(rng)
-                           : trial % 10 == 0 ? std::uniform_int_distribution<int>(15000, 30000)(rng)
-                                             : std::uniform_int_distribution<int>(1, trial % 3 ? 160 : 6000)(rng);
-        const int radial = std::uniform_int_distribution<int>(-700, 700)(rng);
-        const ViewWindow window = ViewWindowForCircle(centreRow, centreCol, radius, angle(rng), radial);
-        const int ow = std::uniform_int_distribution<int>(1, 330)(rng);
-        const int oh = std::uniform_int_distribution<int>(1, 60)(rng);
-        const std::vector<uint8_t> src = test::RandomImage(width, height, rng);
-        std::vector<uint8_t> plain(static_cast<std::size_t>(ow) * oh * 3, 0);
-        reference::SampleViewWindow(plain.data(), src.data(), width, height, window, ow, 0, oh);
-        std::vector<int> cuts = {0, oh};
-        for (int b = 0; b < 3; ++b) cuts.push_back(std::uniform_int_distribution<int>(0, oh)(rng));
+    std::vector<WindowTrial> trials = EdgeWindowTrials();
+    for (int trial = 0; trial < 150; ++trial) trials.push_back(RandomWindowTrial(trial, rng));
+    for (const WindowTrial& t : trials) {
+        const ViewWindow window = ViewWindowForCircle(t.centreRow, t.centreCol, t.radius, t.angle, t.radial);
+        const std::vector<uint8_t> src = test::RandomImage(t.width, t.height, rng);
+        std::vector<uint8_t> plain(static_cast<std::size_t>(t.outWidth) * t.outHeight * 3, 0);
+        reference::SampleViewWindow(plain.data(), src.data(), t.width, t.height, window, t.outWidth, 0, t.outHeight);
+        std::vector<int> cuts = {0, t.outHeight};
+        for (int b = 0; b < 3; ++b) cuts.push_back(std::uniform_int_distribution<int>(0, t.outHeight)(rng));
         std::sort(cuts.begin(), cuts.end());
         std::vector<std::pair<int, int>> bands;
         for (std::size_t b = 0; b + 1 < cuts.size(); ++b) bands.push_back({cuts[b], cuts[b + 1] - cuts[b]});
@@ -323,11 +354,12 @@ TEST(SampleViewWindow, EveryPathInAnyBandsMatchesThePlainLoop) {
             if (!SamplePathSupported(path)) continue;
             std::vector<uint8_t> out(plain.size(), 0);
             for (const auto& [first, count] : bands) {
-                SampleViewWindowOnPath(path, out.data(), src.data(), width, height, window, ow, first, count);
+                SampleViewWindowOnPath(path, out.data(), src.data(), t.width, t.height, window, t.outWidth, first,
+                                       count);
             }
-            ASSERT_EQ(out, plain) << "path " << static_cast<int>(path) << " trial " << trial << " frame " << width
-                                  << "x" << height << " circle (" << centreRow << ", " << centreCol << ", " << radius
-                                  << ") window " << ow << "x" << oh;
+            ASSERT_EQ(out, plain) << "path " << static_cast<int>(path) << " frame " << t.width << "x" << t.height
+                                  << " circle (" << t.centreRow << ", " << t.centreCol << ", " << t.radius
+                                  << ") angle " << t.angle << " window " << t.outWidth << "x" << t.outHeight;
         }
     }
 }
