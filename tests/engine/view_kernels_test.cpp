@@ -212,7 +212,9 @@ TEST(ViewWindowForBlock, MatchesCopyBlockThenRotateCrop) {
         const int ow = full ? 320 : std::uniform_int_distribution<int>(1, 120)(rng);
         const int oh = full ? 480 : std::uniform_int_distribution<int>(1, 120)(rng);
         const float a = trial % 5 == 0 ? 0.0f : angle(rng);
-        const int radial = std::uniform_int_distribution<int>(-700, 700)(rng);
+        // Small windows are placed over their block, so that they meet the frame edges.
+        const int reach = std::uniform_int_distribution<int>(0, full ? 800 : n / 2 + oh)(rng);
+        const int radial = 100 + (trial % 2 ? reach : -reach);
         const std::vector<uint8_t> src = test::RandomImage(width, height, rng);
 
         // A block right of the frame has no start pixel of its own: it is all grey.
