@@ -133,7 +133,8 @@ void SampleViewWindow(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHei
                 const int64_t q = w.col - r * w.stepSin + c * w.stepCos;
                 const int64_t sy = p >> kViewFractionBits;
                 const int64_t sx = q >> kViewFractionBits;
-                if (sy < w.boxTop || sy > w.boxTop + w.boxSide - 2 || sx < w.boxLeft || sx > w.boxLeft + w.boxSide - 2) {
+                if (sy < w.boxTop || sy > w.boxTop + w.boxSide - 2 || sx < w.boxLeft ||
+                    sx > w.boxLeft + w.boxSide - 2) {
                     *dst++ = 128;
                     continue;
                 }

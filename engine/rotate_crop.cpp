@@ -117,9 +117,9 @@ __attribute__((target("avx2"))) inline __m256i Interleave(__m256i fy, __m256i fx
 // corner, so the box bounds are held to 2^16 around it without changing a test.
 struct LaneRow {
     int32_t p, q, dp, dq;
-    int32_t rows, columns;             // frame rows and columns read without a test
+    int32_t rows, columns;                        // frame rows and columns read without a test
     int32_t boxRow, boxRows, boxCol, boxColumns;  // the box, from the same corner
-    int32_t origin;                    // frame pixel of that corner
+    int32_t origin;                               // frame pixel of that corner
 };
 
 bool FitsLanes(const Reach& reach, int srcWidth, const RowLine& line, std::size_t count, LaneRow* lane) {
@@ -228,8 +228,7 @@ void SampleViewWindowOnPath(SamplePath path, uint8_t* dst, const uint8_t* src, i
             if (e.index != kAcrossEdge) continue;
             const int64_t k = static_cast<int64_t>(c);
             BlendAcrossEdge(src, srcWidth, srcHeight, (line.row + k * line.dRow) >> kViewFractionBits,
-                            (line.col + k * line.dCol) >> kViewFractionBits, e.rowFraction, e.colFraction,
-                            out + c * 3);
+                            (line.col + k * line.dCol) >> kViewFractionBits, e.rowFraction, e.colFraction, out + c * 3);
         }
     }
 }

@@ -27,16 +27,21 @@ ViewWindow ViewWindowForBlock(int n, int64_t top, int64_t left, float angle, int
     const int64_t t = int64_t{turn.rowStart} * turn.cs + int64_t{turn.colStart} * turn.sn;
     const int64_t u = int64_t{turn.colStart} * turn.cs - int64_t{turn.rowStart} * turn.sn;
     constexpr int64_t kFromTenBits = kOne / 1024;
-    return {(top * 1024 + t) * kFromTenBits, (left * 1024 + u) * kFromTenBits, int64_t{turn.cs} * kFromTenBits,
-            int64_t{turn.sn} * kFromTenBits, top, left, n};
+    return {(top * 1024 + t) * kFromTenBits,
+            (left * 1024 + u) * kFromTenBits,
+            int64_t{turn.cs} * kFromTenBits,
+            int64_t{turn.sn} * kFromTenBits,
+            top,
+            left,
+            n};
 }
 
 ViewWindow ViewWindowForCircle(int centreRow, int centreCol, int radius, float angle, int radial) {
     const int64_t r = std::clamp(radius, 0, kMaxViewRadius);
     // A reach beyond this puts the whole window outside the block anyway.
     radial = std::clamp(radial, -kMaxViewRadius, kMaxViewRadius);
-    const ViewWindow unit =
-        ViewWindowForBlock(kUnitBlock, int64_t{centreRow} - kUnitRadius, int64_t{centreCol} - kUnitRadius, angle, radial);
+    const ViewWindow unit = ViewWindowForBlock(kUnitBlock, int64_t{centreRow} - kUnitRadius,
+                                               int64_t{centreCol} - kUnitRadius, angle, radial);
     const int64_t row = centreRow * kOne, col = centreCol * kOne;
     return {row + Scaled(unit.row - row, r),
             col + Scaled(unit.col - col, r),

@@ -59,10 +59,10 @@ void RotateCrop(uint8_t* dst, const uint8_t* src, int n, int outWidth, int outHe
 // (r, c) samples the frame at
 //   row    = row + r * stepCos + c * stepSin,
 //   column = col - r * stepSin + c * stepCos,
-// in 1/65536 pixel (kViewFractionBits); the upper 10 fraction bits weigh the
-// bilinear blend. A sample whose 2 x 2 neighbourhood leaves the box (boxSide
-// pixels square, top-left at frame pixel (boxTop, boxLeft)) is mid-grey, and
-// so is every pixel of the box outside the frame.
+// positions in 1 / 2^kViewFractionBits pixel, of whose fraction the upper 10
+// bits weigh the bilinear blend. A sample whose 2 x 2 neighbourhood leaves the
+// box (boxSide pixels square, top-left at frame pixel (boxTop, boxLeft)) is
+// mid-grey, and so is every pixel of the box outside the frame.
 inline constexpr int kViewFractionBits = 16;
 struct ViewWindow {
     int64_t row, col;
@@ -72,19 +72,20 @@ struct ViewWindow {
 
 // The window of a view of the fisheye circle (centreRow, centreCol, radius):
 // the geometry of RotateCrop of a 960 x 960 block centred on a circle of
-// radius 480, scaled about the circle centre by radius / 480. So the turn is
-// about the circle centre, the centre falls on window row |radial - 100| and
-// column 120 of a radius-480 window, and the block, the reach and the spacing
-// of the samples all grow with the radius. At radius 480 this is exactly
-// CopyBlock of the block at (centreRow - 480, centreCol - 480) and RotateCrop.
-// Radii are held to 0 .. kMaxViewRadius.
+// radius 480, scaled about the circle centre by radius / 480. The turn is
+// about the circle centre, which falls on the window's row |radial - 100| and
+// column 120 at every radius; the block, the reach and the spacing of the
+// samples grow with the radius. At radius 480, for a block that does not
+// start above or left of the frame, the bytes are those of CopyBlock of the
+// block at (centreRow - 480, centreCol - 480) followed by RotateCrop. Radii
+// are held to 0 .. kMaxViewRadius.
 inline constexpr int kMaxViewRadius = 1 << 20;
 ViewWindow ViewWindowForCircle(int centreRow, int centreCol, int radius, float angle, int radial);
 
 // Writes rows firstRow .. firstRow + rowCount - 1 of the outWidth-wide window
 // into dst, which holds the whole window (row r at dst + r * outWidth * 3).
-// Rows depend on nothing but their own index, so bands of rows can be made
-// apart and in any order.
+// A row depends on nothing but its index, so bands of rows can be made apart
+// and in any order.
 void SampleViewWindow(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeight, const ViewWindow& window,
                       int outWidth, int firstRow, int rowCount);
 

@@ -59,14 +59,14 @@ protected:
                         const auto at = [&](int rr, int cc) {
                             return full[(static_cast<std::size_t>(rr) * params.width + cc) * 3 + ch];
                         };
-                        const int sum = at(2 * r, 2 * c) + at(2 * r, 2 * c + 1) + at(2 * r + 1, 2 * c) +
-                                        at(2 * r + 1, 2 * c + 1);
+                        const int sum =
+                            at(2 * r, 2 * c) + at(2 * r, 2 * c + 1) + at(2 * r + 1, 2 * c) + at(2 * r + 1, 2 * c + 1);
                         half[(static_cast<std::size_t>(r) * w + c) * 3 + ch] = static_cast<uint8_t>((sum + 2) / 4);
                     }
             Feed(half, w, h);
             if (frame == 0) {
-                const FisheyeAlignInfo info = {0, params.centerRow / 2, params.centerCol / 2, params.radius / 2,
-                                               params.radius / 2, {}};
+                const FisheyeAlignInfo info = {
+                    0, params.centerRow / 2, params.centerCol / 2, params.radius / 2, params.radius / 2, {}};
                 m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
             }
             Tick();

@@ -236,7 +236,8 @@ TEST(ViewWindowForCircle, AtRadius480IsTheBlockCopyAndTheTurn) {
     struct Case {
         int width, height, centreRow, centreCol;
     };
-    const Case cases[] = {{1280, 1024, 485, 597}, {960, 960, 480, 480}, {1920, 1080, 540, 960}, {1000, 1500, 1019, 519}};
+    const Case cases[] = {
+        {1280, 1024, 485, 597}, {960, 960, 480, 480}, {1920, 1080, 540, 960}, {1000, 1500, 1019, 519}};
     std::mt19937 rng(83);
     std::uniform_real_distribution<float> angle(0.0f, 6.3f);
     for (const Case& c : cases) {
@@ -360,8 +361,8 @@ TEST(SampleViewWindow, EveryPathInAnyBandsMatchesThePlainLoop) {
                                        count);
             }
             ASSERT_EQ(out, plain) << "path " << static_cast<int>(path) << " frame " << t.width << "x" << t.height
-                                  << " circle (" << t.centreRow << ", " << t.centreCol << ", " << t.radius
-                                  << ") angle " << t.angle << " window " << t.outWidth << "x" << t.outHeight;
+                                  << " circle (" << t.centreRow << ", " << t.centreCol << ", " << t.radius << ") angle "
+                                  << t.angle << " window " << t.outWidth << "x" << t.outHeight;
         }
     }
 }
