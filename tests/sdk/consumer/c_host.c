@@ -45,9 +45,24 @@ static int32_t FISHEYE_HOSTCALL HostNotify(IFishEyeHost* This, int32_t nReserved
 
 static const IFishEyeHostVtbl kHostVtbl = {HostReserved, HostGetContextMenu, HostNotify};
 
+/* Whether the window shows the colour anywhere on a grid of its pixels: the
+ * viewer's own fill (grey, where a view looks past the frame) never has it. */
+static int ShowsColour(ZF_HWND window, const uint8_t bgr[3]) {
+    for (int y = 0; y < kHeight; y += 16) {
+        for (int x = 0; x < kWidth; x += 16) {
+            uint8_t rgb[3];
+            if (HostWindowPixel(window, x, y, rgb) && rgb[0] == bgr[2] && rgb[1] == bgr[1] && rgb[2] == bgr[0])
+                return 1;
+        }
+    }
+    return 0;
+}
+
 int main(void) {
+    /* One colour everywhere, unlike anything the viewer draws of its own. */
+    static const uint8_t kBgr[3] = {0x20, 0x60, 0xA0};
     static uint8_t frame[kWidth * kHeight * 3];
-    memset(frame, 0x80, sizeof frame);
+    for (size_t i = 0; i < sizeof frame; ++i) frame[i] = kBgr[i % 3];
 
     Check(!IFishEye_Release(NULL), "IFishEye_Release(NULL) is false");
     ZF_HWND parent = HostWindowCreate(kWidth, kHeight);
@@ -70,7 +85,7 @@ int main(void) {
         fisheye->lpVtbl->InputFrame(fisheye, 0, frame, kWidth, kHeight, FISHEYE_FORMAT_BGR24);
         HostWindowRunTick(viewer);
     }
-    Check(HostWindowPixelLit(viewer, 100, 100), "the viewer shows the frame");
+    Check(ShowsColour(viewer, kBgr), "the viewer shows the frame's colour");
 
     unsigned id = 1;
     const int before = HostWindowCommands(&id);

@@ -1,6 +1,6 @@
 /* The little a test host needs of its window system, in C for both hosts:
  * a parent window that records the commands posted to it, the viewer's
- * client size and pixels, a right press, and running the viewer's frames. */
+ * client size and pixels, a right press, and running the viewer's ticks. */
 #ifndef SDK_HOST_WINDOW_H
 #define SDK_HOST_WINDOW_H
 
@@ -23,8 +23,9 @@ void HostWindowRightPress(ZF_HWND window, int x, int y);
 int HostWindowCommands(unsigned* lastId);
 /* Runs the window system until the viewer has handled one more timer tick. */
 void HostWindowRunTick(ZF_HWND viewer);
-/* Nonzero when the client pixel (x, y) of the window is not black. */
-int HostWindowPixelLit(ZF_HWND window, int x, int y);
+/* The client pixel (x, y) of the window as red, green, blue; nonzero when
+ * it could be read. */
+int HostWindowPixel(ZF_HWND window, int x, int y, uint8_t rgb[3]);
 
 #ifdef __cplusplus
 }

@@ -43,7 +43,6 @@ void HostWindowRunTick(ZF_HWND viewer) {
     ZubHeadless_Advance(kTickMs);
 }
 
-int HostWindowPixelLit(ZF_HWND window, int x, int y) {
-    uint8_t rgb[3] = {0, 0, 0};
-    return ZubHeadless_ReadPixels(window, x, y, 1, 1, rgb) && (rgb[0] | rgb[1] | rgb[2]) != 0;
+int HostWindowPixel(ZF_HWND window, int x, int y, uint8_t rgb[3]) {
+    return ZubHeadless_ReadPixels(window, x, y, 1, 1, rgb);
 }

@@ -53,9 +53,12 @@ void HostWindowRunTick(ZF_HWND viewer) {
     while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
 }
 
-int HostWindowPixelLit(ZF_HWND window, int x, int y) {
+int HostWindowPixel(ZF_HWND window, int x, int y, uint8_t rgb[3]) {
     HDC dc = GetDC(window);
-    COLORREF colour = GetPixel(dc, x, y);
+    const COLORREF colour = GetPixel(dc, x, y);
     ReleaseDC(window, dc);
-    return colour != CLR_INVALID && colour != RGB(0, 0, 0);
+    rgb[0] = GetRValue(colour);
+    rgb[1] = GetGValue(colour);
+    rgb[2] = GetBValue(colour);
+    return colour != CLR_INVALID;
 }
