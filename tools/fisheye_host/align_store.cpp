@@ -26,8 +26,8 @@ std::vector<Record> ReadRecords(const std::string& path) {
         std::istringstream fields(line);
         FisheyeAlignInfo info{};
         std::string source;
-        if (!(fields >> info.nCenterRow >> info.nCenterCol >> info.nRadius >> info.nRadiusV) ||
-            fields.get() != ' ' || !std::getline(fields, source) || source.empty())
+        if (!(fields >> info.nCenterRow >> info.nCenterCol >> info.nRadius >> info.nRadiusV) || fields.get() != ' ' ||
+            !std::getline(fields, source) || source.empty())
             continue;
         records.emplace_back(source, info);
     }

@@ -19,8 +19,8 @@ ZF_HWND HostWindowCreate(int width, int height) {
     wc.hInstance = GetModuleHandleA(NULL);
     wc.lpszClassName = "SdkTestHost";
     RegisterClassA(&wc);
-    HWND window = CreateWindowExA(0, wc.lpszClassName, "SDK test host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
-                                  0, 0, width, height, NULL, NULL, wc.hInstance, NULL);
+    HWND window = CreateWindowExA(0, wc.lpszClassName, "SDK test host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                                  width, height, NULL, NULL, wc.hInstance, NULL);
     if (window) UpdateWindow(window);
     return window;
 }
