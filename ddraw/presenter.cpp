@@ -81,8 +81,8 @@ int32_t ZUBDDRAW_API ZubDDrawPresenter::DestroySurface(int32_t) {
     return kOk;
 }
 
-int32_t ZUBDDRAW_API ZubDDrawPresenter::UploadFrame(ZB_HWND window, const uint8_t* pixels, int32_t level,
-                                                    int32_t mode, const ZB_RECT* source, int32_t) {
+int32_t ZUBDDRAW_API ZubDDrawPresenter::UploadFrame(ZB_HWND window, const uint8_t* pixels, int32_t level, int32_t mode,
+                                                    const ZB_RECT* source, int32_t) {
     if (ShouldFail(kZubDDrawFailUploadFrame)) return kInjectedFailure;
     if (!m_hasSurface || window != m_window) return kWrongState;
     const std::optional<Reduction> reduction = ReductionOfLevel(level);

@@ -77,7 +77,8 @@ protected:
         const Pixels now = CaptureClient(m_otherViewer);
         for (const Rect4& r : StillViews()) {
             const Rect4 c = before.Clip(r);
-            EXPECT_TRUE(before.SameAs(now, c)) << after << ": " << c.x << "," << c.y << " " << c.width << "x" << c.height;
+            EXPECT_TRUE(before.SameAs(now, c))
+                << after << ": " << c.x << "," << c.y << " " << c.width << "x" << c.height;
         }
     }
 
