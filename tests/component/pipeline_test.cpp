@@ -119,11 +119,11 @@ TEST_F(CameraTest, M2ScalesItsLayout) {
     Resize(1080, 675);
     Frame();
     const Pixels screen = Screen();
-    // Views 480 x 424, the strip 960 x 224 at (4, 431).
-    for (Rect4 r : {Rect4{0, 0, 480, 424}, {485, 0, 480, 424}, {4, 431, 960, 224}}) ExpectDrawn(screen, r);
+    // Views 480 x 424; the strip 960 wide at (4, 431), down to ceil(525 x 1.25).
+    for (Rect4 r : {Rect4{0, 0, 480, 424}, {485, 0, 480, 424}, {4, 431, 960, 226}}) ExpectDrawn(screen, r);
     ExpectBlank(screen, {480, 0, 5, 424});
     ExpectBlank(screen, {0, 424, 1080, 7});
-    ExpectBlank(screen, {0, 655, 1080, 20});
+    ExpectBlank(screen, {0, 657, 1080, 18});
 }
 
 TEST_F(CameraTest, M2KeepsAutoPanRunning) {
