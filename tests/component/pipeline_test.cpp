@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <ZubDDrawV2.h>
+
 #include "camera_fixture.h"
 
 namespace zub::test {
@@ -300,6 +302,43 @@ TEST_F(CameraTest, BitmapAndSurfacePathsShowTheSamePixels) {
         const Pixels surface = Screen();
         EXPECT_GT(surface.LitShare(0, 0, 640, 480), 0.5);
         EXPECT_EQ(bitmap.rgb, surface.rgb) << mode;
+    }
+}
+
+// When the display library can make no surface for a view, the bitmap path
+// draws it, the same picture; a failed upload or presentation keeps the
+// presenter and draws nothing new.
+TEST_F(CameraTest, AViewWithoutASurfaceIsDrawnOnTheBitmapPath) {
+    struct FailureCase {
+        int32_t operation;
+        bool drawn;
+    };
+    const FailureCase cases[] = {{kZubDDrawFailCreate, true},       {kZubDDrawFailAttachWindow, true},
+                                 {kZubDDrawFailInitialize, true},   {kZubDDrawFailCreateSurface, true},
+                                 {kZubDDrawFailUploadFrame, false}, {kZubDDrawFailPresent, false}};
+    Command(ID_MODE_M1);
+    Command(ID_AUTOPAN_OFF);
+    Frame();
+    Frame();
+    const auto frame = m_camera.HostFrame(7);
+    ASSERT_FALSE(m_fisheye->SetDDrawMode(0, 0));
+    Feed(frame, 1280, 1024);
+    Tick();
+    const Pixels bitmap = Screen();
+    ASSERT_TRUE(m_fisheye->SetDDrawMode(0, 1));
+    const uint8_t black[3] = {0, 0, 0};
+    for (const FailureCase& c : cases) {
+        ZubHeadless_StretchPixels(m_window, 0, 0, 720, 540, black, 1, 1);
+        ZubDDraw_SetFailingOperation(c.operation);
+        Feed(frame, 1280, 1024);
+        Tick();
+        ZubDDraw_SetFailingOperation(kZubDDrawFailNone);
+        const Pixels screen = Screen();
+        if (c.drawn) {
+            EXPECT_EQ(screen.rgb, bitmap.rgb) << c.operation;
+        } else {
+            EXPECT_EQ(screen.LitShare(0, 0, 720, 540), 0.0) << c.operation;
+        }
     }
 }
 

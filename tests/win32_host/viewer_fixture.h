@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,13 +27,23 @@ using host::ProgramFolder;
 
 // Lengths of the layouts at the window's scale factors: W and H give sizes,
 // rounded down to a multiple of 4; X and Y give offsets.
+// The layouts are drawn for a 650 x 530 viewer at scale 1.
+inline constexpr int kLayoutCx = 650, kLayoutCy = 530;
+
 struct Scale {
     float sx, sy;
+    // ceil(base x sy): where the lowest element of a layout ends.
+    int Bottom(int base) const { return static_cast<int>(std::ceil(base * static_cast<double>(sy))); }
     int W(int base) const { return static_cast<int>(base * static_cast<double>(sx)) & ~3; }
     int H(int base) const { return static_cast<int>(base * static_cast<double>(sy)) & ~3; }
     int X(int base) const { return static_cast<int>(base * static_cast<double>(sx)); }
     int Y(int base) const { return static_cast<int>(base * static_cast<double>(sy)); }
 };
+
+inline Scale ScaleAt(int width, int height) {
+    return {static_cast<float>(width) / static_cast<float>(kLayoutCx),
+            static_cast<float>(height) / static_cast<float>(kLayoutCy)};
+}
 
 // The hues of the clearly coloured pixels lie around `expected`.
 void ExpectHueNear(const std::vector<double>& hues, double expected, double tolerance, const std::string& what);
