@@ -285,17 +285,26 @@ TEST_F(CameraTest, StretchedViewsReadTheStandardSize) {
     EXPECT_EQ(mismatches, 0);
 }
 
-TEST_F(CameraTest, BitmapAndSurfacePathsShowTheSamePixels) {
-    for (unsigned mode : {ID_MODE_M1, ID_MODE_M3}) {
+// The mode with AutoPan standing still, and what the bitmap path shows of
+// the frame in it.
+class DrawingPathTest : public CameraTest {
+protected:
+    Pixels BitmapPicture(unsigned mode, const std::vector<uint8_t>& frame) {
         Command(mode);
         Command(ID_AUTOPAN_OFF);
         Frame();
         Frame();
-        const auto frame = m_camera.HostFrame(7);
-        ASSERT_FALSE(m_fisheye->SetDDrawMode(0, 0));
+        EXPECT_FALSE(m_fisheye->SetDDrawMode(0, 0));
         Feed(frame, 1280, 1024);
         Tick();
-        const Pixels bitmap = Screen();
+        return Screen();
+    }
+};
+
+TEST_F(DrawingPathTest, BitmapAndSurfacePathsShowTheSamePixels) {
+    for (unsigned mode : {ID_MODE_M1, ID_MODE_M3}) {
+        const auto frame = m_camera.HostFrame(7);
+        const Pixels bitmap = BitmapPicture(mode, frame);
         ASSERT_TRUE(m_fisheye->SetDDrawMode(0, 1));
         Feed(frame, 1280, 1024);
         Tick();
@@ -308,7 +317,7 @@ TEST_F(CameraTest, BitmapAndSurfacePathsShowTheSamePixels) {
 // When the display library can make no surface for a view, the bitmap path
 // draws it, the same picture; a failed upload or presentation keeps the
 // presenter and draws nothing new.
-TEST_F(CameraTest, AViewWithoutASurfaceIsDrawnOnTheBitmapPath) {
+TEST_F(DrawingPathTest, AViewWithoutASurfaceIsDrawnOnTheBitmapPath) {
     struct FailureCase {
         int32_t operation;
         bool drawn;
@@ -316,15 +325,8 @@ TEST_F(CameraTest, AViewWithoutASurfaceIsDrawnOnTheBitmapPath) {
     const FailureCase cases[] = {{kZubDDrawFailCreate, true},       {kZubDDrawFailAttachWindow, true},
                                  {kZubDDrawFailInitialize, true},   {kZubDDrawFailCreateSurface, true},
                                  {kZubDDrawFailUploadFrame, false}, {kZubDDrawFailPresent, false}};
-    Command(ID_MODE_M1);
-    Command(ID_AUTOPAN_OFF);
-    Frame();
-    Frame();
     const auto frame = m_camera.HostFrame(7);
-    ASSERT_FALSE(m_fisheye->SetDDrawMode(0, 0));
-    Feed(frame, 1280, 1024);
-    Tick();
-    const Pixels bitmap = Screen();
+    const Pixels bitmap = BitmapPicture(ID_MODE_M1, frame);
     ASSERT_TRUE(m_fisheye->SetDDrawMode(0, 1));
     const uint8_t black[3] = {0, 0, 0};
     for (const FailureCase& c : cases) {
