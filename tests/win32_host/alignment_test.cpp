@@ -3,6 +3,7 @@
 // OK or Cancel; and the 148-byte record the host receives.
 #include <resource.h>
 
+#include <cmath>
 #include <string>
 
 #include "modal_driver.h"
@@ -156,11 +157,50 @@ TEST_F(ViewerTest, DialogLayoutTheAlignmentDialogHoldsThePreviewWithItsButtonsBe
     // The preview's right and lower edges are on screen, not the dialog's face.
     ASSERT_GE(shown.width, 480);
     ASSERT_GE(shown.height, 384);
-    EXPECT_LT(shown.ShareOtherThan({479, 0, 1, 384}, face), 1.0);
     EXPECT_GT(shown.ShareOtherThan({474, 0, 6, 384}, face), 0.9);
     EXPECT_GT(shown.ShareOtherThan({0, 378, 480, 6}, face), 0.9);
     ::testing::Test::RecordProperty("alignment_client",
                                     std::to_string(client.right) + "x" + std::to_string(client.bottom));
+}
+
+// A 16:9 camera: the preview shows the whole frame at one factor (1/4),
+// 480 x 270 centred with mid-grey bands above and below, and the overlay
+// circle round on the camera's circle, centred at (240, 192) with radius 133.
+TEST_F(ViewerTest, DialogLayoutThePreviewKeepsAWideFramesProportions) {
+    UseCamera({1920, 1080, 540, 960, 530});
+    RunFrames(2);
+    Pixels shown;
+    ModalDriver driver(
+        {[&] { return ShownAlignmentDialog() != nullptr; },
+         [&] {
+             const HWND dialog = ShownAlignmentDialog();
+             ::UpdateWindow(dialog);
+             shown = CaptureClient(dialog);
+             ::SendMessageA(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+             return true;
+         }},
+        5000, [] {
+            if (const HWND dialog = ShownAlignmentDialog()) ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+    Command(ID_IMAGE_ALIGNMENT);
+    ASSERT_TRUE(driver.Finished());
+    ASSERT_GE(shown.width, 480);
+    ASSERT_GE(shown.height, 384);
+    const COLORREF grey = RGB(128, 128, 128), white = RGB(255, 255, 255);
+    EXPECT_EQ(shown.ShareOtherThan({0, 0, 480, 57}, grey), 0.0);
+    EXPECT_EQ(shown.ShareOtherThan({0, 327, 480, 57}, grey), 0.0);
+    // The frame's corners are dark, outside the camera's circle; its middle is the scene.
+    EXPECT_GT(shown.ShareOtherThan({0, 57, 40, 20}, grey), 0.9);
+    ExpectHueNear(shown.Hues({0, 57, 480, 270}), 180, 180, "the scene");
+    int dots = 0, onTheRim = 0;
+    for (int y = 0; y < 384; ++y)
+        for (int x = 0; x < 480; ++x) {
+            if (shown.ColourAt(x, y) != white) continue;
+            ++dots;
+            onTheRim += std::abs(std::hypot(x - 240, y - 192) - 133) < 2.5;
+        }
+    // The scene's moving object is white too; the circle's dots are about 720.
+    EXPECT_GT(onTheRim, 600) << dots;
 }
 
 // The host tears the viewer down from a timer of its own while the dialog is

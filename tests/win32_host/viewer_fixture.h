@@ -58,20 +58,23 @@ protected:
     // first frame is followed by the camera's circle, as a host that kept an
     // alignment hands it back.
     void RunFrames(int frames);
+    // Another camera for the frames, before the first RunFrames.
+    void UseCamera(const synth::CameraParams& params) {
+        m_camera = synth::SyntheticCamera(params);
+        m_frame = m_camera.HostFrame(0);
+    }
     Pixels Screen() const { return CaptureClient(m_viewer); }
     void Command(UINT id) const { ::SendMessageA(m_viewer, WM_COMMAND, id, 0); }
     void Move(int width, int height) const;
-    // Moves the viewer to one and a half times its opening width and about
-    // one and a quarter times its height; returns the scale factors.
+    // Moves the viewer to one and a half times the layouts' 650 x 530 and
+    // about one and a quarter times their height; returns the scale factors.
     Scale Enlarge() const;
     // Closes the viewer and releases the component, as a host does at the end.
     void Close();
 
     // Rectangles of the layouts are drawn (on each of their edges nearly every
     // pixel differs from the empty viewer) or blank (all of it the empty
-    // viewer). Both look at the part inside the window: the layouts scale with
-    // the window from the size it opened with, so a template that opens lower
-    // than a layout leaves the layout's bottom outside at every size.
+    // viewer). Both look at the part inside the window.
     void ExpectDrawn(const Pixels& screen, Rect4 r) const;
     void ExpectBlank(const Pixels& screen, Rect4 r) const;
     // M3: the upper half holds the room from 0 to 180 degrees, the lower one
