@@ -4,6 +4,7 @@
 #include <resource.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "modal_driver.h"
@@ -119,31 +120,40 @@ RECT ItemRect(HWND dialog, int id) {
     return r;
 }
 
+// Opens the dialog, runs `look` on it once it shows, then cancels it.
+class AlignmentDialogTest : public ViewerTest {
+protected:
+    void LookAtTheDialog(const std::function<void(HWND dialog)>& look) {
+        ModalDriver driver(
+            {[&] { return ShownAlignmentDialog() != nullptr; },
+             [&] {
+                 const HWND dialog = ShownAlignmentDialog();
+                 ::UpdateWindow(dialog);
+                 look(dialog);
+                 ::SendMessageA(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+                 return true;
+             }},
+            5000, [] {
+                if (const HWND dialog = ShownAlignmentDialog()) ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+            });
+        Command(ID_IMAGE_ALIGNMENT);
+        ASSERT_TRUE(driver.Finished());
+    }
+};
+
 // Whatever the dialog font and the screen's dpi, the client area holds the
 // whole 480 x 384 preview with OK and Cancel below it.
-TEST_F(ViewerTest, DialogLayoutTheAlignmentDialogHoldsThePreviewWithItsButtonsBelow) {
+TEST_F(AlignmentDialogTest, DialogLayoutTheAlignmentDialogHoldsThePreviewWithItsButtonsBelow) {
     RunFrames(2);
     RECT client{}, ok{}, cancel{};
     Pixels shown;
-    COLORREF face = 0;
-    ModalDriver driver(
-        {[&] { return ShownAlignmentDialog() != nullptr; },
-         [&] {
-             const HWND dialog = ShownAlignmentDialog();
-             ::GetClientRect(dialog, &client);
-             ok = ItemRect(dialog, IDOK);
-             cancel = ItemRect(dialog, IDCANCEL);
-             ::UpdateWindow(dialog);
-             shown = CaptureClient(dialog);
-             face = ::GetSysColor(COLOR_BTNFACE);
-             ::SendMessageA(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
-             return true;
-         }},
-        5000, [] {
-            if (const HWND dialog = ShownAlignmentDialog()) ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-        });
-    Command(ID_IMAGE_ALIGNMENT);
-    ASSERT_TRUE(driver.Finished());
+    LookAtTheDialog([&](HWND dialog) {
+        ::GetClientRect(dialog, &client);
+        ok = ItemRect(dialog, IDOK);
+        cancel = ItemRect(dialog, IDCANCEL);
+        shown = CaptureClient(dialog);
+    });
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     EXPECT_GE(client.right, 480);
     EXPECT_GE(client.bottom, 384);
     for (const RECT& button : {ok, cancel}) {
@@ -166,24 +176,11 @@ TEST_F(ViewerTest, DialogLayoutTheAlignmentDialogHoldsThePreviewWithItsButtonsBe
 // A 16:9 camera: the preview shows the whole frame at one factor (1/4),
 // 480 x 270 centred with mid-grey bands above and below, and the overlay
 // circle round on the camera's circle, centred at (240, 192) with radius 133.
-TEST_F(ViewerTest, DialogLayoutThePreviewKeepsAWideFramesProportions) {
+TEST_F(AlignmentDialogTest, DialogLayoutThePreviewKeepsAWideFramesProportions) {
     UseCamera({1920, 1080, 540, 960, 530});
     RunFrames(2);
     Pixels shown;
-    ModalDriver driver(
-        {[&] { return ShownAlignmentDialog() != nullptr; },
-         [&] {
-             const HWND dialog = ShownAlignmentDialog();
-             ::UpdateWindow(dialog);
-             shown = CaptureClient(dialog);
-             ::SendMessageA(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
-             return true;
-         }},
-        5000, [] {
-            if (const HWND dialog = ShownAlignmentDialog()) ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-        });
-    Command(ID_IMAGE_ALIGNMENT);
-    ASSERT_TRUE(driver.Finished());
+    LookAtTheDialog([&](HWND dialog) { shown = CaptureClient(dialog); });
     ASSERT_GE(shown.width, 480);
     ASSERT_GE(shown.height, 384);
     const COLORREF grey = RGB(128, 128, 128), white = RGB(255, 255, 255);
@@ -191,7 +188,7 @@ TEST_F(ViewerTest, DialogLayoutThePreviewKeepsAWideFramesProportions) {
     EXPECT_EQ(shown.ShareOtherThan({0, 327, 480, 57}, grey), 0.0);
     // The frame's corners are dark, outside the camera's circle; its middle is the scene.
     EXPECT_GT(shown.ShareOtherThan({0, 57, 40, 20}, grey), 0.9);
-    ExpectHueNear(shown.Hues({0, 57, 480, 270}), 180, 180, "the scene");
+    EXPECT_GT(shown.Hues({0, 57, 480, 270}).size(), 480u * 270u / 4);
     int dots = 0, onTheRim = 0;
     for (int y = 0; y < 384; ++y)
         for (int x = 0; x < 480; ++x) {
