@@ -26,11 +26,13 @@ struct Circle {
     int32_t radiusV;
 };
 
-// Shows the dialog modally, owned by `parent`, until the user ends it. The
-// result is the circle the user ended with (OK: the fitted one, Cancel: the
-// reference circle), or `current` when that circle does not fit the frame;
-// nothing when the dialog could not be shown.
-std::optional<Circle> RunAlignment(platform::Dialog* parent, const AlignmentFrame& frame, const Circle& current);
+// Shows the dialog modally on the circle in force, owned by `parent`, until
+// the user ends it; `running` names the dialog meanwhile, so that the owner can
+// end it if its own window goes first. OK gives the fitted circle, or `current`
+// when the fitted one does not fit the frame; Cancel, or a dialog that could
+// not be shown, gives nothing.
+std::optional<Circle> RunAlignment(platform::Dialog* parent, const AlignmentFrame& frame, const Circle& current,
+                                   platform::Dialog*& running);
 
 }  // namespace zub
 

@@ -3,6 +3,7 @@
 #include "fisheye_dlg.h"
 
 #include <platform/graphics.h>
+#include <platform/menu.h>
 #include <resource.h>
 
 #include "inherited_state.h"
@@ -27,9 +28,8 @@ bool CFishEyeDlg::OnInitDialog() {
     m_hDrawDib = DrawDibOpen();
     m_bSurfaceMode = false;
     SetTimer(kFrameTimer, kTimerPeriodMs);
-    const Rect client = GetClientRect();
-    m_state.initCx = client.right - client.left;
-    m_state.initCy = client.bottom - client.top;
+    m_state.initCx = kLayoutReferenceCx;
+    m_state.initCy = kLayoutReferenceCy;
     m_hDisplayLib = DisplayLibrary::Instance().module;
     return true;
 }
@@ -50,7 +50,21 @@ intptr_t CFishEyeDlg::OnSize(const Message&) {
 
 intptr_t CFishEyeDlg::OnClose(const Message&) { return Default(); }
 
+void CFishEyeDlg::Close() {
+    m_pHost = nullptr;
+    DestroyWindow();
+}
+
 intptr_t CFishEyeDlg::OnDestroy(const Message&) {
+    // A dialog or menu open on the viewer ends as if the user cancelled it,
+    // and the dialog's window goes before the frame it shows is released
+    // below; the handlers that run them return once their loop has.
+    m_bClosed = true;
+    if (m_pAlignDialog) {
+        m_pAlignDialog->EndDialog(kIdCancel);
+        m_pAlignDialog->DestroyWindow();
+    }
+    if (m_bMenuOpen) EndMenu();
     const intptr_t result = Default();
     DrawDibClose(m_hDrawDib);
     m_hDrawDib = nullptr;
