@@ -20,9 +20,9 @@ protected:
         ASSERT_NE(m_other, nullptr);
         m_otherViewer = m_other->CreateWnd(0, m_window.Get());
         ASSERT_NE(m_otherViewer, nullptr);
-        m_scale = {static_cast<float>(kHalfWidth) / static_cast<float>(m_initialSize.cx), 1.0f};
-        const RECT left = {0, 0, kHalfWidth, m_initialSize.cy};
-        const RECT right = {kHalfWidth, 0, 2 * kHalfWidth, m_initialSize.cy};
+        m_scale = ScaleAt(kHalfWidth, kHeight);
+        const RECT left = {0, 0, kHalfWidth, kHeight};
+        const RECT right = {kHalfWidth, 0, 2 * kHalfWidth, kHeight};
         m_fisheye->MoveWnd(0, &left);
         m_other->MoveWnd(0, &right);
         m_fisheye->SetDDrawMode(0, GetParam());
@@ -69,7 +69,7 @@ protected:
     }
     // The M1 views that do not pan by themselves: 1, 4 and 3.
     std::vector<Rect4> StillViews() const {
-        const Scale s = {m_scale.sx, m_scale.sy};
+        const Scale& s = m_scale;
         const int w = s.W(320), h = s.H(240), right = s.X(320) + 5, below = s.Y(240) + 5;
         return {{right, 0, w, h}, {0, below, w, h}, {right, below, w, h}};
     }
@@ -82,7 +82,7 @@ protected:
         }
     }
 
-    static constexpr int kHalfWidth = 600;
+    static constexpr int kHalfWidth = 600, kHeight = 500;
     IFishEye* m_other = nullptr;
     HWND m_otherViewer = nullptr;
     Scale m_scale{1.0f, 1.0f};
