@@ -23,6 +23,8 @@ namespace {
 
 using test::DecodeAll;
 using test::Decoded;
+using test::Result;
+using test::RunProgram;
 using test::ScratchFolder;
 
 constexpr int kClipFrames = 8;
@@ -38,31 +40,19 @@ synth::CameraParams ClipCamera() {
     return params;
 }
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-std::string Slurp(const std::string& path) {
-    std::ostringstream text;
-    text << std::ifstream(path).rdbuf();
-    return text.str();
-}
-
 class CommandLine : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_folder = std::make_unique<ScratchFolder>("zubfisheye-cli-test");
         const synth::SyntheticCamera camera(ClipCamera());
         const int w = camera.Params().width, h = camera.Params().height;
-        MediaWriter clip(Path("clip.mkv"), w, h, {30, 1});
+        MediaWriter clip(Path("clip.mkv"), "", w, h, {30, 1});
         for (int i = 0; i < kClipFrames; ++i) clip.Write(camera.RgbFrame(i).data());
         clip.Finish();
-        MediaWriter still(Path("still.png"), w, h, {30, 1});
+        MediaWriter still(Path("still.png"), "", w, h, {30, 1});
         still.Write(camera.RgbFrame(0).data());
         still.Finish();
-        MediaWriter black(Path("black.png"), w, h, {30, 1});
+        MediaWriter black(Path("black.png"), "", w, h, {30, 1});
         black.Write(std::vector<uint8_t>(static_cast<std::size_t>(w) * h * 3, 0).data());
         black.Finish();
         std::ofstream(Path("text.mp4")) << "not a video\n";
@@ -72,12 +62,7 @@ protected:
     static std::string Path(const std::string& file) { return *s_folder / file; }
 
     // Runs the program in the scratch folder.
-    static Result Run(const std::string& args) {
-        const std::string command =
-            "cd '" + Path("") + "' && '" ZUBFISHEYE_CLI "' " + args + " > stdout.txt 2> stderr.txt";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(Path("stdout.txt")), Slurp(Path("stderr.txt"))};
-    }
+    static Result Run(const std::string& args) { return RunProgram(Path(""), args); }
 
     // The viewer's client size when the host does not move it.
     static Size OwnViewerSize() { return ViewerHost(std::nullopt, Mode::kM1, false).PictureSize(); }
@@ -108,6 +93,11 @@ TEST_P(CommandLineWrites, WhatTheViewerShowsAtTheWindowSize) {
     const Size expected = c.width ? Size{c.width, c.height} : OwnViewerSize();
     EXPECT_EQ(decoded.width, expected.width);
     EXPECT_EQ(decoded.height, expected.height);
+    // Frames that all arrive, each lasting one period of the input's rate.
+    if (c.output.find('%') == std::string::npos && c.output.find(".png") == std::string::npos &&
+        c.output != "stdout.txt")
+        EXPECT_NEAR(test::DurationSeconds(Path(c.output)), c.frames / av_q2d(MediaReader(Path(c.output)).FrameRate()),
+                    0.002);
     EXPECT_EQ(static_cast<int>(decoded.frames.size()), c.frames);
     // The viewer drew something: not one flat colour.
     ASSERT_FALSE(decoded.frames.empty());
@@ -126,12 +116,21 @@ INSTANTIATE_TEST_SUITE_P(
                    400, 300},
         OutputCase{"NumberedSeries", "-i clip.mkv --mode m2 --frames 3 --size 300x200 -o 'shot%02d.png'", "shot03.png",
                    1, 300, 200},
-        OutputCase{"H264OddSize", "-i clip.mkv --mode m3 --size 401x301 -o odd.mp4", "odd.mp4", kClipFrames, 401, 301},
+        OutputCase{"H264OddSizeMadeEven", "-i clip.mkv --mode m3 --size 401x301 -o odd.mp4", "odd.mp4", kClipFrames,
+                   402, 302},
+        OutputCase{"StillToH264", "-i still.png --size 320x240 -o still.mp4", "still.mp4", 1, 320, 240},
+        OutputCase{"PipesInAndOut", "-i - --size 320x240 -o - -f nut < clip.mkv", "stdout.txt", kClipFrames, 320, 240},
+        OutputCase{"MpegTsToAFile", "-i clip.mkv --size 320x240 -f mpegts -o live.bin", "live.bin", kClipFrames, 320,
+                   240},
         OutputCase{"FramesCutTheClip", "-i clip.mkv --frames 5 --size 200x150 -o cut.mkv", "cut.mkv", 5, 200, 150},
         OutputCase{"ClipEndsBeforeFrames", "-i clip.mkv --frames 50 --size 200x150 -o long.mkv", "long.mkv",
                    kClipFrames, 200, 150},
         OutputCase{"Panorama", "-i clip.mkv --frames 2 --size 200x150 -o v.mkv --panorama pano.mkv", "pano.mkv", 2,
-                   kPanoColumns, 220}),
+                   kPanoColumns, 220},
+        OutputCase{"PanoramaSized",
+                   "-i clip.mkv --frames 2 --size 200x150 -o v2.mkv --panorama pano2.mkv --panorama-size 1440x300",
+                   "pano2.mkv", 2, 1440, 300},
+        OutputCase{"RawCamera", "--raw --camera 320x256 --frames 4 -o raw.mp4", "raw.mp4", 4, 320, 256}),
     [](const testing::TestParamInfo<OutputCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CommandLine, ModesShowDifferentLayouts) {
@@ -150,14 +149,16 @@ TEST_F(CommandLine, AutoCircleIsPrintedAndCanBePastedBack) {
     const Result automatic = Run("-i clip.mkv --frames 3 --size 320x240 -o auto.mkv");
     ASSERT_EQ(automatic.code, 0) << automatic.err;
     const synth::CameraParams camera = ClipCamera();
-    // Nothing else on a standard error that is not a terminal.
-    EXPECT_EQ(automatic.err, "circle: " + std::to_string(camera.centerRow) + "," + std::to_string(camera.centerCol) +
+    // On standard output, for $(...); nothing on a standard error that is not a terminal.
+    EXPECT_EQ(automatic.out, "circle: " + std::to_string(camera.centerRow) + "," + std::to_string(camera.centerCol) +
                                  "," + std::to_string(camera.radius) + "\n");
+    EXPECT_EQ(automatic.err, "");
 
-    const std::string pasted = automatic.err.substr(std::string("circle: ").size(), automatic.err.size() - 9);
+    const std::string pasted = automatic.out.substr(std::string("circle: ").size(), automatic.out.size() - 9);
     const Result given = Run("-i clip.mkv --frames 3 --size 320x240 --circle " + pasted + " -o given.mkv");
     ASSERT_EQ(given.code, 0) << given.err;
     EXPECT_EQ(given.err, "");
+    EXPECT_EQ(given.out, "");
     EXPECT_EQ(DecodeAll(Path("given.mkv")).frames, DecodeAll(Path("auto.mkv")).frames);
 
     // The component's own circle for 640 x 480 is not the camera's: another picture.
@@ -189,9 +190,11 @@ TEST_F(CommandLine, PanoramaColumnsFollowTheAzimuth) {
     ASSERT_EQ(Run("-i clip.mkv --frames 2 --size 200x150 -o v.mkv --panorama azimuth.png").code, 0);
     const Decoded pano = DecodeAll(Path("azimuth.png"));
     ASSERT_EQ(pano.height, ClipCamera().radius);
-    // The outer rings show the wall, whose hue is the azimuth; column a looks at a / 2 degrees.
-    for (int ring : {pano.height - 2, pano.height - 20})
-        EXPECT_GE(ShareOnAzimuth(pano, ring, 0, kPanoColumns, 0, 0.5), 0.95) << "ring " << ring;
+    // The outer rings, on top, show the wall, whose hue is the azimuth;
+    // column a looks at a / 2 degrees. The centre, at the bottom, is the
+    // ceiling, which has no hue of the wall.
+    for (int row : {1, 19}) EXPECT_GE(ShareOnAzimuth(pano, row, 0, kPanoColumns, 0, 0.5), 0.95) << "row " << row;
+    EXPECT_LT(ShareOnAzimuth(pano, pano.height - 2, 0, kPanoColumns, 0, 0.5), 0.5);
 }
 
 TEST_F(CommandLine, M3HalvesShowTheTwoHalfTurns) {
