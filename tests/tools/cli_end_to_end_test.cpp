@@ -166,6 +166,39 @@ TEST_F(CommandLine, AutoCircleIsPrintedAndCanBePastedBack) {
     EXPECT_NE(DecodeAll(Path("own.mkv")).frames, DecodeAll(Path("auto.mkv")).frames);
 }
 
+TEST_F(CommandLine, DefaultCircleIsTheComponentsOwn) {
+    // For 640 x 480 the component's circle is row 240, column 320, radius 320;
+    // the viewer and the panorama both show it.
+    ASSERT_EQ(Run("-i clip.mkv --frames 2 --size 200x150 --circle default -o d.mkv --panorama dp.mkv").code, 0);
+    ASSERT_EQ(Run("-i clip.mkv --frames 2 --size 200x150 --circle 240,320,320 -o g.mkv --panorama gp.mkv").code, 0);
+    EXPECT_EQ(DecodeAll(Path("d.mkv")).frames, DecodeAll(Path("g.mkv")).frames);
+    EXPECT_EQ(DecodeAll(Path("dp.mkv")).frames, DecodeAll(Path("gp.mkv")).frames);
+    ASSERT_EQ(Run("-i clip.mkv --frames 2 --size 200x150 --circle 320,240,320 -o s.mkv --panorama sp.mkv").code, 0);
+    EXPECT_NE(DecodeAll(Path("dp.mkv")).frames, DecodeAll(Path("sp.mkv")).frames);
+}
+
+TEST_F(CommandLine, RawWritesTheInputFramesInTheirOrder) {
+    ASSERT_EQ(Run("-i clip.mkv --raw -o raw.mkv").code, 0);
+    EXPECT_EQ(DecodeAll(Path("raw.mkv")).frames, DecodeAll(Path("clip.mkv")).frames);
+}
+
+TEST_F(CommandLine, OddSizeIsMadeEvenForH264WithOneLine) {
+    const Result odd = Run("-i clip.mkv --frames 2 --size 321x241 -o odd2.mp4");
+    ASSERT_EQ(odd.code, 0) << odd.err;
+    EXPECT_EQ(odd.err, "zubfisheye: 321x241 is written as 322x242, the even size 4:2:0 video needs\n");
+    // Lossless video keeps the odd size, without a word.
+    const Result lossless = Run("-i clip.mkv --frames 2 --size 321x241 -o odd2.mkv");
+    EXPECT_EQ(lossless.err, "");
+    EXPECT_EQ(DecodeAll(Path("odd2.mkv")).width, 321);
+}
+
+TEST_F(CommandLine, VersionNamesTheProgram) {
+    const Result result = Run("--version");
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.out.rfind("zubfisheye 1.", 0), 0u) << result.out;
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1);
+}
+
 // Hue of the picture pixel (row, col) of a decoded frame.
 double HueAt(const Decoded& decoded, const std::vector<uint8_t>& frame, int row, int col) {
     const uint8_t* p = &frame[(static_cast<std::size_t>(decoded.height - 1 - row) * decoded.width + col) * 3];
@@ -250,6 +283,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"BadMode", "--mode m9 -o x.mkv", 2, "--mode wants m1, m2 or m3"},
                     FailureCase{"BadSize", "--size 640by480 -o x.mkv", 2, "--size wants WIDTHxHEIGHT"},
                     FailureCase{"UnknownOption", "--colour -o x.mkv", 2, "unknown option"},
+                    FailureCase{"StrayArgument", "clip.mkv -o x.mkv", 2, "unexpected argument 'clip.mkv'"},
+                    FailureCase{"RepeatedOption", "-o x.mkv --mode m2 --mode M3", 2, "--mode is given twice"},
+                    FailureCase{"UnknownContainer", "-i still.png -f nosuch -o x.bin", 4, "no container 'nosuch'"},
+                    FailureCase{"UnreachableStream", "-i tcp://127.0.0.1:1 -o x.mkv", 3, "cannot open tcp://127.0.0.1:1"},
                     FailureCase{"NoOutput", "-i still.png", 2, "no output"},
                     FailureCase{"RadiusTooLarge", "-i still.png --circle 240,320,5000 -o x.png", 2, "too large"},
                     FailureCase{"CentreTooFar", "-i still.png --circle 2000,320,100 -o x.png", 2, "outside"}),
@@ -271,7 +308,8 @@ TEST_F(CommandLine, HelpNamesEveryOption) {
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(result.err, "");
     for (const char* option : {"--input", "--output", "--mode", "--size", "--frames", "--surface", "--circle",
-                               "--panorama", "--camera", "--help", "ROW,COL,RADIUS", "auto", "default", "%04d"})
+                               "--panorama", "--panorama-size", "--camera", "--raw", "--format", "--overwrite",
+                               "--version", "--help", "ROW,COL,RADIUS", "auto", "default", "%04d", "rtsp://"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
 

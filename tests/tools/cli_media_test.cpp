@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +18,7 @@
 #include "frame_source.h"
 #include "media_writer.h"
 #include "progress.h"
+#include "read_ahead.h"
 
 namespace zub::cli {
 namespace {
@@ -223,6 +227,85 @@ TEST_F(MediaTest, FileSourceRepeatsAStillOnlyWhenAsked) {
     EXPECT_TRUE(video.Next(frame.data()));
     EXPECT_FALSE(video.Next(frame.data()));
 }
+
+// A source of numbered frames: every byte of frame i is i. It can fail at a
+// given frame, or block at its end until it is cancelled, as a stalled
+// stream does.
+class NumberedSource : public FrameSource {
+public:
+    NumberedSource(int frames, int failAt, bool blockAtEnd) : m_frames(frames), m_failAt(failAt), m_block(blockAtEnd) {}
+    int Width() const override { return 4; }
+    int Height() const override { return 2; }
+    AVRational FrameRate() const override { return {30, 1}; }
+    std::optional<int64_t> Length() const override { return m_frames; }
+    std::optional<Circle> KnownCircle() const override { return std::nullopt; }
+    bool Next(uint8_t* hostFrame) override {
+        if (m_next == m_failAt) throw CliError(kExitInput, "broken frame");
+        if (m_next == m_frames) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_cancelledChanged.wait(lock, [&] { return !m_block || m_cancelled; });
+            return false;
+        }
+        std::memset(hostFrame, m_next++, 4 * 2 * 3);
+        return true;
+    }
+    void Cancel() override {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_cancelled = true;
+        m_cancelledChanged.notify_all();
+    }
+
+private:
+    int m_frames;
+    int m_failAt;
+    bool m_block;
+    int m_next = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_cancelledChanged;
+    bool m_cancelled = false;
+};
+
+struct ReadAheadCase {
+    const char* name;
+    int frames;
+    int failAt;  // -1: never
+    bool blockAtEnd;
+    int taken;  // frames the caller takes before it stops; frames + 1 to reach the end
+};
+
+void PrintTo(const ReadAheadCase& c, std::ostream* out) { *out << c.name; }
+
+class ReadAheadGives : public testing::TestWithParam<ReadAheadCase> {};
+
+TEST_P(ReadAheadGives, EveryFrameInOrderThenTheEndOrTheError) {
+    const ReadAheadCase& c = GetParam();
+    NumberedSource source(c.frames, c.failAt, c.blockAtEnd);
+    {
+        ReadAhead frames(source);
+        const int available = c.failAt >= 0 ? c.failAt : c.frames;
+        for (int i = 0; i < std::min(c.taken, available); ++i) {
+            const uint8_t* frame = frames.Next();
+            ASSERT_NE(frame, nullptr) << i;
+            EXPECT_EQ(std::count(frame, frame + 24, static_cast<uint8_t>(i)), 24) << "frame " << i;
+        }
+        if (c.taken > available) {
+            if (c.failAt >= 0) {
+                EXPECT_EQ(CodeOf([&] { frames.Next(); }), kExitInput);
+            } else {
+                EXPECT_EQ(frames.Next(), nullptr);
+                EXPECT_EQ(frames.Next(), nullptr);
+            }
+        }
+    }  // leaving the scope stops the reader, a blocked one too
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadAheadGives,
+    testing::Values(ReadAheadCase{"AllFrames", 40, -1, false, 41}, ReadAheadCase{"NoFrame", 0, -1, false, 1},
+                    ReadAheadCase{"ErrorAfterSomeFrames", 10, 6, false, 11},
+                    ReadAheadCase{"StoppedEarly", 40, -1, false, 3},
+                    ReadAheadCase{"StoppedOnAStalledStream", 5, -1, true, 5}),
+    [](const testing::TestParamInfo<ReadAheadCase>& info) { return std::string(info.param.name); });
 
 TEST(ProgressLine, ShowsFramesRateAndTimeLeft) {
     EXPECT_EQ(Progress::Line(30, 90, 1.0), "[##########--------------------] 30/90 frames  30.0 fps  0:02 left");
