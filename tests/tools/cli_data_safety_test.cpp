@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "cli_test_support.h"
-#include "media_writer.h"
 
 namespace zub::cli {
 namespace {
@@ -36,19 +35,9 @@ void PrintTo(const SafetyCase& c, std::ostream* out) { *out << c.name; }
 class CommandLineKeepsData : public testing::TestWithParam<SafetyCase> {
 protected:
     void SetUp() override {
-        synth::CameraParams params;
-        params.width = 320;
-        params.height = 240;
-        params.centerRow = 120;
-        params.centerCol = 160;
-        params.radius = 110;
-        const synth::SyntheticCamera camera(params);
-        MediaWriter clip(m_folder / "clip.mkv", "", 320, 240, {30, 1});
-        for (int i = 0; i < 3; ++i) clip.Write(camera.RgbFrame(i).data());
-        clip.Finish();
-        MediaWriter still(m_folder / "still.png", "", 320, 240, {30, 1});
-        still.Write(camera.RgbFrame(0).data());
-        still.Finish();
+        const synth::CameraParams camera = test::CameraAt(320, 240, 120, 160, 110);
+        test::WriteCameraFrames(m_folder / "clip.mkv", camera, 3);
+        test::WriteCameraFrames(m_folder / "still.png", camera, 1);
         std::ofstream(m_folder / "old.mkv") << "an earlier result\n";
         fs::create_directory(m_folder / "sub");
     }
@@ -84,8 +73,9 @@ TEST_P(CommandLineKeepsData, InputsAndUnnamedFilesKeepTheirBytes) {
         EXPECT_EQ(after.at(name) == bytes, !replaced) << name;
     }
     // A refused or failed run leaves no new file behind.
-    if (c.code != 0)
+    if (c.code != 0) {
         for (const auto& [name, bytes] : after) EXPECT_TRUE(before.count(name)) << name << " was left";
+    }
 }
 
 void Link(const std::string& folder, const char* target, const char* name, bool hard) {

@@ -29,16 +29,7 @@ using test::ScratchFolder;
 
 constexpr int kClipFrames = 8;
 
-synth::CameraParams ClipCamera() {
-    synth::CameraParams params;
-    params.width = 640;
-    params.height = 480;
-    params.centerRow = 230;
-    params.centerCol = 330;
-    params.radius = 220;
-    params.noiseAmplitude = 4;
-    return params;
-}
+synth::CameraParams ClipCamera() { return test::CameraAt(640, 480, 230, 330, 220, 4); }
 
 class CommandLine : public testing::Test {
 protected:
@@ -95,9 +86,10 @@ TEST_P(CommandLineWrites, WhatTheViewerShowsAtTheWindowSize) {
     EXPECT_EQ(decoded.height, expected.height);
     // Frames that all arrive, each lasting one period of the input's rate.
     if (c.output.find('%') == std::string::npos && c.output.find(".png") == std::string::npos &&
-        c.output != "stdout.txt")
+        c.output != "stdout.txt") {
         EXPECT_NEAR(test::DurationSeconds(Path(c.output)), c.frames / av_q2d(MediaReader(Path(c.output)).FrameRate()),
                     0.002);
+    }
     EXPECT_EQ(static_cast<int>(decoded.frames.size()), c.frames);
     // The viewer drew something: not one flat colour.
     ASSERT_FALSE(decoded.frames.empty());

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <synthcam/synthetic_camera.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,7 +16,6 @@
 #include <vector>
 
 #include "cli_test_support.h"
-#include "media_writer.h"
 
 namespace zub::cli {
 namespace {
@@ -85,16 +83,7 @@ int ExitCode(pid_t pid) {
 class LiveStream : public testing::Test {
 protected:
     void SetUp() override {
-        synth::CameraParams params;
-        params.width = 320;
-        params.height = 240;
-        params.centerRow = 118;
-        params.centerCol = 165;
-        params.radius = 110;
-        const synth::SyntheticCamera camera(params);
-        MediaWriter clip(m_folder / "clip.mkv", "", 320, 240, {30, 1});
-        for (int i = 0; i < kClipFrames; ++i) clip.Write(camera.RgbFrame(i).data());
-        clip.Finish();
+        test::WriteCameraFrames(m_folder / "clip.mkv", test::CameraAt(320, 240, 118, 165, 110), kClipFrames);
     }
     void TearDown() override {
         if (m_sender > 0) {

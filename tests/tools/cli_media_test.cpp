@@ -161,7 +161,9 @@ TEST_P(MediaWriterWrites, EveryFrameWithItsDurationAtAPlayableSize) {
     EXPECT_EQ(decoded.width, c.encodedWidth);
     EXPECT_EQ(decoded.height, c.encodedHeight);
     ASSERT_EQ(static_cast<int>(decoded.frames.size()), c.frames);
-    if (c.statesDuration) EXPECT_NEAR(test::DurationSeconds(path), c.frames / 30.0, 0.002);
+    if (c.statesDuration) {
+        EXPECT_NEAR(test::DurationSeconds(path), c.frames / 30.0, 0.002);
+    }
     for (int i = 0; i < c.frames; ++i) {
         const Difference d =
             Compare(decoded.frames[i], decoded.width, decoded.height, SmoothPicture(c.width, c.height, i), c.width, c.height);

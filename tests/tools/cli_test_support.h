@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include <synthcam/synthetic_camera.h>
+
 #include "media_reader.h"
+#include "media_writer.h"
 
 namespace zub::cli::test {
 
@@ -45,6 +48,26 @@ inline std::vector<uint8_t> NoisePicture(int width, int height, uint32_t seed) {
         byte = static_cast<uint8_t>(state >> 24);
     }
     return picture;
+}
+
+// The synthetic camera with its circle at (row, col) in a width x height frame.
+inline synth::CameraParams CameraAt(int width, int height, int row, int col, int radius, int noise = 0) {
+    synth::CameraParams params;
+    params.width = width;
+    params.height = height;
+    params.centerRow = row;
+    params.centerCol = col;
+    params.radius = radius;
+    params.noiseAmplitude = noise;
+    return params;
+}
+
+// The camera's first frames written to a file, 30 a second.
+inline void WriteCameraFrames(const std::string& path, const synth::CameraParams& params, int frames) {
+    const synth::SyntheticCamera camera(params);
+    MediaWriter writer(path, "", params.width, params.height, {30, 1});
+    for (int i = 0; i < frames; ++i) writer.Write(camera.RgbFrame(i).data());
+    writer.Finish();
 }
 
 struct Decoded {

@@ -33,6 +33,27 @@ std::vector<uint8_t> Paint(int width, int height, int noise, const Painter& pain
     return image;
 }
 
+// Frame `index` of the synthetic camera with its circle at (row, col).
+std::vector<uint8_t> CameraFrame(int width, int height, int row, int col, int radius, int noise, int index) {
+    zub::synth::CameraParams params;
+    params.width = width;
+    params.height = height;
+    params.centerRow = row;
+    params.centerCol = col;
+    params.radius = radius;
+    params.noiseAmplitude = noise;
+    return zub::synth::SyntheticCamera(params).RgbFrame(index);
+}
+
+void ExpectCircleWithinTwoPixels(const std::vector<uint8_t>& image, int width, int height, int row, int col,
+                                 int radius) {
+    zub::DetectedCircle circle{};
+    ASSERT_TRUE(zub::DetectCircle(image.data(), width, height, &circle));
+    EXPECT_NEAR(circle.centreRow, row, 2);
+    EXPECT_NEAR(circle.centreCol, col, 2);
+    EXPECT_NEAR(circle.radius, radius, 2);
+}
+
 struct CircleCase {
     const char* name;
     int width;
@@ -50,19 +71,8 @@ class DetectCircleFinds : public testing::TestWithParam<CircleCase> {};
 
 TEST_P(DetectCircleFinds, CentreAndRadiusWithinTwoPixels) {
     const CircleCase& c = GetParam();
-    zub::synth::CameraParams params;
-    params.width = c.width;
-    params.height = c.height;
-    params.centerRow = c.row;
-    params.centerCol = c.col;
-    params.radius = c.radius;
-    params.noiseAmplitude = c.noise;
-    const std::vector<uint8_t> image = zub::synth::SyntheticCamera(params).RgbFrame(c.frameIndex);
-    zub::DetectedCircle circle{};
-    ASSERT_TRUE(zub::DetectCircle(image.data(), c.width, c.height, &circle));
-    EXPECT_NEAR(circle.centreRow, c.row, 2);
-    EXPECT_NEAR(circle.centreCol, c.col, 2);
-    EXPECT_NEAR(circle.radius, c.radius, 2);
+    ExpectCircleWithinTwoPixels(CameraFrame(c.width, c.height, c.row, c.col, c.radius, c.noise, c.frameIndex),
+                                c.width, c.height, c.row, c.col, c.radius);
 }
 
 INSTANTIATE_TEST_SUITE_P(SyntheticCamera, DetectCircleFinds,
@@ -100,14 +110,7 @@ class DetectCircleInsideAGlowingRim : public testing::TestWithParam<HaloCase> {}
 
 TEST_P(DetectCircleInsideAGlowingRim, FindsThePicturesOwnEdge) {
     const HaloCase& c = GetParam();
-    zub::synth::CameraParams params;
-    params.width = c.width;
-    params.height = c.height;
-    params.centerRow = c.row;
-    params.centerCol = c.col;
-    params.radius = c.radius;
-    params.noiseAmplitude = 10;
-    std::vector<uint8_t> image = zub::synth::SyntheticCamera(params).RgbFrame(0);
+    std::vector<uint8_t> image = CameraFrame(c.width, c.height, c.row, c.col, c.radius, 10, 0);
     // A warm glow that fades outward from just outside the picture.
     for (int y = 0; y < c.height; ++y) {
         for (int x = 0; x < c.width; ++x) {
@@ -119,11 +122,7 @@ TEST_P(DetectCircleInsideAGlowingRim, FindsThePicturesOwnEdge) {
             for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(std::min(255.0, p[k] + glow * (k == 2 ? 0.7 : 1.0)));
         }
     }
-    zub::DetectedCircle circle{};
-    ASSERT_TRUE(zub::DetectCircle(image.data(), c.width, c.height, &circle));
-    EXPECT_NEAR(circle.centreRow, c.row, 2);
-    EXPECT_NEAR(circle.centreCol, c.col, 2);
-    EXPECT_NEAR(circle.radius, c.radius, 2);
+    ExpectCircleWithinTwoPixels(image, c.width, c.height, c.row, c.col, c.radius);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rims, DetectCircleInsideAGlowingRim,
