@@ -74,6 +74,10 @@ public:
     ViewerPictures(const Options& options, const FrameSource& source, const uint8_t* firstFrame)
         : m_width(source.Width()),
           m_height(source.Height()),
+          // The circle is settled before any output is opened, so that a bad
+          // or missing circle leaves every file as it was.
+          m_circle(ChooseCircle(options.circle, source.KnownCircle(), firstFrame, m_width, m_height,
+                                options.output == "-" ? stderr : stdout)),
           m_host(options.size, options.mode, options.surface),
           m_output(options.output, options.format, m_host.PictureSize().width, m_host.PictureSize().height,
                    source.FrameRate()),
@@ -82,20 +86,16 @@ public:
             std::fprintf(stderr, "zubfisheye: %s is written as %s, the even size 4:2:0 video needs\n",
                          SizeText(options.size->width, options.size->height).c_str(),
                          SizeText(m_output.EncodedWidth(), m_output.EncodedHeight()).c_str());
-        // With the video on standard output the circle goes with the messages.
-        std::FILE* report = options.output == "-" ? stderr : stdout;
-        const std::optional<Circle> circle =
-            ChooseCircle(options.circle, source.KnownCircle(), firstFrame, m_width, m_height, report);
         if (!options.panorama.empty())
             m_panorama = std::make_unique<PanoramaOutput>(
-                options, m_width, m_height, circle.value_or(ComponentDefaultCircle(m_width, m_height)),
+                options, m_width, m_height, m_circle.value_or(ComponentDefaultCircle(m_width, m_height)),
                 source.FrameRate());
         // The viewer builds its maps on the first frame it processes and shows
         // views from the next one on, so it is shown the first frame once
         // before the recording starts. The alignment goes in before that first
         // tick, so the maps are built for it.
         m_host.InputFrame(firstFrame, m_width, m_height);
-        if (circle) m_host.SetAlignInfo(*circle);
+        if (m_circle) m_host.SetAlignInfo(*m_circle);
         m_host.Tick();
     }
     void Write(const uint8_t* hostFrame) override {
@@ -113,6 +113,7 @@ public:
 private:
     int m_width;
     int m_height;
+    std::optional<Circle> m_circle;  // with the video on standard output it is printed with the messages
     ViewerHost m_host;
     MediaWriter m_output;
     std::unique_ptr<PanoramaOutput> m_panorama;

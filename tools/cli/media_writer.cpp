@@ -82,11 +82,14 @@ MediaWriter::MediaWriter(const std::string& path, const std::string& container, 
     OpenEncoder(frameRate);
 
     if (!(format->oformat->flags & AVFMT_NOFILE)) {
-        if (const int error = avio_open(&format->pb, url.c_str(), AVIO_FLAG_WRITE); error < 0) {
+        // A failed run removes only a file it made itself, never one that was there.
+        std::error_code error;
+        const bool existed = !toPipe && std::filesystem::exists(std::filesystem::symlink_status(path, error));
+        if (const int opened = avio_open(&format->pb, url.c_str(), AVIO_FLAG_WRITE); opened < 0) {
             av_dict_free(&muxerOptions);
-            Fail("cannot write", error);
+            Fail("cannot write", opened);
         }
-        m_removeUnfinished = !toPipe;
+        m_removeUnfinished = !toPipe && !existed;
     }
     const int error = avformat_write_header(format, &muxerOptions);
     av_dict_free(&muxerOptions);

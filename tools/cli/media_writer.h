@@ -20,7 +20,8 @@ public:
     // written. "-" is standard output. Throws CliError(kExitOutput) when the
     // file cannot be created or no encoder fits.
     MediaWriter(const std::string& path, const std::string& container, int width, int height, AVRational frameRate);
-    // Without Finish the file this writer opened is incomplete and is removed.
+    // Without Finish the file is incomplete; it is removed when this writer
+    // created it (a file it replaced stays, as far as it was written).
     ~MediaWriter();
     MediaWriter(const MediaWriter&) = delete;
     MediaWriter& operator=(const MediaWriter&) = delete;
