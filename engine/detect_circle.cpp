@@ -242,7 +242,8 @@ std::vector<Boundary> BoundaryPoints(const uint8_t* image, int width, int height
             LineReader fromStart(image, width, height, index, alongRow, false);
             LineReader fromEnd(image, width, height, index, alongRow, true);
             auto at = [&](double t) {
-                return alongRow ? Point{t, static_cast<double>(index), true} : Point{static_cast<double>(index), t, false};
+                return alongRow ? Point{t, static_cast<double>(index), true}
+                                : Point{static_cast<double>(index), t, false};
             };
             for (std::size_t k = 0; k < thresholds.size(); ++k) {
                 Boundary& b = boundaries[k];

@@ -264,24 +264,24 @@ TEST_P(CommandLineFails, WithOneLineAndItsExitCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, CommandLineFails,
-    testing::Values(FailureCase{"MissingInput", "-i absent.mp4 -o x.mkv", 3, "cannot open absent.mp4"},
-                    FailureCase{"UndecodableInput", "-i text.mp4 -o x.mkv", 3, "text.mp4"},
-                    FailureCase{"NoCircle", "-i black.png -o x.png", 5, "no fisheye circle found"},
-                    FailureCase{"UnwritableOutput", "-i still.png -o missing/x.mkv", 4, "cannot write missing/x.mkv"},
-                    FailureCase{"UnknownOutputKind", "-i still.png -o x.unknownkind", 4, "unknown kind of file"},
-                    FailureCase{"UnwritablePanorama",
-                                "-i still.png --circle 230,330,220 -o x.png --panorama missing/p.png", 4,
-                                "cannot write missing/p.png"},
-                    FailureCase{"BadMode", "--mode m9 -o x.mkv", 2, "--mode wants m1, m2 or m3"},
-                    FailureCase{"BadSize", "--size 640by480 -o x.mkv", 2, "--size wants WIDTHxHEIGHT"},
-                    FailureCase{"UnknownOption", "--colour -o x.mkv", 2, "unknown option"},
-                    FailureCase{"StrayArgument", "clip.mkv -o x.mkv", 2, "unexpected argument 'clip.mkv'"},
-                    FailureCase{"RepeatedOption", "-o x.mkv --mode m2 --mode M3", 2, "--mode is given twice"},
-                    FailureCase{"UnknownContainer", "-i still.png -f nosuch -o x.bin", 4, "no container 'nosuch'"},
-                    FailureCase{"UnreachableStream", "-i tcp://127.0.0.1:1 -o x.mkv", 3, "cannot open tcp://127.0.0.1:1"},
-                    FailureCase{"NoOutput", "-i still.png", 2, "no output"},
-                    FailureCase{"RadiusTooLarge", "-i still.png --circle 240,320,5000 -o x.png", 2, "too large"},
-                    FailureCase{"CentreTooFar", "-i still.png --circle 2000,320,100 -o x.png", 2, "outside"}),
+    testing::Values(
+        FailureCase{"MissingInput", "-i absent.mp4 -o x.mkv", 3, "cannot open absent.mp4"},
+        FailureCase{"UndecodableInput", "-i text.mp4 -o x.mkv", 3, "text.mp4"},
+        FailureCase{"NoCircle", "-i black.png -o x.png", 5, "no fisheye circle found"},
+        FailureCase{"UnwritableOutput", "-i still.png -o missing/x.mkv", 4, "cannot write missing/x.mkv"},
+        FailureCase{"UnknownOutputKind", "-i still.png -o x.unknownkind", 4, "unknown kind of file"},
+        FailureCase{"UnwritablePanorama", "-i still.png --circle 230,330,220 -o x.png --panorama missing/p.png", 4,
+                    "cannot write missing/p.png"},
+        FailureCase{"BadMode", "--mode m9 -o x.mkv", 2, "--mode wants m1, m2 or m3"},
+        FailureCase{"BadSize", "--size 640by480 -o x.mkv", 2, "--size wants WIDTHxHEIGHT"},
+        FailureCase{"UnknownOption", "--colour -o x.mkv", 2, "unknown option"},
+        FailureCase{"StrayArgument", "clip.mkv -o x.mkv", 2, "unexpected argument 'clip.mkv'"},
+        FailureCase{"RepeatedOption", "-o x.mkv --mode m2 --mode M3", 2, "--mode is given twice"},
+        FailureCase{"UnknownContainer", "-i still.png -f nosuch -o x.bin", 4, "no container 'nosuch'"},
+        FailureCase{"UnreachableStream", "-i tcp://127.0.0.1:1 -o x.mkv", 3, "cannot open tcp://127.0.0.1:1"},
+        FailureCase{"NoOutput", "-i still.png", 2, "no output"},
+        FailureCase{"RadiusTooLarge", "-i still.png --circle 240,320,5000 -o x.png", 2, "too large"},
+        FailureCase{"CentreTooFar", "-i still.png --circle 2000,320,100 -o x.png", 2, "outside"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CommandLine, AFailedRunLeavesNoHalfWrittenVideo) {
@@ -299,9 +299,10 @@ TEST_F(CommandLine, HelpNamesEveryOption) {
     const Result result = Run("--help");
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(result.err, "");
-    for (const char* option : {"--input", "--output", "--mode", "--size", "--frames", "--surface", "--circle",
-                               "--panorama", "--panorama-size", "--camera", "--raw", "--format", "--overwrite",
-                               "--version", "--help", "ROW,COL,RADIUS", "auto", "default", "%04d", "rtsp://"})
+    for (const char* option :
+         {"--input",    "--output",        "--mode",   "--size",  "--frames", "--surface",   "--circle",
+          "--panorama", "--panorama-size", "--camera", "--raw",   "--format", "--overwrite", "--version",
+          "--help",     "ROW,COL,RADIUS",  "auto",     "default", "%04d",     "rtsp://"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
 

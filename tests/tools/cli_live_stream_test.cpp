@@ -1,5 +1,6 @@
 // zubfisheye on a live stream: a local ffmpeg sends a clip as MPEG-TS over
 // TCP on 127.0.0.1, the way a network camera would.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -8,7 +9,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -98,11 +98,12 @@ protected:
         const int port = FreePort();
         std::vector<std::string> args = {"ffmpeg", "-v", "error", "-nostdin"};
         if (endless) args.insert(args.end(), {"-re", "-stream_loop", "-1"});
-        args.insert(args.end(), {"-i", m_folder / "clip.mkv", "-t", "60", "-c:v", "mpeg2video", "-q:v", "2", "-f",
-                                 "mpegts", "tcp://127.0.0.1:" + std::to_string(port) + "?listen=1&listen_timeout=30000"});
+        args.insert(args.end(),
+                    {"-i", m_folder / "clip.mkv", "-t", "60", "-c:v", "mpeg2video", "-q:v", "2", "-f", "mpegts",
+                     "tcp://127.0.0.1:" + std::to_string(port) + "?listen=1&listen_timeout=30000"});
         m_sender = Spawn(args, m_folder / "sender.out", m_folder / "sender.err");
-        EXPECT_TRUE(Eventually([&] { return Listening(port); })) << "ffmpeg does not listen: "
-                                                                 << test::Slurp(m_folder / "sender.err");
+        EXPECT_TRUE(Eventually([&] { return Listening(port); }))
+            << "ffmpeg does not listen: " << test::Slurp(m_folder / "sender.err");
         // The host gives up a stream silent for 20 seconds.
         return "tcp://127.0.0.1:" + std::to_string(port) + "?timeout=20000000";
     }

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
-#include <cstring>
-#include <mutex>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -140,7 +140,8 @@ Difference Compare(const std::vector<uint8_t>& host, int hostWidth, int hostHeig
         for (int x = 0; x < hostWidth; ++x) {
             if (x < width && y < height) continue;
             for (int c = 0; c < 3; ++c)
-                d.padding += std::abs(decoded(y, x, c) - rgb[(std::min(y, height - 1) * width + std::min(x, width - 1)) * 3 + c]);
+                d.padding += std::abs(decoded(y, x, c) -
+                                      rgb[(std::min(y, height - 1) * width + std::min(x, width - 1)) * 3 + c]);
             ++padded;
         }
     if (padded) d.padding /= padded * 3.0;
@@ -165,8 +166,8 @@ TEST_P(MediaWriterWrites, EveryFrameWithItsDurationAtAPlayableSize) {
         EXPECT_NEAR(test::DurationSeconds(path), c.frames / 30.0, 0.002);
     }
     for (int i = 0; i < c.frames; ++i) {
-        const Difference d =
-            Compare(decoded.frames[i], decoded.width, decoded.height, SmoothPicture(c.width, c.height, i), c.width, c.height);
+        const Difference d = Compare(decoded.frames[i], decoded.width, decoded.height,
+                                     SmoothPicture(c.width, c.height, i), c.width, c.height);
         EXPECT_LE(d.picture, c.lossless ? 0.0 : 4.0) << "frame " << i;
         EXPECT_LE(d.padding, 6.0) << "frame " << i;
     }
@@ -185,10 +186,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MediaTest, WriterRefusesWhatItCannotWrite) {
     EXPECT_EQ(CodeOf([&] { MediaWriter(m_folder / "missing/clip.mkv", "", kWidth, kHeight, {30, 1}); }), kExitOutput);
-    EXPECT_EQ(CodeOf([&] { MediaWriter(m_folder / "missing/shot%03d.png", "", kWidth, kHeight, {30, 1}); }), kExitOutput);
+    EXPECT_EQ(CodeOf([&] {
+                  MediaWriter(m_folder / "missing/shot%03d.png", "", kWidth, kHeight, {30, 1});
+              }),
+              kExitOutput);
     EXPECT_EQ(CodeOf([&] { MediaWriter(m_folder / "clip.unknownkind", "", kWidth, kHeight, {30, 1}); }), kExitOutput);
     EXPECT_EQ(CodeOf([&] { MediaWriter("/proc/clip.mkv", "", kWidth, kHeight, {30, 1}); }), kExitOutput);
-    EXPECT_EQ(CodeOf([&] { MediaWriter(m_folder / "clip.bin", "nosuchcontainer", kWidth, kHeight, {30, 1}); }),
+    EXPECT_EQ(CodeOf([&] {
+                  MediaWriter(m_folder / "clip.bin", "nosuchcontainer", kWidth, kHeight, {30, 1});
+              }),
               kExitOutput);
 }
 
@@ -301,13 +307,15 @@ TEST_P(ReadAheadGives, EveryFrameInOrderThenTheEndOrTheError) {
     }  // leaving the scope stops the reader, a blocked one too
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReadAheadGives,
-    testing::Values(ReadAheadCase{"AllFrames", 40, -1, false, 41}, ReadAheadCase{"NoFrame", 0, -1, false, 1},
-                    ReadAheadCase{"ErrorAfterSomeFrames", 10, 6, false, 11},
-                    ReadAheadCase{"StoppedEarly", 40, -1, false, 3},
-                    ReadAheadCase{"StoppedOnAStalledStream", 5, -1, true, 5}),
-    [](const testing::TestParamInfo<ReadAheadCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ReadAheadGives,
+                         testing::Values(ReadAheadCase{"AllFrames", 40, -1, false, 41},
+                                         ReadAheadCase{"NoFrame", 0, -1, false, 1},
+                                         ReadAheadCase{"ErrorAfterSomeFrames", 10, 6, false, 11},
+                                         ReadAheadCase{"StoppedEarly", 40, -1, false, 3},
+                                         ReadAheadCase{"StoppedOnAStalledStream", 5, -1, true, 5}),
+                         [](const testing::TestParamInfo<ReadAheadCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ProgressLine, ShowsFramesRateAndTimeLeft) {
     EXPECT_EQ(Progress::Line(30, 90, 1.0), "[##########--------------------] 30/90 frames  30.0 fps  0:02 left");

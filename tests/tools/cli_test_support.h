@@ -3,6 +3,7 @@
 #ifndef ZUB_TESTS_TOOLS_CLI_TEST_SUPPORT_H
 #define ZUB_TESTS_TOOLS_CLI_TEST_SUPPORT_H
 
+#include <synthcam/synthetic_camera.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,8 +14,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <synthcam/synthetic_camera.h>
 
 #include "media_reader.h"
 #include "media_writer.h"
@@ -101,11 +100,9 @@ struct Result {
 // the folder; its standard output and error are kept in stdout.txt and
 // stderr.txt there.
 inline Result RunProgram(const std::string& folder, const std::string& args) {
-    const std::string command =
-        "cd '" + folder + "' && '" ZUBFISHEYE_CLI "' " + args + " > stdout.txt 2> stderr.txt";
+    const std::string command = "cd '" + folder + "' && '" ZUBFISHEYE_CLI "' " + args + " > stdout.txt 2> stderr.txt";
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(folder + "/stdout.txt"),
-            Slurp(folder + "/stderr.txt")};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(folder + "/stdout.txt"), Slurp(folder + "/stderr.txt")};
 }
 
 // The length of a video as its container states it, in seconds.

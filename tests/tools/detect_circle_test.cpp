@@ -71,8 +71,8 @@ class DetectCircleFinds : public testing::TestWithParam<CircleCase> {};
 
 TEST_P(DetectCircleFinds, CentreAndRadiusWithinTwoPixels) {
     const CircleCase& c = GetParam();
-    ExpectCircleWithinTwoPixels(CameraFrame(c.width, c.height, c.row, c.col, c.radius, c.noise, c.frameIndex),
-                                c.width, c.height, c.row, c.col, c.radius);
+    ExpectCircleWithinTwoPixels(CameraFrame(c.width, c.height, c.row, c.col, c.radius, c.noise, c.frameIndex), c.width,
+                                c.height, c.row, c.col, c.radius);
 }
 
 INSTANTIATE_TEST_SUITE_P(SyntheticCamera, DetectCircleFinds,
@@ -98,9 +98,9 @@ struct HaloCase {
     int row;
     int col;
     int radius;
-    int gap;    // dark pixels between the picture and the glowing rim
-    int glow;   // width of the rim, pixels
-    int peak;   // its brightness at the inside
+    int gap;      // dark pixels between the picture and the glowing rim
+    int glow;     // width of the rim, pixels
+    int peak;     // its brightness at the inside
     bool uneven;  // brighter and wider on one side, as lit from there
 };
 
@@ -119,7 +119,8 @@ TEST_P(DetectCircleInsideAGlowingRim, FindsThePicturesOwnEdge) {
             if (t < 0 || t > 1) continue;
             uint8_t* p = &image[(static_cast<std::size_t>(y) * c.width + x) * 3];
             const double glow = c.peak * side * (1 - t);
-            for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(std::min(255.0, p[k] + glow * (k == 2 ? 0.7 : 1.0)));
+            for (int k = 0; k < 3; ++k)
+                p[k] = static_cast<uint8_t>(std::min(255.0, p[k] + glow * (k == 2 ? 0.7 : 1.0)));
         }
     }
     ExpectCircleWithinTwoPixels(image, c.width, c.height, c.row, c.col, c.radius);

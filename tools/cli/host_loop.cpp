@@ -87,9 +87,9 @@ public:
                          SizeText(options.size->width, options.size->height).c_str(),
                          SizeText(m_output.EncodedWidth(), m_output.EncodedHeight()).c_str());
         if (!options.panorama.empty())
-            m_panorama = std::make_unique<PanoramaOutput>(
-                options, m_width, m_height, m_circle.value_or(ComponentDefaultCircle(m_width, m_height)),
-                source.FrameRate());
+            m_panorama = std::make_unique<PanoramaOutput>(options, m_width, m_height,
+                                                          m_circle.value_or(ComponentDefaultCircle(m_width, m_height)),
+                                                          source.FrameRate());
         // The viewer builds its maps on the first frame it processes and shows
         // views from the next one on, so it is shown the first frame once
         // before the recording starts. The alignment goes in before that first

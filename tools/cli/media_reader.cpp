@@ -33,9 +33,7 @@ const AVInputFormat* InputFormatFor(const std::string& path) {
 
 }  // namespace
 
-int MediaReader::OnBlockingCall(void* reader) {
-    return static_cast<MediaReader*>(reader)->Stopping();
-}
+int MediaReader::OnBlockingCall(void* reader) { return static_cast<MediaReader*>(reader)->Stopping(); }
 
 MediaReader::MediaReader(const std::string& path)
     : m_path(path), m_packet(av_packet_alloc()), m_frame(av_frame_alloc()) {
@@ -111,10 +109,9 @@ void MediaReader::ToHostFrame(uint8_t* hostFrame) {
     // Full chroma and exact rounding keep swscale off its shortcut for
     // 4:2:0 to 24-bit, which leaves the last pixels of rows whose width is no
     // multiple of 8 unwritten.
-    m_scaler.reset(sws_getCachedContext(m_scaler.release(), f.width, f.height, static_cast<AVPixelFormat>(f.format),
-                                        m_width, m_height, AV_PIX_FMT_BGR24,
-                                        SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr,
-                                        nullptr));
+    m_scaler.reset(sws_getCachedContext(
+        m_scaler.release(), f.width, f.height, static_cast<AVPixelFormat>(f.format), m_width, m_height,
+        AV_PIX_FMT_BGR24, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
     if (!m_scaler) throw CliError(kExitInput, "cannot convert the pictures of " + m_path);
     // The conversion goes to a picture of FFmpeg's own padded rows, which its
     // vector code may write past the row end; the host frame takes the rows

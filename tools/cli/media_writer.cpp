@@ -63,12 +63,13 @@ MediaWriter::MediaWriter(const std::string& path, const std::string& container, 
     const bool toPipe = path == "-";
     const std::string url = toPipe ? "pipe:1" : path;
     AVFormatContext* format = nullptr;
-    if (avformat_alloc_output_context2(&format, nullptr, container.empty() ? nullptr : container.c_str(),
-                                       url.c_str()) < 0 ||
+    if (avformat_alloc_output_context2(&format, nullptr, container.empty() ? nullptr : container.c_str(), url.c_str()) <
+            0 ||
         !format) {
-        throw CliError(kExitOutput, container.empty()
-                                        ? "cannot write " + path + ": unknown kind of file (use .mp4, .mkv, .avi, .png, ...)"
-                                        : "cannot write " + path + ": FFmpeg has no container '" + container + "'");
+        throw CliError(kExitOutput,
+                       container.empty()
+                           ? "cannot write " + path + ": unknown kind of file (use .mp4, .mkv, .avi, .png, ...)"
+                           : "cannot write " + path + ": FFmpeg has no container '" + container + "'");
     }
     m_format.reset(format);
     const bool images = std::strcmp(format->oformat->name, "image2") == 0;

@@ -63,8 +63,8 @@ std::string LongName(const std::string& name) {
     static const std::map<std::string, std::string> shortNames = {
         {"-h", "--help"}, {"-i", "--input"}, {"-o", "--output"}, {"-f", "--format"}, {"-y", "--overwrite"}};
     static const std::set<std::string> longNames = {
-        "--help",   "--version", "--input",  "--output",  "--format",  "--overwrite", "--panorama",
-        "--panorama-size", "--mode", "--size", "--camera", "--frames", "--circle", "--surface", "--raw"};
+        "--help", "--version", "--input",  "--output", "--format", "--overwrite", "--panorama", "--panorama-size",
+        "--mode", "--size",    "--camera", "--frames", "--circle", "--surface",   "--raw"};
     if (const auto s = shortNames.find(name); s != shortNames.end()) return s->second;
     return longNames.count(name) ? name : std::string();
 }

@@ -33,10 +33,10 @@ enum class Mode { kM1, kM2, kM3 };
 struct Options {
     bool help = false;
     bool version = false;
-    std::string input;  // empty: the synthetic camera; "-": standard input
-    std::string output;  // "-": standard output
-    std::string format;  // FFmpeg's muxer name; empty: chosen by the output's name
-    std::string panorama;  // empty: none
+    std::string input;                 // empty: the synthetic camera; "-": standard input
+    std::string output;                // "-": standard output
+    std::string format;                // FFmpeg's muxer name; empty: chosen by the output's name
+    std::string panorama;              // empty: none
     std::optional<Size> panoramaSize;  // empty: 720 x radius
     Mode mode = Mode::kM1;
     std::optional<Size> size;   // empty: the viewer's own size

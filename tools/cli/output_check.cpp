@@ -70,8 +70,8 @@ bool Covers(const std::string& output, const std::string& path) {
 std::string FirstFile(const std::string& output) {
     const std::optional<SeriesName> series = Series(output);
     if (!series) return output;
-    const std::string digits = output.substr(series->prefix.size() + 1, output.size() - series->prefix.size() -
-                                                                            series->suffix.size() - 2);
+    const std::string digits =
+        output.substr(series->prefix.size() + 1, output.size() - series->prefix.size() - series->suffix.size() - 2);
     // FFmpeg pads the number with zeros to the width the pattern gives.
     const int width = digits.empty() ? 0 : std::stoi(digits);
     return series->prefix + std::string(width > 1 ? width - 1 : 0, '0') + "1" + series->suffix;
@@ -98,8 +98,7 @@ void CheckOutputs(const Options& options) {
     for (const std::string& output : outputs) {
         std::error_code error;
         const std::string first = FirstFile(output);
-        if (fs::exists(fs::symlink_status(first, error)))
-            Refuse(first + " exists; give -y to overwrite it");
+        if (fs::exists(fs::symlink_status(first, error))) Refuse(first + " exists; give -y to overwrite it");
     }
 }
 
