@@ -1,0 +1,440 @@
+#include "session.h"
+
+#include <synthcam/synthetic_camera.h>
+#include <zubfisheye/headless.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "known_faults.h"
+#include "platform/types.h"
+#include "resources/resource.h"
+
+namespace zub::fuzz {
+
+namespace {
+
+using namespace platform;
+
+// Bounds that keep one input well under a second.
+constexpr int kMaxSteps = 160;
+constexpr int kMaxDepth = 3;
+constexpr int kMaxNestedSteps = 4;
+constexpr int kMaxAdvanceMs = 150;
+constexpr int64_t kMaxTimeMs = 2500;
+constexpr int kMaxDragMoves = 12;
+constexpr int kMaxFrameSide = 400;
+constexpr int kMaxWideFrameWidth = 65536;
+constexpr int kMaxWindowSide = 4096;
+// The viewer's client size when it opens from its template; the views are
+// laid out for up to twice that.
+constexpr int kOpeningWidth = 649, kOpeningHeight = 418;
+
+// Every command the viewer window answers, the ids around them, and ids it
+// does not know.
+constexpr unsigned kCommands[] = {
+    ID_FILE_OPEN_FILE, ID_FILE_EXIT,      ID_IMAGE_ALIGNMENT, ID_RESET_VIEW,       ID_MODE_M1,
+    ID_MODE_M2,        ID_MODE_M3,        ID_VIEW_100,        ID_VIEW_125,         ID_VIEW_150,
+    ID_VIEW_FULL_SCREEN, ID_AUTOPAN_ON,   ID_AUTOPAN_OFF,     ID_CHANGE_SIZE_ON,   IDC_FISHEYE_OK,
+    ID_RELEASE_BUFFERS, 0,                1,                  2,                   32809,
+    32820,             65535,
+};
+
+bool Allowed(unsigned command) { return kReleaseBuffersCommand || command != ID_RELEASE_BUFFERS; }
+
+// Cameras small enough for fast runs, one with its circle cut by the frame.
+const synth::SyntheticCamera& Camera(int index) {
+    static const synth::SyntheticCamera cameras[] = {
+        synth::SyntheticCamera({320, 240, 120, 160, 118}),
+        synth::SyntheticCamera({640, 480, 240, 320, 240, 12, 5}),
+        synth::SyntheticCamera({400, 300, 100, 250, 180}),
+    };
+    return cameras[index];
+}
+
+// Pseudo-random frame bytes, cheap to make at any size.
+std::vector<uint8_t> NoiseFrame(std::size_t bytes, uint32_t seed) {
+    std::vector<uint8_t> frame(bytes);
+    uint32_t state = seed * 2654435761u + 1;
+    for (uint8_t& byte : frame) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<uint8_t>(state >> 24);
+    }
+    return frame;
+}
+
+Session* g_session = nullptr;
+
+unsigned MenuResponder(void*, void* menu, int, int) { return g_session->ChooseFromMenu(menu); }
+int OpenFileResponder(void*, const ZubHeadlessOpenFileRequest*, char* path, int pathSize) {
+    return g_session->ChooseFile(path, pathSize);
+}
+void ModalScript(void*, void* dialog) { g_session->PlayModal(dialog); }
+void HostWindowCallback(void*, void* window, unsigned message, uintptr_t, intptr_t) {
+    g_session->HostWindowMessage(window, message);
+}
+
+}  // namespace
+
+ZF_HMENU FISHEYE_HOSTCALL FuzzHost::GetContextMenu(bool, ZF_HWND* phTarget) {
+    return m_session->ContextMenuFor(m_slot, phTarget);
+}
+
+int32_t FISHEYE_HOSTCALL FuzzHost::Notify(int32_t, int32_t nKind, int32_t nLength, const FisheyeAlignInfo* pInfo) {
+    m_session->Notified(m_slot, nKind, nLength, pInfo);
+    return 0;
+}
+
+Session::Session(const uint8_t* data, std::size_t size) : m_in(data, size) {
+    g_session = this;
+    for (int i = 0; i < kComponents; ++i) m_components[i].host.Attach(this, i);
+    ZubHeadless_SetMenuResponder(&MenuResponder, nullptr);
+    ZubHeadless_SetOpenFileResponder(&OpenFileResponder, nullptr);
+    ZubHeadless_SetModalScript(&ModalScript, nullptr);
+}
+
+Session::~Session() {
+    for (Component& c : m_components) ReleaseComponent(c);
+    for (void*& window : m_hostWindows) {
+        ZubHeadless_SetWindowCallback(window, nullptr, nullptr);
+        ZubHeadless_DestroyWindow(window);
+        window = nullptr;
+    }
+    for (void*& menu : m_hostMenus) {
+        ZubHeadless_DestroyMenu(menu);
+        menu = nullptr;
+    }
+    ZubHeadless_SetMenuResponder(nullptr, nullptr);
+    ZubHeadless_SetOpenFileResponder(nullptr, nullptr);
+    ZubHeadless_SetModalScript(nullptr, nullptr);
+    g_session = nullptr;
+}
+
+void Session::Run() {
+    ReplaceHostWindow();
+    CreateComponent(m_components[0]);
+    CreateViewer(m_components[0]);
+    while (m_in.remaining_bytes() > 0 && m_steps < kMaxSteps) Step(0);
+}
+
+void Session::Step(int depth) {
+    ++m_steps;
+    const int saved = m_depth;
+    m_depth = depth;
+    Component& c = m_components[m_in.ConsumeIntegralInRange(0, kComponents - 1)];
+    switch (m_in.ConsumeIntegralInRange(0, 21)) {
+        case 0: CreateComponent(c); break;
+        case 1: if (!Destroying()) ReleaseComponent(c); break;
+        case 2: if (!Destroying()) CreateViewer(c); break;
+        case 3: if (!Destroying()) DestroyViewer(c); break;
+        case 4: if (c.fisheye) c.fisheye->SetHost(m_in.ConsumeBool() ? &c.host : nullptr); break;
+        case 5: Move(c); break;
+        case 6:
+        case 7: Frame(c); break;
+        case 8: AlignInfo(c); break;
+        case 9: if (c.fisheye) c.fisheye->SetDDrawMode(0, m_in.ConsumeIntegral<int32_t>()); break;
+        case 10:
+        case 11: Advance(); break;
+        case 12:
+        case 13: Command(c); break;
+        case 14: Mouse(c); break;
+        case 15: Drag(c); break;
+        case 16: Wheel(c); break;
+        case 17: RightClick(c); break;
+        case 18: OtherMessage(c); break;
+        case 19: ClickHiddenButton(c); break;
+        case 20: if (!Destroying()) ReplaceHostWindow(); break;
+        case 21: {
+            // The host's menu: kept, replaced, or none.
+            void*& menu = m_hostMenus[m_in.ConsumeIntegralInRange(0, kHostWindows - 1)];
+            ZubHeadless_DestroyMenu(menu);
+            menu = m_in.ConsumeBool() ? ZubHeadless_CreatePopupMenu() : nullptr;
+            for (int i = m_in.ConsumeIntegralInRange(0, 3); i > 0; --i)
+                ZubHeadless_AppendMenuItem(menu, "Host", kCommands[m_in.ConsumeIntegralInRange<std::size_t>(
+                                                             0, std::size(kCommands) - 1)]);
+            break;
+        }
+    }
+    m_depth = saved;
+}
+
+void Session::Nested() {
+    if (m_depth >= kMaxDepth) return;
+    const int depth = m_depth + 1;
+    for (int i = m_in.ConsumeIntegralInRange(0, kMaxNestedSteps); i > 0 && m_steps < kMaxSteps; --i) Step(depth);
+}
+
+bool Session::Destroying() const { return m_depth > 0 && !kDestroyViewerInCallbacks; }
+
+void Session::CreateComponent(Component& c) {
+    if (!c.fisheye) c.fisheye = IFishEye_Create();
+}
+
+void Session::ReleaseComponent(Component& c) {
+    // Cleared first: a callback during the release must not reach it.
+    IFishEye* fisheye = c.fisheye;
+    c.fisheye = nullptr;
+    c.viewer = nullptr;
+    if (fisheye) IFishEye_Release(fisheye);
+}
+
+void Session::CreateViewer(Component& c) {
+    if (!c.fisheye) return;
+    void* parent = m_in.ConsumeIntegralInRange(0, 5) == 0 ? nullptr : AnyHostWindow();
+    c.viewer = c.fisheye->CreateWnd(m_in.ConsumeIntegral<int32_t>(), static_cast<ZF_HWND>(parent));
+    if (m_in.ConsumeBool()) c.fisheye->SetHost(&c.host);
+}
+
+void Session::DestroyViewer(Component& c) {
+    if (!c.fisheye) return;
+    c.viewer = nullptr;
+    c.fisheye->DestroyWnd(m_in.ConsumeIntegral<int32_t>());
+}
+
+void Session::Move(Component& c) {
+    if (!c.fisheye) return;
+    ZF_RECT rect;
+    const int32_t extreme = kExtremeCoordinates ? std::numeric_limits<int32_t>::max() : kMaxWindowSide;
+    rect.left = m_in.ConsumeIntegralInRange(-extreme, extreme);
+    rect.top = m_in.ConsumeIntegralInRange(-extreme, extreme);
+    if (kHugeWindows && m_in.ConsumeBool()) {
+        rect.right = m_in.ConsumeIntegral<int32_t>();
+        rect.bottom = m_in.ConsumeIntegral<int32_t>();
+    } else {
+        const int least = kZeroSizeViewer ? 0 : 1;
+        const int widest = kGrowViewer ? kMaxWindowSide : 2 * kOpeningWidth;
+        const int tallest = kGrowViewer ? kMaxWindowSide : 2 * kOpeningHeight;
+        // Saturating: the origin may sit near the end of the range.
+        const auto end = [](int32_t origin, int32_t size) {
+            return static_cast<int32_t>(
+                std::min<int64_t>(int64_t{origin} + size, std::numeric_limits<int32_t>::max()));
+        };
+        rect.right = end(rect.left, m_in.ConsumeIntegralInRange(least, widest));
+        rect.bottom = end(rect.top, m_in.ConsumeIntegralInRange(least, tallest));
+    }
+    c.fisheye->MoveWnd(0, m_in.ConsumeIntegralInRange(0, 15) == 0 ? nullptr : &rect);
+}
+
+void Session::Frame(Component& c) {
+    if (!c.fisheye) return;
+    const int kind = m_in.ConsumeIntegralInRange(0, 7);
+    int32_t format = FISHEYE_FORMAT_BGR24;
+    if (kind == 7) format = m_in.ConsumeIntegral<int32_t>();
+    if (kind <= 3) {
+        const synth::SyntheticCamera& camera = Camera(kind % 3);
+        const auto frame = camera.HostFrame(m_in.ConsumeIntegralInRange(0, 720));
+        c.fisheye->InputFrame(0, frame.data(), camera.Params().width, camera.Params().height, format);
+        return;
+    }
+    int width = m_in.ConsumeIntegralInRange(-2, kMaxFrameSide);
+    int height = m_in.ConsumeIntegralInRange(-2, kMaxFrameSide);
+    if (kWideFrames && kind == 6) {
+        width = m_in.ConsumeIntegralInRange(1, kMaxWideFrameWidth);
+        height = m_in.ConsumeIntegralInRange(1, 24);
+    }
+    const std::size_t bytes = static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0) * 3;
+    const auto frame = NoiseFrame(bytes, m_in.ConsumeIntegral<uint32_t>());
+    c.fisheye->InputFrame(0, m_in.ConsumeIntegralInRange(0, 15) == 0 ? nullptr : frame.data(), width, height,
+                          format);
+}
+
+void Session::AlignInfo(Component& c) {
+    if (!c.fisheye) return;
+    FisheyeAlignInfo info{};
+    info.nCenterRow = m_in.ConsumeIntegralInRange(-50, 900);
+    info.nCenterCol = m_in.ConsumeIntegralInRange(-50, 900);
+    info.nRadius = m_in.ConsumeIntegralInRange(-10, 900);
+    info.nRadiusV = m_in.ConsumeIntegralInRange(-10, 900);
+    if (m_in.ConsumeIntegralInRange(0, 7) == 0) {
+        info.nCenterRow = m_in.ConsumeIntegral<int32_t>();
+        info.nCenterCol = m_in.ConsumeIntegral<int32_t>();
+        info.nRadius = m_in.ConsumeIntegral<int32_t>();
+        info.nRadiusV = m_in.ConsumeIntegral<int32_t>();
+    }
+    const int32_t kind = m_in.ConsumeIntegralInRange(0, 7) == 0 ? m_in.ConsumeIntegral<int32_t>() : 1;
+    int32_t length = sizeof info;
+    if (m_in.ConsumeBool()) length = m_in.ConsumeIntegralInRange(0, 200);
+    if (!kShortAlignRecords || length >= static_cast<int32_t>(sizeof info)) {
+        c.fisheye->SetAlignInfo(0, kind, length, m_in.ConsumeIntegralInRange(0, 15) == 0 ? nullptr : &info);
+        return;
+    }
+    // A record of exactly the length given, so a read past it is seen.
+    auto record = std::make_unique<uint8_t[]>(std::max(length, 1));
+    std::memcpy(record.get(), &info, std::max(length, 0));
+    c.fisheye->SetAlignInfo(0, kind, length, reinterpret_cast<const FisheyeAlignInfo*>(record.get()));
+}
+
+void* Session::LiveViewer(const Component& c) const {
+    return c.fisheye && c.viewer && ZubHeadless_IsWindow(c.viewer) ? c.viewer : nullptr;
+}
+
+void Session::Command(Component& c) {
+    const unsigned id = kCommands[m_in.ConsumeIntegralInRange<std::size_t>(0, std::size(kCommands) - 1)];
+    if (!Allowed(id)) return;
+    void* viewer = LiveViewer(c);
+    if (!viewer) return;
+    // Sent as the menu sends it, or posted and run by the next Advance.
+    ZubHeadless_SendMessage(viewer, kWmCommand, MakeWParam(id, 0), 0);
+}
+
+int32_t Session::Coordinate() {
+    if (kExtremeCoordinates && m_in.ConsumeIntegralInRange(0, 7) == 0) return m_in.ConsumeIntegral<int16_t>();
+    return m_in.ConsumeIntegralInRange(-64, 1400);
+}
+
+uintptr_t Session::PointParam() {
+    const int32_t x = Coordinate();
+    return static_cast<uintptr_t>(MakeLParam(x, Coordinate()));
+}
+
+void Session::Mouse(Component& c) {
+    void* viewer = LiveViewer(c);
+    if (!viewer) return;
+    static constexpr unsigned kMessages[] = {kWmLButtonDown, kWmLButtonUp, kWmMouseMove, kWmRButtonUp};
+    const unsigned message = kMessages[m_in.ConsumeIntegralInRange(0, 3)];
+    const uintptr_t held = m_in.ConsumeBool() ? 1 : 0;
+    ZubHeadless_SendMessage(viewer, message, held, static_cast<intptr_t>(PointParam()));
+}
+
+void Session::Drag(Component& c) {
+    void* viewer = LiveViewer(c);
+    if (!viewer) return;
+    int32_t x = Coordinate(), y = Coordinate();
+    ZubHeadless_SendMessage(viewer, kWmLButtonDown, 1, MakeLParam(x, y));
+    for (int i = m_in.ConsumeIntegralInRange(0, kMaxDragMoves); i > 0 && ZubHeadless_IsWindow(viewer); --i) {
+        x += m_in.ConsumeIntegralInRange(-400, 400);
+        y += m_in.ConsumeIntegralInRange(-200, 200);
+        ZubHeadless_SendMessage(viewer, kWmMouseMove, 1, MakeLParam(x, y));
+    }
+    if (m_in.ConsumeIntegralInRange(0, 7) != 0) ZubHeadless_SendMessage(viewer, kWmLButtonUp, 0, MakeLParam(x, y));
+}
+
+void Session::Wheel(Component& c) {
+    void* viewer = LiveViewer(c);
+    if (!viewer) return;
+    const int delta = m_in.ConsumeIntegralInRange(0, 3) == 0 ? m_in.ConsumeIntegral<int16_t>()
+                                                              : 120 * m_in.ConsumeIntegralInRange(-30, 30);
+    ZubHeadless_SendMessage(viewer, kWmMouseWheel, MakeWParam(0, static_cast<uint16_t>(delta)),
+                            static_cast<intptr_t>(PointParam()));
+}
+
+void Session::RightClick(Component& c) {
+    void* viewer = LiveViewer(c);
+    if (!viewer) return;
+    ZubHeadless_SendMessage(viewer, kWmRButtonDown, 2, static_cast<intptr_t>(PointParam()));
+}
+
+void Session::OtherMessage(Component& c) {
+    struct Message {
+        unsigned id;
+        uintptr_t wParam;
+    };
+    static constexpr Message kMessages[] = {
+        {kWmClose, 0},   {kWmSysCommand, kScClose}, {kWmKeyDown, kVkReturn}, {kWmKeyDown, kVkEscape},
+        {kWmPaint, 0},   {kWmSize, 0},              {kWmTimer, 100},         {kWmTimer, 1},
+        {kWmTimer, 7},   {kWmSetCursor, 0},         {kWmUninitMenuPopup, 0},
+    };
+    const Message m = kMessages[m_in.ConsumeIntegralInRange<std::size_t>(0, std::size(kMessages) - 1)];
+    // To the viewer, or to the dialog it runs.
+    void* target = m_dialog && m_in.ConsumeBool() ? m_dialog : LiveViewer(c);
+    const bool closes = m.id == kWmClose || m.id == kWmSysCommand || m.id == kWmKeyDown;
+    if (!target || (closes && Destroying())) return;
+    ZubHeadless_SendMessage(target, m.id, m.wParam, 0);
+}
+
+void Session::ClickHiddenButton(Component& c) {
+    void* viewer = LiveViewer(c);
+    if (!viewer) return;
+    ZubHeadless_SendMessage(ZubHeadless_GetDlgItem(viewer, IDC_FISHEYE_OK), kBmClick, 0, 0);
+}
+
+void Session::ReplaceHostWindow() {
+    void*& window = m_hostWindows[m_in.ConsumeIntegralInRange(0, kHostWindows - 1)];
+    ZubHeadless_SetWindowCallback(window, nullptr, nullptr);
+    ZubHeadless_DestroyWindow(window);
+    const int widest = kGrowViewer ? 1600 : 2 * kOpeningWidth, tallest = kGrowViewer ? 1200 : 2 * kOpeningHeight;
+    window = ZubHeadless_CreateWindow(m_in.ConsumeIntegralInRange(0, widest), m_in.ConsumeIntegralInRange(0, tallest));
+    ZubHeadless_SetWindowCallback(window, &HostWindowCallback, nullptr);
+}
+
+void* Session::AnyHostWindow() { return m_hostWindows[m_in.ConsumeIntegralInRange(0, kHostWindows - 1)]; }
+
+void Session::Advance() {
+    const int ms = m_in.ConsumeIntegralInRange(0, kMaxAdvanceMs);
+    if (m_timeSpent + ms > kMaxTimeMs) return;
+    m_timeSpent += ms;
+    ZubHeadless_Advance(ms);
+}
+
+ZF_HMENU Session::ContextMenuFor(int slot, ZF_HWND* target) {
+    const int window = m_in.ConsumeIntegralInRange(0, kHostWindows - 1);
+    *target = static_cast<ZF_HWND>(m_in.ConsumeIntegralInRange(0, 7) == 0 ? nullptr : m_hostWindows[window]);
+    (void)slot;
+    Nested();
+    return static_cast<ZF_HMENU>(m_hostMenus[window]);
+}
+
+void Session::Notified(int, int32_t, int32_t length, const FisheyeAlignInfo* info) {
+    // The record must be whole during the call: the copy reads all of it.
+    const auto* bytes = reinterpret_cast<const uint8_t*>(info);
+    const std::vector<uint8_t> copy(bytes, bytes + std::max(length, 0));
+    Nested();
+}
+
+unsigned Session::ChooseFromMenu(void* menu) {
+    Nested();
+    // Walk down the entries the bytes pick, or answer with any command.
+    if (m_in.ConsumeIntegralInRange(0, 5) == 0) {
+        const unsigned id = kCommands[m_in.ConsumeIntegralInRange<std::size_t>(0, std::size(kCommands) - 1)];
+        return Allowed(id) ? id : 0;
+    }
+    for (int level = 0; level < 4 && ZubHeadless_GetMenuItemCount(menu) > 0; ++level) {
+        const int count = ZubHeadless_GetMenuItemCount(menu);
+        unsigned id = 0;
+        void* submenu = nullptr;
+        ZubHeadless_GetMenuItem(menu, m_in.ConsumeIntegralInRange(0, count - 1), nullptr, 0, &id, &submenu);
+        if (!submenu) return Allowed(id) ? id : 0;
+        menu = submenu;
+    }
+    return 0;
+}
+
+int Session::ChooseFile(char* path, int pathSize) {
+    Nested();
+    if (!m_in.ConsumeBool() || pathSize < 8) return 0;
+    std::strcpy(path, "a.avi");
+    return 1;
+}
+
+void Session::PlayModal(void* dialog) {
+    void* const outer = m_dialog;
+    m_dialog = dialog;
+    const int saved = m_depth;
+    m_depth = std::min(m_depth + 1, kMaxDepth);
+    // The user: moves, presses and releases over the preview, with the
+    // window system running in between and anything else the host does.
+    for (int i = m_in.ConsumeIntegralInRange(0, 10); i > 0 && ZubHeadless_IsWindow(dialog); --i) {
+        static constexpr unsigned kMessages[] = {kWmMouseMove, kWmLButtonDown, kWmLButtonUp, kWmSetCursor};
+        const unsigned message = kMessages[m_in.ConsumeIntegralInRange(0, 3)];
+        ZubHeadless_SendMessage(dialog, message, m_in.ConsumeBool() ? 1 : 0, static_cast<intptr_t>(PointParam()));
+        if (m_in.ConsumeIntegralInRange(0, 3) == 0) Advance();
+        if (m_in.ConsumeIntegralInRange(0, 3) == 0) Nested();
+    }
+    if (ZubHeadless_IsWindow(dialog)) {
+        static constexpr int kEndings[] = {kIdOk, kIdCancel, 0};
+        const int ending = kEndings[m_in.ConsumeIntegralInRange(0, 2)];
+        if (ending) ZubHeadless_SendMessage(dialog, kWmCommand, MakeWParam(ending, 0), 0);
+    }
+    m_depth = saved;
+    m_dialog = outer;
+}
+
+void Session::HostWindowMessage(void*, unsigned message) {
+    // Commands the viewer forwards arrive during Advance: the host may act on them.
+    if (message == kWmCommand && g_session) Nested();
+}
+
+}  // namespace zub::fuzz
