@@ -4,6 +4,9 @@
 #include <zubfisheye/headless.h>
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -67,6 +70,10 @@ std::vector<uint8_t> NoiseFrame(std::size_t bytes, uint32_t seed) {
 }
 
 Session* g_session = nullptr;
+
+// With ZUB_FUZZ_TRACE set, every call the session makes is printed, indented
+// by the callbacks it runs in: the way to read a crashing input.
+const bool g_trace = std::getenv("ZUB_FUZZ_TRACE") != nullptr;
 
 unsigned MenuResponder(void*, void* menu, int, int) { return g_session->ChooseFromMenu(menu); }
 int OpenFileResponder(void*, const ZubHeadlessOpenFileRequest*, char* path, int pathSize) {
@@ -167,10 +174,21 @@ void Session::Nested() {
     for (int i = m_in.ConsumeIntegralInRange(0, kMaxNestedSteps); i > 0 && m_steps < kMaxSteps; --i) Step(depth);
 }
 
+void Session::Trace(const char* format, ...) const {
+    if (!g_trace) return;
+    std::fprintf(stderr, "%*s", 2 * m_depth, "");
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fputc('\n', stderr);
+}
+
 bool Session::Destroying() const { return m_depth > 0 && !kDestroyViewerInCallbacks; }
 
 void Session::CreateComponent(Component& c) {
     if (!c.fisheye) c.fisheye = IFishEye_Create();
+    Trace("IFishEye_Create -> %p", static_cast<void*>(c.fisheye));
 }
 
 void Session::ReleaseComponent(Component& c) {
@@ -178,19 +196,26 @@ void Session::ReleaseComponent(Component& c) {
     IFishEye* fisheye = c.fisheye;
     c.fisheye = nullptr;
     c.viewer = nullptr;
-    if (fisheye) IFishEye_Release(fisheye);
+    if (!fisheye) return;
+    Trace("IFishEye_Release %p", static_cast<void*>(fisheye));
+    IFishEye_Release(fisheye);
 }
 
 void Session::CreateViewer(Component& c) {
     if (!c.fisheye) return;
     void* parent = m_in.ConsumeIntegralInRange(0, 5) == 0 ? nullptr : AnyHostWindow();
     c.viewer = c.fisheye->CreateWnd(m_in.ConsumeIntegral<int32_t>(), static_cast<ZF_HWND>(parent));
+    int width = 0, height = 0;
+    ZubHeadless_GetClientSize(parent, &width, &height);
+    Trace("CreateWnd %p in %p (%d x %d) -> %p", static_cast<void*>(c.fisheye), parent, width, height,
+          static_cast<void*>(c.viewer));
     if (m_in.ConsumeBool()) c.fisheye->SetHost(&c.host);
 }
 
 void Session::DestroyViewer(Component& c) {
     if (!c.fisheye) return;
     c.viewer = nullptr;
+    Trace("DestroyWnd %p", static_cast<void*>(c.fisheye));
     c.fisheye->DestroyWnd(m_in.ConsumeIntegral<int32_t>());
 }
 
@@ -215,7 +240,9 @@ void Session::Move(Component& c) {
         rect.right = end(rect.left, m_in.ConsumeIntegralInRange(least, widest));
         rect.bottom = end(rect.top, m_in.ConsumeIntegralInRange(least, tallest));
     }
-    c.fisheye->MoveWnd(0, m_in.ConsumeIntegralInRange(0, 15) == 0 ? nullptr : &rect);
+    const bool none = m_in.ConsumeIntegralInRange(0, 15) == 0;
+    Trace("MoveWnd %s{%d, %d, %d, %d}", none ? "null " : "", rect.left, rect.top, rect.right, rect.bottom);
+    c.fisheye->MoveWnd(0, none ? nullptr : &rect);
 }
 
 void Session::Frame(Component& c) {
@@ -226,6 +253,7 @@ void Session::Frame(Component& c) {
     if (kind <= 3) {
         const synth::SyntheticCamera& camera = Camera(kind % 3);
         const auto frame = camera.HostFrame(m_in.ConsumeIntegralInRange(0, 720));
+        Trace("InputFrame camera %d x %d, format %d", camera.Params().width, camera.Params().height, format);
         c.fisheye->InputFrame(0, frame.data(), camera.Params().width, camera.Params().height, format);
         return;
     }
@@ -237,8 +265,9 @@ void Session::Frame(Component& c) {
     }
     const std::size_t bytes = static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0) * 3;
     const auto frame = NoiseFrame(bytes, m_in.ConsumeIntegral<uint32_t>());
-    c.fisheye->InputFrame(0, m_in.ConsumeIntegralInRange(0, 15) == 0 ? nullptr : frame.data(), width, height,
-                          format);
+    const bool none = m_in.ConsumeIntegralInRange(0, 15) == 0;
+    Trace("InputFrame %snoise %d x %d, format %d", none ? "null " : "", width, height, format);
+    c.fisheye->InputFrame(0, none ? nullptr : frame.data(), width, height, format);
 }
 
 void Session::AlignInfo(Component& c) {
@@ -257,6 +286,8 @@ void Session::AlignInfo(Component& c) {
     const int32_t kind = m_in.ConsumeIntegralInRange(0, 7) == 0 ? m_in.ConsumeIntegral<int32_t>() : 1;
     int32_t length = sizeof info;
     if (m_in.ConsumeBool()) length = m_in.ConsumeIntegralInRange(0, 200);
+    Trace("SetAlignInfo kind %d, length %d, row %d, col %d, radius %d, %d", kind, length, info.nCenterRow,
+          info.nCenterCol, info.nRadius, info.nRadiusV);
     if (!kShortAlignRecords || length >= static_cast<int32_t>(sizeof info)) {
         c.fisheye->SetAlignInfo(0, kind, length, m_in.ConsumeIntegralInRange(0, 15) == 0 ? nullptr : &info);
         return;
@@ -277,6 +308,7 @@ void Session::Command(Component& c) {
     void* viewer = LiveViewer(c);
     if (!viewer) return;
     // Sent as the menu sends it, or posted and run by the next Advance.
+    Trace("command %u", id);
     ZubHeadless_SendMessage(viewer, kWmCommand, MakeWParam(id, 0), 0);
 }
 
@@ -296,17 +328,22 @@ void Session::Mouse(Component& c) {
     static constexpr unsigned kMessages[] = {kWmLButtonDown, kWmLButtonUp, kWmMouseMove, kWmRButtonUp};
     const unsigned message = kMessages[m_in.ConsumeIntegralInRange(0, 3)];
     const uintptr_t held = m_in.ConsumeBool() ? 1 : 0;
-    ZubHeadless_SendMessage(viewer, message, held, static_cast<intptr_t>(PointParam()));
+    const intptr_t point = static_cast<intptr_t>(PointParam());
+    Trace("mouse 0x%x, keys %lu, at (%d, %d)", message, static_cast<unsigned long>(held), static_cast<int16_t>(point),
+          static_cast<int16_t>(point >> 16));
+    ZubHeadless_SendMessage(viewer, message, held, point);
 }
 
 void Session::Drag(Component& c) {
     void* viewer = LiveViewer(c);
     if (!viewer) return;
     int32_t x = Coordinate(), y = Coordinate();
+    Trace("drag from (%d, %d)", x, y);
     ZubHeadless_SendMessage(viewer, kWmLButtonDown, 1, MakeLParam(x, y));
     for (int i = m_in.ConsumeIntegralInRange(0, kMaxDragMoves); i > 0 && ZubHeadless_IsWindow(viewer); --i) {
         x += m_in.ConsumeIntegralInRange(-400, 400);
         y += m_in.ConsumeIntegralInRange(-200, 200);
+        Trace("  to (%d, %d)", x, y);
         ZubHeadless_SendMessage(viewer, kWmMouseMove, 1, MakeLParam(x, y));
     }
     if (m_in.ConsumeIntegralInRange(0, 7) != 0) ZubHeadless_SendMessage(viewer, kWmLButtonUp, 0, MakeLParam(x, y));
@@ -317,6 +354,7 @@ void Session::Wheel(Component& c) {
     if (!viewer) return;
     const int delta = m_in.ConsumeIntegralInRange(0, 3) == 0 ? m_in.ConsumeIntegral<int16_t>()
                                                               : 120 * m_in.ConsumeIntegralInRange(-30, 30);
+    Trace("wheel %d", delta);
     ZubHeadless_SendMessage(viewer, kWmMouseWheel, MakeWParam(0, static_cast<uint16_t>(delta)),
                             static_cast<intptr_t>(PointParam()));
 }
@@ -324,6 +362,7 @@ void Session::Wheel(Component& c) {
 void Session::RightClick(Component& c) {
     void* viewer = LiveViewer(c);
     if (!viewer) return;
+    Trace("right button down");
     ZubHeadless_SendMessage(viewer, kWmRButtonDown, 2, static_cast<intptr_t>(PointParam()));
 }
 
@@ -342,12 +381,15 @@ void Session::OtherMessage(Component& c) {
     void* target = m_dialog && m_in.ConsumeBool() ? m_dialog : LiveViewer(c);
     const bool closes = m.id == kWmClose || m.id == kWmSysCommand || m.id == kWmKeyDown;
     if (!target || (closes && Destroying())) return;
+    Trace("message 0x%x (%lu) to the %s", m.id, static_cast<unsigned long>(m.wParam),
+          target == m_dialog ? "dialog" : "viewer");
     ZubHeadless_SendMessage(target, m.id, m.wParam, 0);
 }
 
 void Session::ClickHiddenButton(Component& c) {
     void* viewer = LiveViewer(c);
     if (!viewer) return;
+    Trace("click the hidden button");
     ZubHeadless_SendMessage(ZubHeadless_GetDlgItem(viewer, IDC_FISHEYE_OK), kBmClick, 0, 0);
 }
 
@@ -356,7 +398,9 @@ void Session::ReplaceHostWindow() {
     ZubHeadless_SetWindowCallback(window, nullptr, nullptr);
     ZubHeadless_DestroyWindow(window);
     const int widest = kGrowViewer ? 1600 : 2 * kOpeningWidth, tallest = kGrowViewer ? 1200 : 2 * kOpeningHeight;
-    window = ZubHeadless_CreateWindow(m_in.ConsumeIntegralInRange(0, widest), m_in.ConsumeIntegralInRange(0, tallest));
+    const int width = m_in.ConsumeIntegralInRange(0, widest), height = m_in.ConsumeIntegralInRange(0, tallest);
+    window = ZubHeadless_CreateWindow(width, height);
+    Trace("host window %d x %d -> %p", width, height, window);
     ZubHeadless_SetWindowCallback(window, &HostWindowCallback, nullptr);
 }
 
@@ -366,13 +410,14 @@ void Session::Advance() {
     const int ms = m_in.ConsumeIntegralInRange(0, kMaxAdvanceMs);
     if (m_timeSpent + ms > kMaxTimeMs) return;
     m_timeSpent += ms;
+    Trace("advance %d ms", ms);
     ZubHeadless_Advance(ms);
 }
 
 ZF_HMENU Session::ContextMenuFor(int slot, ZF_HWND* target) {
     const int window = m_in.ConsumeIntegralInRange(0, kHostWindows - 1);
     *target = static_cast<ZF_HWND>(m_in.ConsumeIntegralInRange(0, 7) == 0 ? nullptr : m_hostWindows[window]);
-    (void)slot;
+    Trace("GetContextMenu of %d", slot);
     Nested();
     return static_cast<ZF_HMENU>(m_hostMenus[window]);
 }
@@ -381,10 +426,12 @@ void Session::Notified(int, int32_t, int32_t length, const FisheyeAlignInfo* inf
     // The record must be whole during the call: the copy reads all of it.
     const auto* bytes = reinterpret_cast<const uint8_t*>(info);
     const std::vector<uint8_t> copy(bytes, bytes + std::max(length, 0));
+    Trace("Notify");
     Nested();
 }
 
 unsigned Session::ChooseFromMenu(void* menu) {
+    Trace("popup menu");
     Nested();
     // Walk down the entries the bytes pick, or answer with any command.
     if (m_in.ConsumeIntegralInRange(0, 5) == 0) {
@@ -403,6 +450,7 @@ unsigned Session::ChooseFromMenu(void* menu) {
 }
 
 int Session::ChooseFile(char* path, int pathSize) {
+    Trace("open-file dialog");
     Nested();
     if (!m_in.ConsumeBool() || pathSize < 8) return 0;
     std::strcpy(path, "a.avi");
@@ -410,6 +458,7 @@ int Session::ChooseFile(char* path, int pathSize) {
 }
 
 void Session::PlayModal(void* dialog) {
+    Trace("modal dialog");
     void* const outer = m_dialog;
     m_dialog = dialog;
     const int saved = m_depth;
@@ -419,13 +468,18 @@ void Session::PlayModal(void* dialog) {
     for (int i = m_in.ConsumeIntegralInRange(0, 10); i > 0 && ZubHeadless_IsWindow(dialog); --i) {
         static constexpr unsigned kMessages[] = {kWmMouseMove, kWmLButtonDown, kWmLButtonUp, kWmSetCursor};
         const unsigned message = kMessages[m_in.ConsumeIntegralInRange(0, 3)];
-        ZubHeadless_SendMessage(dialog, message, m_in.ConsumeBool() ? 1 : 0, static_cast<intptr_t>(PointParam()));
+        const uintptr_t held = m_in.ConsumeBool() ? 1 : 0;
+        const intptr_t point = static_cast<intptr_t>(PointParam());
+        Trace("dialog mouse 0x%x, keys %lu, at (%d, %d)", message, static_cast<unsigned long>(held),
+              static_cast<int16_t>(point), static_cast<int16_t>(point >> 16));
+        ZubHeadless_SendMessage(dialog, message, held, point);
         if (m_in.ConsumeIntegralInRange(0, 3) == 0) Advance();
         if (m_in.ConsumeIntegralInRange(0, 3) == 0) Nested();
     }
     if (ZubHeadless_IsWindow(dialog)) {
         static constexpr int kEndings[] = {kIdOk, kIdCancel, 0};
         const int ending = kEndings[m_in.ConsumeIntegralInRange(0, 2)];
+        Trace("dialog ends with %d", ending);
         if (ending) ZubHeadless_SendMessage(dialog, kWmCommand, MakeWParam(ending, 0), 0);
     }
     m_depth = saved;
@@ -434,7 +488,9 @@ void Session::PlayModal(void* dialog) {
 
 void Session::HostWindowMessage(void*, unsigned message) {
     // Commands the viewer forwards arrive during Advance: the host may act on them.
-    if (message == kWmCommand && g_session) Nested();
+    if (message != kWmCommand) return;
+    Trace("host window gets a command");
+    Nested();
 }
 
 }  // namespace zub::fuzz

@@ -90,6 +90,7 @@ private:
     uintptr_t PointParam();
     void* AnyHostWindow();
     bool Destroying() const;
+    void Trace(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 
     FuzzedDataProvider m_in;
     std::array<Component, kComponents> m_components{};
