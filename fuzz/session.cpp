@@ -34,7 +34,7 @@ constexpr int kMaxWideFrameWidth = 65536;
 constexpr int kMaxWindowSide = 4096;
 // The viewer's client size when it opens from its template; the views are
 // laid out for up to twice that.
-constexpr int kOpeningWidth = 649, kOpeningHeight = 418;
+constexpr int kOpeningWidth = 650, kOpeningHeight = 419;
 
 // Every command the viewer window answers, the ids around them, and ids it
 // does not know.
@@ -135,8 +135,8 @@ void Session::Step(int depth) {
     switch (m_in.ConsumeIntegralInRange(0, 21)) {
         case 0: CreateComponent(c); break;
         case 1: if (!Destroying()) ReleaseComponent(c); break;
-        case 2: if (!Destroying()) CreateViewer(c); break;
-        case 3: if (!Destroying()) DestroyViewer(c); break;
+        case 2: CreateViewer(c); break;
+        case 3: DestroyViewer(c); break;
         case 4: if (c.fisheye) c.fisheye->SetHost(m_in.ConsumeBool() ? &c.host : nullptr); break;
         case 5: Move(c); break;
         case 6:
@@ -153,7 +153,7 @@ void Session::Step(int depth) {
         case 17: RightClick(c); break;
         case 18: OtherMessage(c); break;
         case 19: ClickHiddenButton(c); break;
-        case 20: if (!Destroying()) ReplaceHostWindow(); break;
+        case 20: ReplaceHostWindow(); break;
         case 21: {
             // The host's menu: kept, replaced, or none.
             void*& menu = m_hostMenus[m_in.ConsumeIntegralInRange(0, kHostWindows - 1)];
@@ -202,30 +202,40 @@ void Session::ReleaseComponent(Component& c) {
 }
 
 void Session::CreateViewer(Component& c) {
-    if (!c.fisheye) return;
     void* parent = m_in.ConsumeIntegralInRange(0, 5) == 0 ? nullptr : AnyHostWindow();
-    c.viewer = c.fisheye->CreateWnd(m_in.ConsumeIntegral<int32_t>(), static_cast<ZF_HWND>(parent));
+    const int32_t reserved = m_in.ConsumeIntegral<int32_t>();
+    const bool withHost = m_in.ConsumeBool();
+    // A new viewer replaces the one there is.
+    if (!c.fisheye || Destroying()) return;
+    c.viewer = c.fisheye->CreateWnd(reserved, static_cast<ZF_HWND>(parent));
     int width = 0, height = 0;
     ZubHeadless_GetClientSize(parent, &width, &height);
     Trace("CreateWnd %p in %p (%d x %d) -> %p", static_cast<void*>(c.fisheye), parent, width, height,
           static_cast<void*>(c.viewer));
-    if (m_in.ConsumeBool()) c.fisheye->SetHost(&c.host);
+    if (withHost) c.fisheye->SetHost(&c.host);
 }
 
 void Session::DestroyViewer(Component& c) {
-    if (!c.fisheye) return;
+    const int32_t reserved = m_in.ConsumeIntegral<int32_t>();
+    if (!c.fisheye || Destroying()) return;
     c.viewer = nullptr;
     Trace("DestroyWnd %p", static_cast<void*>(c.fisheye));
-    c.fisheye->DestroyWnd(m_in.ConsumeIntegral<int32_t>());
+    c.fisheye->DestroyWnd(reserved);
 }
 
 void Session::Move(Component& c) {
     if (!c.fisheye) return;
     ZF_RECT rect;
-    const int32_t extreme = kExtremeCoordinates ? std::numeric_limits<int32_t>::max() : kMaxWindowSide;
-    rect.left = m_in.ConsumeIntegralInRange(-extreme, extreme);
-    rect.top = m_in.ConsumeIntegralInRange(-extreme, extreme);
-    if (kHugeWindows && m_in.ConsumeBool()) {
+    const auto origin = [this] {
+        const int32_t any = m_in.ConsumeIntegral<int32_t>();
+        return kExtremeCoordinates ? any : any % (kMaxWindowSide + 1);
+    };
+    rect.left = origin();
+    rect.top = origin();
+    // Every choice is read whatever the switches say, so an input means the
+    // same sequence with any of them.
+    const bool huge = m_in.ConsumeBool();
+    if (kHugeWindows && huge) {
         rect.right = m_in.ConsumeIntegral<int32_t>();
         rect.bottom = m_in.ConsumeIntegral<int32_t>();
     } else {
@@ -259,9 +269,13 @@ void Session::Frame(Component& c) {
     }
     int width = m_in.ConsumeIntegralInRange(-2, kMaxFrameSide);
     int height = m_in.ConsumeIntegralInRange(-2, kMaxFrameSide);
-    if (kWideFrames && kind == 6) {
-        width = m_in.ConsumeIntegralInRange(1, kMaxWideFrameWidth);
-        height = m_in.ConsumeIntegralInRange(1, 24);
+    if (kind == 6) {
+        const int wideWidth = m_in.ConsumeIntegralInRange(1, kMaxWideFrameWidth);
+        const int wideHeight = m_in.ConsumeIntegralInRange(1, 24);
+        if (kWideFrames) {
+            width = wideWidth;
+            height = wideHeight;
+        }
     }
     const std::size_t bytes = static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0) * 3;
     const auto frame = NoiseFrame(bytes, m_in.ConsumeIntegral<uint32_t>());
@@ -288,8 +302,9 @@ void Session::AlignInfo(Component& c) {
     if (m_in.ConsumeBool()) length = m_in.ConsumeIntegralInRange(0, 200);
     Trace("SetAlignInfo kind %d, length %d, row %d, col %d, radius %d, %d", kind, length, info.nCenterRow,
           info.nCenterCol, info.nRadius, info.nRadiusV);
+    const bool none = m_in.ConsumeIntegralInRange(0, 15) == 0;
     if (!kShortAlignRecords || length >= static_cast<int32_t>(sizeof info)) {
-        c.fisheye->SetAlignInfo(0, kind, length, m_in.ConsumeIntegralInRange(0, 15) == 0 ? nullptr : &info);
+        c.fisheye->SetAlignInfo(0, kind, length, none ? nullptr : &info);
         return;
     }
     // A record of exactly the length given, so a read past it is seen.
@@ -313,7 +328,11 @@ void Session::Command(Component& c) {
 }
 
 int32_t Session::Coordinate() {
-    if (kExtremeCoordinates && m_in.ConsumeIntegralInRange(0, 7) == 0) return m_in.ConsumeIntegral<int16_t>();
+    const bool extreme = m_in.ConsumeIntegralInRange(0, 7) == 0;
+    if (extreme) {
+        const int16_t far = m_in.ConsumeIntegral<int16_t>();
+        if (kExtremeCoordinates) return far;
+    }
     return m_in.ConsumeIntegralInRange(-64, 1400);
 }
 
@@ -395,10 +414,12 @@ void Session::ClickHiddenButton(Component& c) {
 
 void Session::ReplaceHostWindow() {
     void*& window = m_hostWindows[m_in.ConsumeIntegralInRange(0, kHostWindows - 1)];
-    ZubHeadless_SetWindowCallback(window, nullptr, nullptr);
-    ZubHeadless_DestroyWindow(window);
     const int widest = kGrowViewer ? 1600 : 2 * kOpeningWidth, tallest = kGrowViewer ? 1200 : 2 * kOpeningHeight;
     const int width = m_in.ConsumeIntegralInRange(0, widest), height = m_in.ConsumeIntegralInRange(0, tallest);
+    // The viewer goes with its parent.
+    if (Destroying()) return;
+    ZubHeadless_SetWindowCallback(window, nullptr, nullptr);
+    ZubHeadless_DestroyWindow(window);
     window = ZubHeadless_CreateWindow(width, height);
     Trace("host window %d x %d -> %p", width, height, window);
     ZubHeadless_SetWindowCallback(window, &HostWindowCallback, nullptr);
@@ -433,6 +454,12 @@ void Session::Notified(int, int32_t, int32_t length, const FisheyeAlignInfo* inf
 unsigned Session::ChooseFromMenu(void* menu) {
     Trace("popup menu");
     Nested();
+    const unsigned id = MenuChoice(menu);
+    Trace("menu choice %u", id);
+    return id;
+}
+
+unsigned Session::MenuChoice(void* menu) {
     // Walk down the entries the bytes pick, or answer with any command.
     if (m_in.ConsumeIntegralInRange(0, 5) == 0) {
         const unsigned id = kCommands[m_in.ConsumeIntegralInRange<std::size_t>(0, std::size(kCommands) - 1)];

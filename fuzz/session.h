@@ -82,6 +82,7 @@ private:
     void OtherMessage(Component& c);
     void ClickHiddenButton(Component& c);
     void ReplaceHostWindow();
+    unsigned MenuChoice(void* menu);
     void Advance();
 
     // The viewer window of a component while it lives, else null.
