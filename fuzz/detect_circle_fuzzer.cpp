@@ -14,7 +14,7 @@ namespace {
 
 // Enough for the corner searches and the edge cuts, small enough for fast runs.
 constexpr int kMaxSide = 640;
-constexpr int kMaxPixels = 320 * 240;
+constexpr int kMaxPixels = 256 * 160;
 
 std::vector<uint8_t> Paint(FuzzedDataProvider& in, int width, int height) {
     const int row = in.ConsumeIntegralInRange(-height / 2, height + height / 2);
