@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "known_faults.h"
@@ -61,11 +62,8 @@ const synth::SyntheticCamera& Camera(int index) {
 // Pseudo-random frame bytes, cheap to make at any size.
 std::vector<uint8_t> NoiseFrame(std::size_t bytes, uint32_t seed) {
     std::vector<uint8_t> frame(bytes);
-    uint32_t state = seed * 2654435761u + 1;
-    for (uint8_t& byte : frame) {
-        state = state * 1664525u + 1013904223u;
-        byte = static_cast<uint8_t>(state >> 24);
-    }
+    std::minstd_rand random(seed);
+    for (uint8_t& byte : frame) byte = static_cast<uint8_t>(random() >> 16);
     return frame;
 }
 
