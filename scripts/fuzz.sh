@@ -12,6 +12,7 @@ cmake --build --preset fuzz -j "$(nproc)"
 out=build/fuzz
 pids=""
 for target in interface detect_circle; do
+    rm -rf "$out/crashes/$target"
     mkdir -p "$out/work/$target" "$out/crashes/$target"
     "$out/bin/zub_fuzz_$target" -max_total_time="$seconds" -max_len=2048 -len_control=20 -timeout=10 -rss_limit_mb=2048 \
         -malloc_limit_mb=256 -print_final_stats=1 -artifact_prefix="$out/crashes/$target/" \
