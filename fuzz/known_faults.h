@@ -1,8 +1,8 @@
 // Families of input that reach faults known to be open. While a switch is
 // off, the interface fuzzer keeps away from its family, so that a run stops
 // only at faults nobody knows of yet; once the fault is mended, put the
-// family's name into ZUB_FUZZ_FAULTS (fuzz/CMakeLists.txt, or
-// -DZUB_FUZZ_FAULTS=...) and the fuzzer guards the fix. Every input reads the
+// family's name into ZUB_FUZZ_FAULTS (the fuzz preset in CMakePresets.json)
+// and the fuzzer guards the fix. Every input reads the
 // same choices whatever the switches say, so the seeds named known-... in
 // fuzz/corpus/interface reach their family as soon as it is on.
 #ifndef ZUB_FUZZ_KNOWN_FAULTS_H
