@@ -2,10 +2,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "session.h"
+#include "host_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    zub::fuzz::Session session(data, size);
-    session.Run();
+    zub::fuzz::HostScript script(data, size);
+    script.Run();
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "session.h"
+#include "host_script.h"
 
 #include <synthcam/synthetic_camera.h>
 #include <zubfisheye/headless.h>
@@ -67,41 +67,41 @@ std::vector<uint8_t> NoiseFrame(std::size_t bytes, uint32_t seed) {
     return frame;
 }
 
-Session* g_session = nullptr;
+HostScript* g_script = nullptr;
 
-// With ZUB_FUZZ_TRACE set, every call the session makes is printed, indented
+// With ZUB_FUZZ_TRACE set, every call the script makes is printed, indented
 // by the callbacks it runs in: the way to read a crashing input.
 const bool g_trace = std::getenv("ZUB_FUZZ_TRACE") != nullptr;
 
-unsigned MenuResponder(void*, void* menu, int, int) { return g_session->ChooseFromMenu(menu); }
+unsigned MenuResponder(void*, void* menu, int, int) { return g_script->ChooseFromMenu(menu); }
 int OpenFileResponder(void*, const ZubHeadlessOpenFileRequest*, char* path, int pathSize) {
-    return g_session->ChooseFile(path, pathSize);
+    return g_script->ChooseFile(path, pathSize);
 }
-void ModalScript(void*, void* dialog) { g_session->PlayModal(dialog); }
+void ModalScript(void*, void* dialog) { g_script->PlayModal(dialog); }
 void HostWindowCallback(void*, void* window, unsigned message, uintptr_t, intptr_t) {
-    g_session->HostWindowMessage(window, message);
+    g_script->HostWindowMessage(window, message);
 }
 
 }  // namespace
 
 ZF_HMENU FISHEYE_HOSTCALL FuzzHost::GetContextMenu(bool, ZF_HWND* phTarget) {
-    return m_session->ContextMenuFor(m_slot, phTarget);
+    return m_script->ContextMenuFor(m_slot, phTarget);
 }
 
 int32_t FISHEYE_HOSTCALL FuzzHost::Notify(int32_t, int32_t nKind, int32_t nLength, const FisheyeAlignInfo* pInfo) {
-    m_session->Notified(m_slot, nKind, nLength, pInfo);
+    m_script->Notified(m_slot, nKind, nLength, pInfo);
     return 0;
 }
 
-Session::Session(const uint8_t* data, std::size_t size) : m_in(data, size) {
-    g_session = this;
+HostScript::HostScript(const uint8_t* data, std::size_t size) : m_in(data, size) {
+    g_script = this;
     for (int i = 0; i < kComponents; ++i) m_components[i].host.Attach(this, i);
     ZubHeadless_SetMenuResponder(&MenuResponder, nullptr);
     ZubHeadless_SetOpenFileResponder(&OpenFileResponder, nullptr);
     ZubHeadless_SetModalScript(&ModalScript, nullptr);
 }
 
-Session::~Session() {
+HostScript::~HostScript() {
     for (Component& c : m_components) ReleaseComponent(c);
     for (void*& window : m_hostWindows) {
         ZubHeadless_SetWindowCallback(window, nullptr, nullptr);
@@ -115,17 +115,17 @@ Session::~Session() {
     ZubHeadless_SetMenuResponder(nullptr, nullptr);
     ZubHeadless_SetOpenFileResponder(nullptr, nullptr);
     ZubHeadless_SetModalScript(nullptr, nullptr);
-    g_session = nullptr;
+    g_script = nullptr;
 }
 
-void Session::Run() {
+void HostScript::Run() {
     ReplaceHostWindow();
     CreateComponent(m_components[0]);
     CreateViewer(m_components[0]);
     while (m_in.remaining_bytes() > 0 && m_steps < kMaxSteps) Step(0);
 }
 
-void Session::Step(int depth) {
+void HostScript::Step(int depth) {
     ++m_steps;
     const int saved = m_depth;
     m_depth = depth;
@@ -166,13 +166,13 @@ void Session::Step(int depth) {
     m_depth = saved;
 }
 
-void Session::Nested() {
+void HostScript::Nested() {
     if (m_depth >= kMaxDepth) return;
     const int depth = m_depth + 1;
     for (int i = m_in.ConsumeIntegralInRange(0, kMaxNestedSteps); i > 0 && m_steps < kMaxSteps; --i) Step(depth);
 }
 
-void Session::Trace(const char* format, ...) const {
+void HostScript::Trace(const char* format, ...) const {
     if (!g_trace) return;
     std::fprintf(stderr, "%*s", 2 * m_depth, "");
     va_list args;
@@ -182,14 +182,14 @@ void Session::Trace(const char* format, ...) const {
     std::fputc('\n', stderr);
 }
 
-bool Session::Destroying() const { return m_depth > 0 && !kDestroyViewerInCallbacks; }
+bool HostScript::Destroying() const { return m_depth > 0 && !kDestroyViewerInCallbacks; }
 
-void Session::CreateComponent(Component& c) {
+void HostScript::CreateComponent(Component& c) {
     if (!c.fisheye) c.fisheye = IFishEye_Create();
     Trace("IFishEye_Create -> %p", static_cast<void*>(c.fisheye));
 }
 
-void Session::ReleaseComponent(Component& c) {
+void HostScript::ReleaseComponent(Component& c) {
     // Cleared first: a callback during the release must not reach it.
     IFishEye* fisheye = c.fisheye;
     c.fisheye = nullptr;
@@ -199,7 +199,7 @@ void Session::ReleaseComponent(Component& c) {
     IFishEye_Release(fisheye);
 }
 
-void Session::CreateViewer(Component& c) {
+void HostScript::CreateViewer(Component& c) {
     void* parent = m_in.ConsumeIntegralInRange(0, 5) == 0 ? nullptr : AnyHostWindow();
     const int32_t reserved = m_in.ConsumeIntegral<int32_t>();
     const bool withHost = m_in.ConsumeBool();
@@ -213,7 +213,7 @@ void Session::CreateViewer(Component& c) {
     if (withHost) c.fisheye->SetHost(&c.host);
 }
 
-void Session::DestroyViewer(Component& c) {
+void HostScript::DestroyViewer(Component& c) {
     const int32_t reserved = m_in.ConsumeIntegral<int32_t>();
     if (!c.fisheye || Destroying()) return;
     c.viewer = nullptr;
@@ -221,7 +221,7 @@ void Session::DestroyViewer(Component& c) {
     c.fisheye->DestroyWnd(reserved);
 }
 
-void Session::Move(Component& c) {
+void HostScript::Move(Component& c) {
     if (!c.fisheye) return;
     ZF_RECT rect;
     const auto origin = [this] {
@@ -253,7 +253,7 @@ void Session::Move(Component& c) {
     c.fisheye->MoveWnd(0, none ? nullptr : &rect);
 }
 
-void Session::Frame(Component& c) {
+void HostScript::Frame(Component& c) {
     if (!c.fisheye) return;
     const int kind = m_in.ConsumeIntegralInRange(0, 7);
     int32_t format = FISHEYE_FORMAT_BGR24;
@@ -282,7 +282,7 @@ void Session::Frame(Component& c) {
     c.fisheye->InputFrame(0, none ? nullptr : frame.data(), width, height, format);
 }
 
-void Session::AlignInfo(Component& c) {
+void HostScript::AlignInfo(Component& c) {
     if (!c.fisheye) return;
     FisheyeAlignInfo info{};
     info.nCenterRow = m_in.ConsumeIntegralInRange(-50, 900);
@@ -311,11 +311,11 @@ void Session::AlignInfo(Component& c) {
     c.fisheye->SetAlignInfo(0, kind, length, reinterpret_cast<const FisheyeAlignInfo*>(record.get()));
 }
 
-void* Session::LiveViewer(const Component& c) const {
+void* HostScript::LiveViewer(const Component& c) const {
     return c.fisheye && c.viewer && ZubHeadless_IsWindow(c.viewer) ? c.viewer : nullptr;
 }
 
-void Session::Command(Component& c) {
+void HostScript::Command(Component& c) {
     const unsigned id = kCommands[m_in.ConsumeIntegralInRange<std::size_t>(0, std::size(kCommands) - 1)];
     if (!Allowed(id)) return;
     void* viewer = LiveViewer(c);
@@ -325,7 +325,7 @@ void Session::Command(Component& c) {
     ZubHeadless_SendMessage(viewer, kWmCommand, MakeWParam(id, 0), 0);
 }
 
-int32_t Session::Coordinate() {
+int32_t HostScript::Coordinate() {
     const bool extreme = m_in.ConsumeIntegralInRange(0, 7) == 0;
     if (extreme) {
         const int16_t far = m_in.ConsumeIntegral<int16_t>();
@@ -334,12 +334,12 @@ int32_t Session::Coordinate() {
     return m_in.ConsumeIntegralInRange(-64, 1400);
 }
 
-uintptr_t Session::PointParam() {
+uintptr_t HostScript::PointParam() {
     const int32_t x = Coordinate();
     return static_cast<uintptr_t>(MakeLParam(x, Coordinate()));
 }
 
-void Session::Mouse(Component& c) {
+void HostScript::Mouse(Component& c) {
     void* viewer = LiveViewer(c);
     if (!viewer) return;
     static constexpr unsigned kMessages[] = {kWmLButtonDown, kWmLButtonUp, kWmMouseMove, kWmRButtonUp};
@@ -351,7 +351,7 @@ void Session::Mouse(Component& c) {
     ZubHeadless_SendMessage(viewer, message, held, point);
 }
 
-void Session::Drag(Component& c) {
+void HostScript::Drag(Component& c) {
     void* viewer = LiveViewer(c);
     if (!viewer) return;
     int32_t x = Coordinate(), y = Coordinate();
@@ -366,7 +366,7 @@ void Session::Drag(Component& c) {
     if (m_in.ConsumeIntegralInRange(0, 7) != 0) ZubHeadless_SendMessage(viewer, kWmLButtonUp, 0, MakeLParam(x, y));
 }
 
-void Session::Wheel(Component& c) {
+void HostScript::Wheel(Component& c) {
     void* viewer = LiveViewer(c);
     if (!viewer) return;
     const int delta = m_in.ConsumeIntegralInRange(0, 3) == 0 ? m_in.ConsumeIntegral<int16_t>()
@@ -376,14 +376,14 @@ void Session::Wheel(Component& c) {
                             static_cast<intptr_t>(PointParam()));
 }
 
-void Session::RightClick(Component& c) {
+void HostScript::RightClick(Component& c) {
     void* viewer = LiveViewer(c);
     if (!viewer) return;
     Trace("right button down");
     ZubHeadless_SendMessage(viewer, kWmRButtonDown, 2, static_cast<intptr_t>(PointParam()));
 }
 
-void Session::OtherMessage(Component& c) {
+void HostScript::OtherMessage(Component& c) {
     struct Message {
         unsigned id;
         uintptr_t wParam;
@@ -403,14 +403,14 @@ void Session::OtherMessage(Component& c) {
     ZubHeadless_SendMessage(target, m.id, m.wParam, 0);
 }
 
-void Session::ClickHiddenButton(Component& c) {
+void HostScript::ClickHiddenButton(Component& c) {
     void* viewer = LiveViewer(c);
     if (!viewer) return;
     Trace("click the hidden button");
     ZubHeadless_SendMessage(ZubHeadless_GetDlgItem(viewer, IDC_FISHEYE_OK), kBmClick, 0, 0);
 }
 
-void Session::ReplaceHostWindow() {
+void HostScript::ReplaceHostWindow() {
     void*& window = m_hostWindows[m_in.ConsumeIntegralInRange(0, kHostWindows - 1)];
     const int widest = kGrowViewer ? 1600 : 2 * kOpeningWidth, tallest = kGrowViewer ? 1200 : 2 * kOpeningHeight;
     const int width = m_in.ConsumeIntegralInRange(0, widest), height = m_in.ConsumeIntegralInRange(0, tallest);
@@ -423,9 +423,9 @@ void Session::ReplaceHostWindow() {
     ZubHeadless_SetWindowCallback(window, &HostWindowCallback, nullptr);
 }
 
-void* Session::AnyHostWindow() { return m_hostWindows[m_in.ConsumeIntegralInRange(0, kHostWindows - 1)]; }
+void* HostScript::AnyHostWindow() { return m_hostWindows[m_in.ConsumeIntegralInRange(0, kHostWindows - 1)]; }
 
-void Session::Advance() {
+void HostScript::Advance() {
     const int ms = m_in.ConsumeIntegralInRange(0, kMaxAdvanceMs);
     if (m_timeSpent + ms > kMaxTimeMs) return;
     m_timeSpent += ms;
@@ -433,7 +433,7 @@ void Session::Advance() {
     ZubHeadless_Advance(ms);
 }
 
-ZF_HMENU Session::ContextMenuFor(int slot, ZF_HWND* target) {
+ZF_HMENU HostScript::ContextMenuFor(int slot, ZF_HWND* target) {
     const int window = m_in.ConsumeIntegralInRange(0, kHostWindows - 1);
     *target = static_cast<ZF_HWND>(m_in.ConsumeIntegralInRange(0, 7) == 0 ? nullptr : m_hostWindows[window]);
     Trace("GetContextMenu of %d", slot);
@@ -441,7 +441,7 @@ ZF_HMENU Session::ContextMenuFor(int slot, ZF_HWND* target) {
     return static_cast<ZF_HMENU>(m_hostMenus[window]);
 }
 
-void Session::Notified(int, int32_t, int32_t length, const FisheyeAlignInfo* info) {
+void HostScript::Notified(int, int32_t, int32_t length, const FisheyeAlignInfo* info) {
     // The record must be whole during the call: the copy reads all of it.
     const auto* bytes = reinterpret_cast<const uint8_t*>(info);
     const std::vector<uint8_t> copy(bytes, bytes + std::max(length, 0));
@@ -449,7 +449,7 @@ void Session::Notified(int, int32_t, int32_t length, const FisheyeAlignInfo* inf
     Nested();
 }
 
-unsigned Session::ChooseFromMenu(void* menu) {
+unsigned HostScript::ChooseFromMenu(void* menu) {
     Trace("popup menu");
     Nested();
     const unsigned id = MenuChoice(menu);
@@ -457,7 +457,7 @@ unsigned Session::ChooseFromMenu(void* menu) {
     return id;
 }
 
-unsigned Session::MenuChoice(void* menu) {
+unsigned HostScript::MenuChoice(void* menu) {
     // Walk down the entries the bytes pick, or answer with any command.
     if (m_in.ConsumeIntegralInRange(0, 5) == 0) {
         const unsigned id = kCommands[m_in.ConsumeIntegralInRange<std::size_t>(0, std::size(kCommands) - 1)];
@@ -474,7 +474,7 @@ unsigned Session::MenuChoice(void* menu) {
     return 0;
 }
 
-int Session::ChooseFile(char* path, int pathSize) {
+int HostScript::ChooseFile(char* path, int pathSize) {
     Trace("open-file dialog");
     Nested();
     if (!m_in.ConsumeBool() || pathSize < 8) return 0;
@@ -482,7 +482,7 @@ int Session::ChooseFile(char* path, int pathSize) {
     return 1;
 }
 
-void Session::PlayModal(void* dialog) {
+void HostScript::PlayModal(void* dialog) {
     Trace("modal dialog");
     void* const outer = m_dialog;
     m_dialog = dialog;
@@ -511,7 +511,7 @@ void Session::PlayModal(void* dialog) {
     m_dialog = outer;
 }
 
-void Session::HostWindowMessage(void*, unsigned message) {
+void HostScript::HostWindowMessage(void*, unsigned message) {
     // Commands the viewer forwards arrive during Advance: the host may act on them.
     if (message != kWmCommand) return;
     Trace("host window gets a command");

@@ -3,8 +3,8 @@
 // callbacks, the popup menu, the open-file dialog and the modal dialogs read
 // their part of the script from the same bytes, so any call may also happen
 // inside any of them.
-#ifndef ZUB_FUZZ_SESSION_H
-#define ZUB_FUZZ_SESSION_H
+#ifndef ZUB_FUZZ_HOST_SCRIPT_H
+#define ZUB_FUZZ_HOST_SCRIPT_H
 
 #include <ZubFisheye.h>
 #include <fuzzer/FuzzedDataProvider.h>
@@ -15,15 +15,15 @@
 
 namespace zub::fuzz {
 
-class Session;
+class HostScript;
 
 // A host of one component: it hands out a menu and plays its part of the
 // script in GetContextMenu and Notify.
 class FuzzHost : public IFishEyeHost {
 public:
     FuzzHost() = default;
-    void Attach(Session* session, int slot) {
-        m_session = session;
+    void Attach(HostScript* script, int slot) {
+        m_script = script;
         m_slot = slot;
     }
     ZF_HMENU FISHEYE_HOSTCALL GetContextMenu(bool, ZF_HWND* phTarget) override;
@@ -31,16 +31,16 @@ public:
                                     const FisheyeAlignInfo* pInfo) override;
 
 private:
-    Session* m_session = nullptr;
+    HostScript* m_script = nullptr;
     int m_slot = 0;
 };
 
-class Session {
+class HostScript {
 public:
-    Session(const uint8_t* data, std::size_t size);
-    ~Session();
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
+    HostScript(const uint8_t* data, std::size_t size);
+    ~HostScript();
+    HostScript(const HostScript&) = delete;
+    HostScript& operator=(const HostScript&) = delete;
 
     void Run();
 
