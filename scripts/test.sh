@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs what is needed, builds, and runs every test: the native build, the
 # same tests under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# 32-bit Windows build under Wine, and both builds as shipped (no test hooks):
-# installed, packaged (.deb, .zip) and used by hosts built against the SDK.
+# 32-bit Windows build under Wine, both builds as shipped (no test hooks):
+# installed, packaged (.deb, .zip) and used by hosts built against the SDK,
+# and the fuzz targets for a minute each.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
@@ -19,3 +20,5 @@ for preset in linux asan win32 linux-sdk win32-sdk; do
     # The Windows tests share one virtual display and its pointer: one at a time.
     ctest --preset "$preset" $([ "$preset" = win32 ] || echo -j "$jobs")
 done
+echo "== fuzz"
+sh scripts/fuzz.sh 60
