@@ -5,6 +5,7 @@
 #include <ZubFisheye.h>
 
 #include <memory>
+#include <mutex>
 
 namespace zub {
 
@@ -28,7 +29,13 @@ public:
     CFishEyeDlg* Viewer() const { return m_pDlg.get(); }
 
 private:
+    // Deletes the viewer, out of InputFrame's reach first.
+    void DetachViewer();
+
+    // Changed only under m_viewerLock, on the window's thread; InputFrame,
+    // which may come from any thread, reads it under the lock.
     std::unique_ptr<CFishEyeDlg> m_pDlg;
+    std::mutex m_viewerLock;
 };
 
 }  // namespace zub
