@@ -1,15 +1,16 @@
 #!/bin/sh
 # Installs what is needed, builds, and runs every test: the native build, the
-# same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the
-# 32-bit Windows build under Wine.
+# same tests under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# threaded tests under ThreadSanitizer, and the 32-bit Windows build under Wine.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
 sh scripts/install-win32-deps.sh
 jobs=$(nproc)
-for preset in linux asan win32; do
+for preset in linux asan tsan win32; do
     echo "== $preset"
-    cmake --preset "$preset" -DZUB_BUILD_TOOLS=$([ "$preset" = win32 ] && echo OFF || echo ON)
+    # The tsan preset builds and runs only the threaded tests.
+    cmake --preset "$preset" -DZUB_BUILD_TOOLS=$(case "$preset" in linux | asan) echo ON ;; *) echo OFF ;; esac)
     cmake --build --preset "$preset" -j "$jobs"
     # The Windows tests share one virtual display and its pointer: one at a time.
     ctest --preset "$preset" $([ "$preset" = win32 ] || echo -j "$jobs")

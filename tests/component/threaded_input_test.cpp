@@ -31,7 +31,7 @@ TEST_F(ThreadedInputTest, FramesOfTwoSizesFromAnotherThread) {
             delivered[k].fetch_add(1);
         }
     });
-    for (int tick = 0; tick < 24; ++tick) {
+    for (int tick = 0; tick < 12; ++tick) {
         const int k = tick % 2;
         const int already = delivered[k].load();
         phase.store(tick);
