@@ -3,8 +3,8 @@
  *
  * The host creates an IFishEye with IFishEye_Create, asks it for a viewer
  * child window (CreateWnd), feeds it frames (InputFrame) and finally calls
- * DestroyWnd and IFishEye_Release. Every call is made on the thread that owns
- * the host's window. */
+ * DestroyWnd and IFishEye_Release. Every call but InputFrame is made on the
+ * thread that owns the host's window (see "Threads" at IFishEye). */
 #ifndef ZUBFISHEYE_H
 #define ZUBFISHEYE_H
 
@@ -89,6 +89,16 @@ public:
 protected:
     ~IFishEyeHost() = default;
 };
+
+/* Threads. InputFrame may be called from any thread, also while the viewer's
+ * timers run: it copies the frame, under a lock, into a pending frame that
+ * holds the latest one, and does nothing else. The window's thread takes the
+ * pending frame over at its next timer tick (or at a SetAlignInfo call) and
+ * only then adapts to a new frame size, allocates and builds the maps; while
+ * the alignment dialog is open, frames wait. Frames arriving after DestroyWnd
+ * has returned are dropped. The host's thread must stop calling InputFrame
+ * before IFishEye_Release. Every other operation is called on the window's
+ * thread. */
 
 /* The component. No virtual destructor: IFishEye_Release destroys it. */
 class IFishEye {
