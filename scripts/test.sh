@@ -1,16 +1,22 @@
 #!/bin/sh
 # Installs what is needed, builds, and runs every test: the native build, the
 # same tests under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# threaded tests under ThreadSanitizer, and the 32-bit Windows build under Wine.
+# threaded tests under ThreadSanitizer, the 32-bit Windows build under Wine,
+# and both builds as shipped (no test hooks): installed, packaged (.deb, .zip)
+# and used by hosts built against the SDK.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
 sh scripts/install-win32-deps.sh
 jobs=$(nproc)
-for preset in linux asan tsan win32; do
+for preset in linux asan tsan win32 linux-sdk win32-sdk; do
     echo "== $preset"
     # The tsan preset builds and runs only the threaded tests.
-    cmake --preset "$preset" -DZUB_BUILD_TOOLS=$(case "$preset" in linux | asan) echo ON ;; *) echo OFF ;; esac)
+    case $preset in
+        linux | asan | linux-sdk) tools=ON ;;
+        *) tools=OFF ;;
+    esac
+    cmake --preset "$preset" -DZUB_BUILD_TOOLS=$tools
     cmake --build --preset "$preset" -j "$jobs"
     # The Windows tests share one virtual display and its pointer: one at a time.
     ctest --preset "$preset" $([ "$preset" = win32 ] || echo -j "$jobs")
