@@ -166,7 +166,7 @@ const SequenceCase kSequences[] = {
          t.Frames(2);
          t.Click(100, 100);
          t.Click(400, 100);
-         t.Resize(1400, 900);
+         t.Resize(1500, 1200);
          t.Frames(2);
      },
      ViewSixShown},
@@ -182,7 +182,7 @@ const SequenceCase kSequences[] = {
      [](RobustnessTest& t) {
          t.Frames(2);
          t.Command(ID_AUTOPAN_OFF);
-         t.Resize(1400, 900);
+         t.Resize(1500, 1200);
          t.Frames(2);
      },
      ViewSixShown},
@@ -193,13 +193,13 @@ const SequenceCase kSequences[] = {
          t.Frame();
          t.Press(100, 100);
          t.Send(kWmMouseMove, 120, 100);
-         t.Resize(1400, 900);
+         t.Resize(1500, 1200);
          t.Frames(2);
      },
      ViewSixShown},
     {"DragAfterReleasingTheBuffers",
      [](RobustnessTest& t) {
-         t.Resize(1400, 900);
+         t.Resize(1500, 1200);
          t.Frames(2);
          t.Command(ID_RELEASE_BUFFERS);
          t.Press(100, 100);
