@@ -27,6 +27,11 @@ bool CFishEyeDlg::OnInitDialog() {
     m_pPanoMap.Release();
     m_hDrawDib = DrawDibOpen();
     m_bSurfaceMode = false;
+    // AutoPan runs and the button is up in every new viewer: a stop or a press
+    // belonged to the window of an earlier one.
+    m_state.autoPan = true;
+    m_state.lButtonDown = false;
+    m_state.dragging = false;
     SetTimer(kFrameTimer, kTimerPeriodMs);
     m_state.initCx = kLayoutReferenceCx;
     m_state.initCy = kLayoutReferenceCy;

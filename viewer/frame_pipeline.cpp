@@ -30,10 +30,30 @@ uint8_t* CFishEyeDlg::Target(ByteBuffer& buffer, Size size) {
     return buffer.get();
 }
 
-void CFishEyeDlg::ZoomView(ByteBuffer& view, const ByteBuffer& cut, int32_t zoom) {
+bool CFishEyeDlg::ZoomView(ByteBuffer& view, const ByteBuffer& cut, int32_t zoom) {
     const Size size = ViewSize();
-    if (!cut || size.width <= 0 || size.height <= 0) return;
+    if (!cut || size.width <= 0 || size.height <= 0) return false;
     ZoomCrop(Target(view, size), cut.get(), zoom, size.width, size.height);
+    return true;
+}
+
+bool CFishEyeDlg::RenderView6(ByteBuffer& cut, int32_t x, int32_t y) {
+    ExtractView(cut.get(), x, y);
+    if (!ZoomView(m_pView6, cut, m_state.views.view6.zoom)) return false;
+    m_view6Size = ViewSize();
+    m_view6At = {x, y};
+    return true;
+}
+
+bool CFishEyeDlg::View6Ready() {
+    // View 6 is made only while AutoPan runs or the view is held, but drawn on
+    // every frame: after a resize, a new buffer or a viewer's start it is made
+    // again before it is drawn.
+    const Size size = ViewSize();
+    const std::size_t bytes = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 3;
+    if (m_view6Size.width == size.width && m_view6Size.height == size.height && m_pView6.size() >= bytes) return true;
+    const Position at = m_view6Size.width > 0 ? m_view6At : m_state.views.view6.position;
+    return RenderView6(m_pCut1, at.x, at.y);
 }
 
 void CFishEyeDlg::ResizeInto(ByteBuffer& dst, const uint8_t* src, Size source, Size size, bool usable) {
@@ -47,6 +67,7 @@ void CFishEyeDlg::ResizeInto(ByteBuffer& dst, const uint8_t* src, Size source, S
 }
 
 intptr_t CFishEyeDlg::OnFrameTimer(const Message&) {
+    AdoptPendingFrame();
     if (m_bNewFrame && m_pFrame) ProcessFrame();
     return Default();
 }
@@ -112,17 +133,13 @@ void CFishEyeDlg::DrawM1() {
         const Position at = M1ViewOrigin(view, m_state.scaleX, m_state.scaleY);
         DrawView(image.get(), size.width, size.height, at.x, at.y, m_bSurfaceMode);
     };
-    if (!m_state.autoPan && m_state.activeView == View::k6) {
-        ExtractView(m_pCut0.get(), m_state.cur.x, m_state.cur.y);
-        ZoomView(m_pView6, m_pCut0, m_state.views.view6.zoom);
-    }
-    draw(View::k6, m_pView6);
+    if (!m_state.autoPan && m_state.activeView == View::k6) RenderView6(m_pCut0, m_state.cur.x, m_state.cur.y);
+    if (View6Ready()) draw(View::k6, m_pView6);
 
     const auto extractAndDraw = [&](View view, ByteBuffer& cut, ByteBuffer& image) {
         const ViewState& v = m_state.views[view];
         ExtractView(cut.get(), v.position.x, v.position.y);
-        ZoomView(image, cut, v.zoom);
-        draw(view, image);
+        if (ZoomView(image, cut, v.zoom)) draw(view, image);
     };
     extractAndDraw(View::k1, m_pCut0, m_pView1);
     extractAndDraw(View::k4, m_pCut2, m_pView4);
@@ -131,11 +148,12 @@ void CFishEyeDlg::DrawM1() {
 
 void CFishEyeDlg::DrawM2() {
     const Size tall = M2ViewSize(m_state.scaleX, m_state.scaleY);
-    if (m_state.autoPan) DrawStretchedView(m_pView6.get(), tall.width, tall.height, 0, 0, m_bSurfaceMode);
+    if (m_state.autoPan && View6Ready())
+        DrawStretchedView(m_pView6.get(), tall.width, tall.height, 0, 0, m_bSurfaceMode);
     // The right view borrows the M1 buffers of views 4 and 3.
     ExtractView(m_pCut2.get(), m_state.views.view1.position.x, m_state.views.view1.position.y);
-    ZoomView(m_pView3, m_pCut2, m_state.views.view1.zoom);
-    DrawStretchedView(m_pView3.get(), tall.width, tall.height, M2RightViewX(m_state.scaleX), 0, m_bSurfaceMode);
+    if (ZoomView(m_pView3, m_pCut2, m_state.views.view1.zoom))
+        DrawStretchedView(m_pView3.get(), tall.width, tall.height, M2RightViewX(m_state.scaleX), 0, m_bSurfaceMode);
 }
 
 void CFishEyeDlg::DrawM3() {

@@ -23,6 +23,9 @@ Position HomeM1(const ViewStates& views, View view) {
 
 Position HomeM2(View view) { return view == View::k1 ? Position{90, 520} : Position{250, 520}; }
 
+// A viewer without area has no strip to measure positions in.
+bool HasArea(float sx, float sy) { return sx > 0 && sy > 0; }
+
 int32_t PickFloor(float sy) { return static_cast<int32_t>(kM2PickFloor * static_cast<double>(sy)); }
 
 }  // namespace
@@ -67,7 +70,7 @@ void CFishEyeDlg::HitTestM2() {
         s.hitView = v;
         return;
     }
-    if (!kM2Strip.Contains(s.down.x, s.down.y, sx, sy)) return;
+    if (!HasArea(sx, sy) || !kM2Strip.Contains(s.down.x, s.down.y, sx, sy)) return;
     // A pick aims the view pressed before.
     if (static_cast<float>(s.down.y) < kM2PickFloor * sy) s.down.y = PickFloor(sy);
     s.panoPick = true;
@@ -96,6 +99,20 @@ intptr_t CFishEyeDlg::OnMouseMove(const Message& message) {
     return Default();
 }
 
+namespace {
+
+// Horizontal drag only matters modulo a turn of 640 units: an accumulated
+// drag that grows beyond a million turns sheds whole turns (its sign kept), so
+// that no number of drags overflows it.
+int32_t AccumulateTurns(int32_t drag, int32_t dx) {
+    constexpr int64_t kTurn = 640, kFold = kTurn * 1000000;
+    int64_t sum = int64_t{drag} + dx;
+    if (sum > kFold || sum < -kFold) sum %= kTurn;
+    return static_cast<int32_t>(sum);
+}
+
+}  // namespace
+
 // The drag of the view pressed on: its accumulated drag grows by the move,
 // with the vertical part held within [lowest, highest]; the result is the base
 // the drag is measured from.
@@ -103,7 +120,7 @@ Position CFishEyeDlg::TakeDrag(View v, int32_t dx, int32_t dy, Position home, in
     ViewerState& s = m_state;
     Position& drag = s.views[v].drag;
     s.activeView = v;
-    drag.x += dx;
+    drag.x = AccumulateTurns(drag.x, dx);
     drag.y += dy;
     if (s.hitView != v) {
         s.panoPick = false;
@@ -138,6 +155,7 @@ Position CFishEyeDlg::DragPositionM1(int32_t dx, int32_t dy, int32_t x, int32_t 
 Position CFishEyeDlg::DragPositionM2(int32_t dx, int32_t dy, int32_t x, int32_t y) {
     ViewerState& s = m_state;
     const float sx = s.scaleX, sy = s.scaleY;
+    if (!HasArea(sx, sy)) return s.cur;
     const int32_t floorY = 400 + 4 * s.views.view1.zoom;
     Position base = {0, 0};
     if (const View v = ViewAt(kM2Rects, s.down.x, s.down.y, sx, sy); IsView(v)) {
@@ -164,19 +182,25 @@ void CFishEyeDlg::RedrawDraggedView(View view) {
                         : view == View::k3 ? m_pView3
                         : view == View::k4 ? m_pView4
                                            : m_pView6;
-    ExtractView(cut.get(), s.cur.x, s.cur.y);
-    ZoomView(image, cut, s.views[view].zoom);
+    bool made;
+    if (view == View::k6) {
+        made = RenderView6(cut, s.cur.x, s.cur.y);
+    } else {
+        ExtractView(cut.get(), s.cur.x, s.cur.y);
+        made = ZoomView(image, cut, s.views[view].zoom);
+    }
     // View 6's position stays AutoPan's until AutoPanTick takes the drag over.
     const bool keepsPosition = view != View::k6;
     if (s.mode == Mode::kM1) {
         const Size size = ViewSize();
         const Position at = M1ViewOrigin(view, s.scaleX, s.scaleY);
-        DrawView(image.get(), size.width, size.height, at.x, at.y, m_bSurfaceMode);
+        if (made) DrawView(image.get(), size.width, size.height, at.x, at.y, m_bSurfaceMode);
         if (keepsPosition) s.views[view].position = s.cur;
     } else if (s.mode == Mode::kM2 && (view == View::k1 || view == View::k6)) {
         const Size tall = M2ViewSize(s.scaleX, s.scaleY);
-        DrawStretchedView(image.get(), tall.width, tall.height, view == View::k1 ? M2RightViewX(s.scaleX) : 0, 0,
-                          m_bSurfaceMode);
+        if (made)
+            DrawStretchedView(image.get(), tall.width, tall.height, view == View::k1 ? M2RightViewX(s.scaleX) : 0, 0,
+                              m_bSurfaceMode);
         if (view == View::k1) s.views.view1.position = s.cur;
     }
 }

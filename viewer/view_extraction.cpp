@@ -64,8 +64,7 @@ void CFishEyeDlg::AutoPanTick() {
     autoPan.x += 4;
     if (autoPan.x / 640 > 0) autoPan.x -= 640 * (autoPan.x / 640);
     if (!m_state.viewsInit) autoPan = {90, 540};
-    ExtractView(m_pCut1.get(), autoPan.x, autoPan.y);
-    ZoomView(m_pView6, m_pCut1, m_state.views.view6.zoom);
+    RenderView6(m_pCut1, autoPan.x, autoPan.y);
 }
 
 void CFishEyeDlg::InitViewsM1() {

@@ -43,8 +43,8 @@ bool CFishEyeDlg::PresentSurface(const uint8_t* pixels, Size source, int32_t x, 
     converter->Convert(m_presentScratch.get(), m_convertScratch.get(), source.width, source.height);
     m_state.rcDraw = {x, y, x + destination.width, y + destination.height};
     int32_t error = kDDrawOk;
-    m_ddraw.Draw(GetSafeHwnd(), m_convertScratch.get(), source.width, source.height, kSurfaceFormat, &m_state.rcDraw, false,
-                 0, &error);
+    m_ddraw.Draw(GetSafeHwnd(), m_convertScratch.get(), source.width, source.height, kSurfaceFormat, &m_state.rcDraw,
+                 false, 0, &error);
     // No presenter could be made for this view: the bitmap path draws it. A
     // failed upload or presentation keeps the presenter for the next draw.
     return error < kDDrawNoPresenter || error > kDDrawSurfaceFailed;

@@ -207,8 +207,8 @@ TEST_F(ComponentTest, TheViewerDestroyedLastSeedsTheNextOne) {
     Side d(m_host, kViewerWidth, kCameraB, false);
     EXPECT_EQ(StateOf(d.Component()).views.view1.position, (Position{222, 542}));
     EXPECT_EQ(StateOf(d.Component()).views.view4.zoom, 9);
-    // B's clean-up stopped AutoPan before B left its state.
-    EXPECT_FALSE(StateOf(d.Component()).autoPan);
+    // The stops and presses of a viewer go with its window.
+    EXPECT_TRUE(StateOf(d.Component()).autoPan);
 }
 
 }  // namespace
