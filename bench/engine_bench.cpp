@@ -37,8 +37,8 @@ BENCHMARK(BM_Remap<RemapFrame>)->Name("RemapFrame")->Apply(SizeArgs);
 BENCHMARK(BM_Remap<reference::RemapFrame>)->Name("RemapFrame/plain")->Apply(SizeArgs);
 
 // The remap's pixel loop on each implementation this machine has.
-void BM_RemapOnPath(benchmark::State& state, SamplePath path) {
-    if (!SamplePathSupported(path)) {
+void BM_RemapOnPath(benchmark::State& state, CpuLevel path) {
+    if (!CpuHas(path)) {
         state.SkipWithError("not supported on this machine");
         return;
     }
@@ -55,8 +55,8 @@ void BM_RemapOnPath(benchmark::State& state, SamplePath path) {
     }
     state.SetItemsProcessed(state.iterations() * width * height);
 }
-BENCHMARK_CAPTURE(BM_RemapOnPath, avx2, SamplePath::Avx2)->Apply(SizeArgs);
-BENCHMARK_CAPTURE(BM_RemapOnPath, sse41, SamplePath::Sse41)->Apply(SizeArgs);
+BENCHMARK_CAPTURE(BM_RemapOnPath, avx2, CpuLevel::Avx2)->Apply(SizeArgs);
+BENCHMARK_CAPTURE(BM_RemapOnPath, sse41, CpuLevel::Sse41)->Apply(SizeArgs);
 
 // The map build of a 1280 x 1024 frame with radius 500: lens map, panorama
 // map, and both as the pipeline runs them.
