@@ -1,5 +1,7 @@
 #include "test_access.h"
 
+#include <zubfisheye/engine.h>
+
 #include <cstring>
 #include <vector>
 
@@ -70,6 +72,8 @@ extern "C" FISHEYE_EXPORT void ZubFisheyeTest_RestoreModuleState() {
     for (std::size_t i = 0; i < std::size(kVariables); ++i)
         std::memcpy(kVariables[i].address, kLoadValues[i].data(), kVariables[i].size);
 }
+
+extern "C" FISHEYE_EXPORT void ZubFisheyeTest_SetEngineThreads(int count) { zub::SetEngineThreads(count); }
 
 extern "C" FISHEYE_EXPORT zub::CZubDDrawManager2* ZubFisheyeTest_CreateManager() {
     return new zub::CZubDDrawManager2();

@@ -18,6 +18,9 @@ FISHEYE_EXPORT void* ZubFisheyeTest_Global(const char* name);
 // Puts every module-level variable back to its value at load.
 FISHEYE_EXPORT void ZubFisheyeTest_RestoreModuleState();
 
+// The engine's thread count inside the component, as SetEngineThreads.
+FISHEYE_EXPORT void ZubFisheyeTest_SetEngineThreads(int count);
+
 // A surface presenter manager of its own, to drive the display library
 // directly with every argument and error code.
 FISHEYE_EXPORT zub::CZubDDrawManager2* ZubFisheyeTest_CreateManager();
