@@ -23,12 +23,8 @@ public:
     const uint8_t* Unwrap(const uint8_t* hostFrame);
 
 private:
-    int m_width;
-    int m_height;
     Circle m_circle;
-    std::vector<MapEntry> m_lensMap;
-    std::vector<MapEntry> m_panoMap;
-    std::vector<uint8_t> m_flipped;
+    FisheyePipeline m_pipeline;
     std::vector<uint8_t> m_corrected;
     std::vector<uint8_t> m_pano;
 };
