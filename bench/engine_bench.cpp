@@ -4,9 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "../engine/map_sampling.h"
+#include "../engine/kernels.h"
 #include "../engine/reference.h"
-#include "../engine/rotate_block.h"
 #include "bench_frames.h"
 #include "best_of.h"
 
@@ -49,7 +48,7 @@ void BM_RemapOnPath(benchmark::State& state, CpuLevel path) {
     std::vector<uint8_t> dst(src.size());
     const SampleBounds bounds{WideEnd(src.size(), width * 3u), ~0u};
     for (auto _ : state) {
-        SampleEntries(path, src.data(), width * 3, map.data(), map.size(), bounds, dst.data());
+        KernelsFor(path).sample(src.data(), width * 3, map.data(), map.size(), bounds, dst.data());
         benchmark::DoNotOptimize(dst.data());
         benchmark::ClobberMemory();
     }
@@ -170,22 +169,35 @@ BENCHMARK(BM_ZoomCrop)
     ->Unit(benchmark::kMicrosecond)
     ->Apply(BestOfFive);
 
-// One view extraction: the turned 320 x 480 window of the 960 x 960 block
-// around the circle, read straight from the frame, and its reduction to the
-// 320 x 240 cut.
+// One view extraction: the turned 320 x 480 window of the block around the
+// circle, read straight from the frame, and its reduction to the 320 x 240
+// cut. Frame sides and radius per run; the window samples are as many at
+// every radius, spread wider.
+template <void (*Sample)(uint8_t*, const uint8_t*, int, int, const ViewWindow&, int, int, int)>
 void BM_ViewExtraction(benchmark::State& state) {
-    const std::vector<uint8_t> corrected = NoiseFrame(kWidth, kHeight);
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    const int radius = static_cast<int>(state.range(2));
+    const std::vector<uint8_t> corrected = NoiseFrame(width, height);
     std::vector<uint8_t> rotated(320 * 480 * 3);
     std::vector<uint8_t> cut(320 * 240 * 3);
-    const int top = kHeight / 2 - 480, left = kWidth / 2 - 480;
     const float theta = static_cast<float>(((45 + 90) % 360) * 0.00555 * 3.1416);
+    const ViewWindow window = ViewWindowForCircle(height / 2, width / 2, radius, theta, -346);
     for (auto _ : state) {
-        RotateCropBlock(rotated.data(), corrected.data(), kWidth, kHeight, top, left, 960, 320, 480, theta, -346);
+        Sample(rotated.data(), corrected.data(), width, height, window, 320, 0, 480);
         ResizeBilinear(cut.data(), rotated.data(), 320, 480, 320, 240);
         benchmark::DoNotOptimize(cut.data());
     }
 }
-BENCHMARK(BM_ViewExtraction)->Unit(benchmark::kMicrosecond)->Apply(BestOfFive);
+void ViewArgs(benchmark::internal::Benchmark* b) {
+    b->Args({kWidth, kHeight, kRadius})
+        ->Args({640, 512, 250})
+        ->Args({2048, 2048, 1000})
+        ->Args({2880, 2880, 1440})
+        ->Unit(benchmark::kMicrosecond)
+        ->Apply(BestOfFive);
+}
+BENCHMARK(BM_ViewExtraction<SampleViewWindow>)->Name("ViewExtraction")->Apply(ViewArgs);
+BENCHMARK(BM_ViewExtraction<reference::SampleViewWindow>)->Name("ViewExtraction/plain")->Apply(ViewArgs);
 
 // The frame's flip into the working layout.
 template <void (*Flip)(const uint8_t*, uint8_t*, int, int, bool)>

@@ -35,6 +35,24 @@ struct ColumnSample {
     int32_t fraction;
 };
 
+// The entries of a turned view window (see SampleViewWindow): the upper 10
+// bits of a position's fraction weigh the blend; a sample inside the box whose
+// neighbourhood crosses the frame edge gets index kAcrossEdge, one outside
+// the box -1 (plain grey).
+inline constexpr int kViewBlendShift = kViewFractionBits - 10;
+inline constexpr int32_t kAcrossEdge = -2;
+
+// A row whose positions, taken from the first frame row and column that is
+// read, fit 32 bits over its whole length (and eight steps beyond): its lanes
+// can work in 32 bits. Rows and columns out there lie within 2^15 of that
+// corner, so the box bounds are held to 2^16 around it without changing a test.
+struct LaneRow {
+    int32_t p, q, dp, dq;
+    int32_t rows, columns;                        // frame rows and columns read without a test
+    int32_t boxRow, boxRows, boxCol, boxColumns;  // the box, from the same corner
+    int32_t origin;                               // frame pixel of that corner
+};
+
 struct Kernels {
     CpuLevel level;
     // Writes `count` pixels to dst: pixel k blends the 2 x 2 neighbourhood
@@ -60,6 +78,9 @@ struct Kernels {
     // ((1024 - fy) upper + fy lower) >> 20 of two rows of column sums, held
     // to 0..255.
     void (*sumsBlend)(const int32_t* upper, const int32_t* lower, std::size_t count, int32_t fy, uint8_t* dst);
+    // The entries of the first columns of a view window row whose lanes work
+    // in 32 bits; returns how many it made (the plain loop makes the rest).
+    std::size_t (*viewRowEntries)(const LaneRow& row, int srcWidth, std::size_t count, MapEntry* entries);
     // Whether images that gain rows are resized faster in two passes.
     bool twoPassResize;
 };

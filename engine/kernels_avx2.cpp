@@ -224,11 +224,70 @@ __attribute__((target("avx2"))) void SumsBlend(const int32_t* upper, const int32
     plain::SumsBlend(upper, lower, x, count, fy, dst);
 }
 
+// a < b taken as unsigned.
+__attribute__((target("avx2"))) inline __m256i BelowUnsigned(__m256i a, __m256i b) {
+    const __m256i sign = _mm256_set1_epi32(static_cast<int32_t>(0x80000000u));
+    return _mm256_cmpgt_epi32(_mm256_xor_si256(b, sign), _mm256_xor_si256(a, sign));
+}
+
+// One 32-byte part of eight interleaved entries: the lanes picked from each
+// field, the row fractions at the lanes of fMask, the column fractions at
+// those of xMask, the indexes elsewhere.
+template <int fMask, int xMask>
+__attribute__((target("avx2"))) inline __m256i Interleave(__m256i fy, __m256i fx, __m256i index, __m256i pf, __m256i px,
+                                                          __m256i pi) {
+    const __m256i f = _mm256_permutevar8x32_epi32(fy, pf);
+    const __m256i c = _mm256_permutevar8x32_epi32(fx, px);
+    const __m256i k = _mm256_permutevar8x32_epi32(index, pi);
+    return _mm256_blend_epi32(_mm256_blend_epi32(k, f, fMask), c, xMask);
+}
+
+// Eight entries per step, the three fields interleaved into three 32-byte
+// stores: [f0 x0 i0 f1 x1 i1 f2 x2] [i2 f3 x3 i3 f4 x4 i4 f5] [x5 i5 f6 x6 i6 f7 x7 i7]
+// (f row fraction, x column fraction, i index). Returns how many entries it made.
+__attribute__((target("avx2"))) std::size_t ViewRowEntries(const LaneRow& w, int srcWidth, std::size_t count,
+                                                           MapEntry* row) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i stepP = _mm256_set1_epi32(8 * w.dp), stepQ = _mm256_set1_epi32(8 * w.dq);
+    const __m256i fraction = _mm256_set1_epi32(1023);
+    const __m256i rows = _mm256_set1_epi32(w.rows), columns = _mm256_set1_epi32(w.columns);
+    const __m256i boxRow = _mm256_set1_epi32(w.boxRow), boxRows = _mm256_set1_epi32(w.boxRows);
+    const __m256i boxCol = _mm256_set1_epi32(w.boxCol), boxColumns = _mm256_set1_epi32(w.boxColumns);
+    const __m256i width = _mm256_set1_epi32(srcWidth), origin = _mm256_set1_epi32(w.origin);
+    const __m256i outside = _mm256_set1_epi32(-1), acrossEdge = _mm256_set1_epi32(kAcrossEdge);
+    const __m256i p0f = _mm256_setr_epi32(0, 0, 0, 1, 0, 0, 2, 0), p0x = _mm256_setr_epi32(0, 0, 0, 0, 1, 0, 0, 2),
+                  p0i = _mm256_setr_epi32(0, 0, 0, 0, 0, 1, 0, 0);
+    const __m256i p1f = _mm256_setr_epi32(0, 3, 0, 0, 4, 0, 0, 5), p1x = _mm256_setr_epi32(0, 0, 3, 0, 0, 4, 0, 0),
+                  p1i = _mm256_setr_epi32(2, 0, 0, 3, 0, 0, 4, 0);
+    const __m256i p2f = _mm256_setr_epi32(0, 0, 6, 0, 0, 7, 0, 0), p2x = _mm256_setr_epi32(5, 0, 0, 6, 0, 0, 7, 0),
+                  p2i = _mm256_setr_epi32(0, 5, 0, 0, 6, 0, 0, 7);
+    __m256i p = _mm256_add_epi32(_mm256_set1_epi32(w.p), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(w.dp)));
+    __m256i q = _mm256_add_epi32(_mm256_set1_epi32(w.q), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(w.dq)));
+    std::size_t x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i sy = _mm256_srai_epi32(p, kViewFractionBits), sx = _mm256_srai_epi32(q, kViewFractionBits);
+        const __m256i fy = _mm256_and_si256(_mm256_srai_epi32(p, kViewBlendShift), fraction);
+        const __m256i fx = _mm256_and_si256(_mm256_srai_epi32(q, kViewBlendShift), fraction);
+        const __m256i inside = _mm256_and_si256(BelowUnsigned(sy, rows), BelowUnsigned(sx, columns));
+        const __m256i inBox = _mm256_and_si256(BelowUnsigned(_mm256_sub_epi32(sy, boxRow), boxRows),
+                                               BelowUnsigned(_mm256_sub_epi32(sx, boxCol), boxColumns));
+        const __m256i at = _mm256_add_epi32(_mm256_add_epi32(origin, _mm256_mullo_epi32(sy, width)), sx);
+        const __m256i index = _mm256_blendv_epi8(_mm256_blendv_epi8(outside, acrossEdge, inBox), at, inside);
+        int32_t* out = reinterpret_cast<int32_t*>(row + x);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), Interleave<0x49, 0x92>(fy, fx, index, p0f, p0x, p0i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8), Interleave<0x92, 0x24>(fy, fx, index, p1f, p1x, p1i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16), Interleave<0x24, 0x49>(fy, fx, index, p2f, p2x, p2i));
+        p = _mm256_add_epi32(p, stepP);
+        q = _mm256_add_epi32(q, stepQ);
+    }
+    return x;
+}
+
 }  // namespace
 
 const Kernels& Avx2Kernels() {
-    static const Kernels table{CpuLevel::Avx2, Sample<false>, Sample<true>, FlipRow, BlendRows,
-                               ColumnSums,     SumsBlend,     true};
+    static const Kernels table{CpuLevel::Avx2, Sample<false>, Sample<true>,   FlipRow, BlendRows,
+                               ColumnSums,     SumsBlend,     ViewRowEntries, true};
     return table;
 }
 

@@ -83,11 +83,14 @@ void SumsBlendAll(const int32_t* upper, const int32_t* lower, std::size_t count,
     plain::SumsBlend(upper, lower, 0, count, fy, dst);
 }
 
+// The plain loop of the view window makes every entry itself.
+std::size_t NoViewRowEntries(const LaneRow&, int, std::size_t, MapEntry*) { return 0; }
+
 }  // namespace
 
 const Kernels& PlainKernels() {
-    static const Kernels table{CpuLevel::Plain, SampleAll<false>, SampleAll<true>, FlipRowAll,  BlendRowsAll,
-                               ColumnSumsAll,   SumsBlendAll,     false};
+    static const Kernels table{CpuLevel::Plain, SampleAll<false>, SampleAll<true>,  FlipRowAll, BlendRowsAll,
+                               ColumnSumsAll,   SumsBlendAll,     NoViewRowEntries, false};
     return table;
 }
 

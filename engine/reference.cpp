@@ -117,4 +117,35 @@ void RotateCrop(uint8_t* dst, const uint8_t* src, int n, int outWidth, int outHe
     }
 }
 
+void SampleViewWindow(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeight, const ViewWindow& window,
+                      int outWidth, int firstRow, int rowCount) {
+    const ViewWindow& w = window;
+    // Pixels of the box outside the frame are mid-grey.
+    const auto pixel = [&](int64_t r, int64_t c, int channel) -> int32_t {
+        if (r < 0 || r >= srcHeight || c < 0 || c >= srcWidth) return 128;
+        return src[(r * srcWidth + c) * 3 + channel];
+    };
+    dst += static_cast<std::size_t>(firstRow) * outWidth * 3;
+    for (int64_t r = firstRow; r < firstRow + rowCount; ++r) {
+        for (int64_t c = 0; c < outWidth; ++c) {
+            for (int ch = 0; ch < 3; ++ch) {
+                const int64_t p = w.row + r * w.stepCos + c * w.stepSin;
+                const int64_t q = w.col - r * w.stepSin + c * w.stepCos;
+                const int64_t sy = p >> kViewFractionBits;
+                const int64_t sx = q >> kViewFractionBits;
+                if (sy < w.boxTop || sy > w.boxTop + w.boxSide - 2 || sx < w.boxLeft ||
+                    sx > w.boxLeft + w.boxSide - 2) {
+                    *dst++ = 128;
+                    continue;
+                }
+                const auto fy = static_cast<int32_t>((p >> (kViewFractionBits - 10)) - sy * 1024);
+                const auto fx = static_cast<int32_t>((q >> (kViewFractionBits - 10)) - sx * 1024);
+                *dst++ = ClampByte(BlendSum(pixel(sy, sx, ch), pixel(sy, sx + 1, ch), pixel(sy + 1, sx, ch),
+                                            pixel(sy + 1, sx + 1, ch), fy, fx) >>
+                                   20);
+            }
+        }
+    }
+}
+
 }  // namespace zub::reference

@@ -14,6 +14,8 @@ void BuildPanoMap(int centreRow, int centreCol, int radius, int width, int heigh
 void UnwrapPanorama(const uint8_t* src, uint8_t* dst, const MapEntry* map, int width, int height, int radius);
 void ResizeBilinear(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeight, int dstWidth, int dstHeight);
 void RotateCrop(uint8_t* dst, const uint8_t* src, int n, int outWidth, int outHeight, float angle, int radial);
+void SampleViewWindow(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeight, const ViewWindow& window,
+                      int outWidth, int firstRow, int rowCount);
 
 }  // namespace zub::reference
 

@@ -1,8 +1,7 @@
 // Pan positions turned into 320 x 240 cuts of the corrected frame, and the
 // AutoPan view that turns by itself.
-#include <algorithm>
+#include <zubfisheye/engine.h>
 
-#include "../engine/rotate_block.h"
 #include "fisheye_dlg.h"
 #include "module_state.h"
 
@@ -10,7 +9,6 @@ namespace zub {
 
 namespace {
 
-constexpr int kBlockSide = 960;  // 4 x 240
 constexpr int kWindowWidth = 320;
 constexpr int kWindowHeight = 480;
 constexpr int kCutWidth = 320;
@@ -40,13 +38,15 @@ void CFishEyeDlg::ExtractView(uint8_t* cut, int32_t x, int32_t y) {
         angle = 269;
     }
 
-    const int32_t top = std::max(0, m_nCenterRow - m_nRadius);
-    const int32_t left = std::max(0, m_nCenterCol - m_nRadius);
     const float theta = static_cast<float>(((angle + 90) % 360) * 0.00555 * 3.1416);
 
-    // The turned window of the 960 x 960 block, read straight from the frame.
-    RotateCropBlock(m_pRotated.get(), m_pCorrected.get(), m_nFrameWidth, m_nFrameHeight, top, left, kBlockSide,
-                    kWindowWidth, kWindowHeight, theta, radial);
+    // The view geometry is laid out for a circle of radius 480 and scaled to
+    // the circle in force about its centre. The lens map's distances are
+    // counted in the column radius (its field-of-view law reads d / m_nRadius),
+    // so that radius sets the scale; m_nRadiusV only stretches the rows it reads.
+    const ViewWindow window = ViewWindowForCircle(m_nCenterRow, m_nCenterCol, m_nRadius, theta, radial);
+    SampleViewWindow(m_pRotated.get(), m_pCorrected.get(), m_nFrameWidth, m_nFrameHeight, window, kWindowWidth, 0,
+                     kWindowHeight);
     ResizeBilinear(cut, m_pRotated.get(), kWindowWidth, kWindowHeight, kCutWidth, kCutHeight);
 }
 

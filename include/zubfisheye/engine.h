@@ -56,6 +56,40 @@ void CopyBlock(const uint8_t* src, int srcWidth, int srcHeight, int startPixel, 
 // `angle` radians, placing the source centre |radial - 100| rows down.
 void RotateCrop(uint8_t* dst, const uint8_t* src, int n, int outWidth, int outHeight, float angle, int radial);
 
+// A turned window of a frame, sampled on a grid of any spacing. Output pixel
+// (r, c) samples the frame at
+//   row    = row + r * stepCos + c * stepSin,
+//   column = col - r * stepSin + c * stepCos,
+// positions in 1 / 2^kViewFractionBits pixel, of whose fraction the upper 10
+// bits weigh the bilinear blend. A sample whose 2 x 2 neighbourhood leaves the
+// box (boxSide pixels square, top-left at frame pixel (boxTop, boxLeft)) is
+// mid-grey, and so is every pixel of the box outside the frame.
+inline constexpr int kViewFractionBits = 16;
+struct ViewWindow {
+    int64_t row, col;
+    int64_t stepCos, stepSin;
+    int64_t boxTop, boxLeft, boxSide;
+};
+
+// The window of a view of the fisheye circle (centreRow, centreCol, radius):
+// the geometry of RotateCrop of a 960 x 960 block centred on a circle of
+// radius 480, scaled about the circle centre by radius / 480. The turn is
+// about the circle centre, which falls on the window's row |radial - 100| and
+// column 120 at every radius; the block, the reach and the spacing of the
+// samples grow with the radius. At radius 480, for a block that does not
+// start above or left of the frame, the bytes are those of CopyBlock of the
+// block at (centreRow - 480, centreCol - 480) followed by RotateCrop. Radii
+// are held to 0 .. kMaxViewRadius.
+inline constexpr int kMaxViewRadius = 1 << 20;
+ViewWindow ViewWindowForCircle(int centreRow, int centreCol, int radius, float angle, int radial);
+
+// Writes rows firstRow .. firstRow + rowCount - 1 of the outWidth-wide window
+// into dst, which holds the whole window (row r at dst + r * outWidth * 3).
+// A row depends on nothing but its index, so bands of rows can be made apart
+// and in any order.
+void SampleViewWindow(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeight, const ViewWindow& window,
+                      int outWidth, int firstRow, int rowCount);
+
 // The kernels split their rows over worker threads shared by the whole
 // process, started on first use. Results do not depend on the thread count.
 // By default there is one thread per core, at most eight, or N with

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine_test_util.h"
-#include "map_sampling.h"
+#include "kernels.h"
 #include "reference.h"
 #include "two_pass_resize.h"
 

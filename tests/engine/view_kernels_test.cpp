@@ -5,11 +5,12 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine_test_util.h"
 #include "reference.h"
-#include "rotate_block.h"
+#include "view_window.h"
 
 namespace zub {
 namespace {
@@ -183,9 +184,10 @@ TEST(RotateCrop, MatchesThePlainLoop) {
     }
 }
 
-// Block origins inside the frame, near and past each of its edges, and
-// blocks larger than the frame, at random angles and radial values.
-TEST(RotateCropBlock, MatchesCopyBlockThenRotateCrop) {
+// The block's window sampled straight from the frame: block origins inside
+// the frame, near and past each of its edges, and blocks larger than the
+// frame, at random angles and radial values.
+TEST(ViewWindowForBlock, MatchesCopyBlockThenRotateCrop) {
     std::mt19937 rng(79);
     std::uniform_real_distribution<float> angle(-7.0f, 7.0f);
     const auto near = [&](int edge, int spread) {
@@ -210,17 +212,158 @@ TEST(RotateCropBlock, MatchesCopyBlockThenRotateCrop) {
         const int ow = full ? 320 : std::uniform_int_distribution<int>(1, 120)(rng);
         const int oh = full ? 480 : std::uniform_int_distribution<int>(1, 120)(rng);
         const float a = trial % 5 == 0 ? 0.0f : angle(rng);
-        const int radial = std::uniform_int_distribution<int>(-700, 700)(rng);
+        // Small windows are placed over their block, so that they meet the frame edges.
+        const int reach = std::uniform_int_distribution<int>(0, full ? 800 : n / 2 + oh)(rng);
+        const int radial = 100 + (trial % 2 ? reach : -reach);
         const std::vector<uint8_t> src = test::RandomImage(width, height, rng);
 
         // A block right of the frame has no start pixel of its own: it is all grey.
         std::vector<uint8_t> block(static_cast<std::size_t>(n) * n * 3, kGrey);
         if (left < width) CopyBlock(src.data(), width, height, start, block.data(), n, n);
-        std::vector<uint8_t> twoStep(static_cast<std::size_t>(ow) * oh * 3, 0), fused(twoStep);
+        std::vector<uint8_t> twoStep(static_cast<std::size_t>(ow) * oh * 3, 0), direct(twoStep);
         reference::RotateCrop(twoStep.data(), block.data(), n, ow, oh, a, radial);
-        RotateCropBlock(fused.data(), src.data(), width, height, top, left, n, ow, oh, a, radial);
-        ASSERT_EQ(fused, twoStep) << "frame " << width << "x" << height << " block " << n << " at (" << top << ", "
-                                  << left << ") window " << ow << "x" << oh << " angle " << a << " radial " << radial;
+        SampleViewWindow(direct.data(), src.data(), width, height, ViewWindowForBlock(n, top, left, a, radial), ow, 0,
+                         oh);
+        ASSERT_EQ(direct, twoStep) << "frame " << width << "x" << height << " block " << n << " at (" << top << ", "
+                                   << left << ") window " << ow << "x" << oh << " angle " << a << " radial " << radial;
+    }
+}
+
+// At radius 480 the view of a circle whose block lies inside the frame is
+// what the block copy and the turn of the radius-480 geometry give, byte for
+// byte: the 960 x 960 block from (centre - 480), turned and cut 320 x 480.
+TEST(ViewWindowForCircle, AtRadius480IsTheBlockCopyAndTheTurn) {
+    struct Case {
+        int width, height, centreRow, centreCol;
+    };
+    const Case cases[] = {
+        {1280, 1024, 485, 597}, {960, 960, 480, 480}, {1920, 1080, 540, 960}, {1000, 1500, 1019, 519}};
+    std::mt19937 rng(83);
+    std::uniform_real_distribution<float> angle(0.0f, 6.3f);
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> frame = test::RandomImage(c.width, c.height, rng);
+        const int top = c.centreRow - 480, left = c.centreCol - 480;
+        std::vector<uint8_t> block(960 * 960 * 3);
+        CopyBlock(frame.data(), c.width, c.height, top * c.width + left, block.data(), 960, 960);
+        for (const int radial : {-569, -346, -123, 445, 121}) {
+            const float a = angle(rng);
+            std::vector<uint8_t> before(320 * 480 * 3), after(before.size());
+            reference::RotateCrop(before.data(), block.data(), 960, 320, 480, a, radial);
+            SampleViewWindow(after.data(), frame.data(), c.width, c.height,
+                             ViewWindowForCircle(c.centreRow, c.centreCol, 480, a, radial), 320, 0, 480);
+            ASSERT_EQ(after, before) << c.width << "x" << c.height << " angle " << a << " radial " << radial;
+        }
+    }
+}
+
+// Frame position, in pixels, of output pixel (r, c) of a window.
+struct Point {
+    double row, col;
+};
+Point SampleAt(const ViewWindow& w, int r, int c) {
+    const double one = 1 << kViewFractionBits;
+    return {static_cast<double>(w.row + r * w.stepCos + c * w.stepSin) / one,
+            static_cast<double>(w.col - r * w.stepSin + c * w.stepCos) / one};
+}
+
+// For every radius the circle centre lies on the ray column 120 at row
+// |radial - 100| of the window, as at radius 480, and every sample is the
+// radius-480 sample moved out from the centre by radius / 480: the turn is
+// about the circle centre and the whole window grows with the circle.
+TEST(ViewWindowForCircle, ScalesTheRadius480WindowAboutTheCircleCentre) {
+    const int centreRow = 700, centreCol = 650;
+    for (const int radius : {250, 480, 500, 1000, 1440}) {
+        const double k = radius / 480.0;
+        for (const float a : {0.3f, 1.5692f, 2.9f, 4.7f}) {
+            for (const int radial : {-569, -346, 445, 121}) {
+                const ViewWindow unit = ViewWindowForCircle(centreRow, centreCol, 480, a, radial);
+                const ViewWindow w = ViewWindowForCircle(centreRow, centreCol, radius, a, radial);
+                EXPECT_EQ(w.boxTop, centreRow - radius);
+                EXPECT_EQ(w.boxLeft, centreCol - radius);
+                EXPECT_EQ(w.boxSide, 2 * radius);
+                const Point centre = SampleAt(w, std::abs(radial - 100), 120);
+                EXPECT_LT(std::hypot(centre.row - centreRow, centre.col - centreCol), 1.5 * k)
+                    << radius << " " << a << " " << radial;
+                for (const auto& [r, c] : {std::pair{0, 0}, {479, 0}, {0, 319}, {479, 319}, {240, 160}}) {
+                    const Point p = SampleAt(w, r, c), q = SampleAt(unit, r, c);
+                    EXPECT_NEAR(p.row, centreRow + (q.row - centreRow) * k, 0.01) << radius << " " << r << "," << c;
+                    EXPECT_NEAR(p.col, centreCol + (q.col - centreCol) * k, 0.01) << radius << " " << r << "," << c;
+                }
+            }
+        }
+    }
+}
+
+struct WindowTrial {
+    int width, height;
+    int centreRow, centreCol, radius;
+    float angle;
+    int radial;
+    int outWidth, outHeight;
+};
+
+// Circles and windows of any size and turn: boxes inside, across and outside
+// the frame, tiny circles, and huge ones whose windows reach past 2^15 pixels.
+WindowTrial RandomWindowTrial(int trial, std::mt19937& rng) {
+    WindowTrial t;
+    t.width = std::uniform_int_distribution<int>(1, 120)(rng);
+    t.height = std::uniform_int_distribution<int>(1, 120)(rng);
+    t.centreRow = std::uniform_int_distribution<int>(-60, t.height + 60)(rng);
+    t.centreCol = std::uniform_int_distribution<int>(-60, t.width + 60)(rng);
+    t.radius = trial % 7 == 0    ? std::uniform_int_distribution<int>(0, 3)(rng)
+               : trial % 10 == 0 ? std::uniform_int_distribution<int>(15000, 30000)(rng)
+                                 : std::uniform_int_distribution<int>(1, trial % 3 ? 160 : 6000)(rng);
+    t.angle = std::uniform_real_distribution<float>(-7.0f, 7.0f)(rng);
+    t.radial = std::uniform_int_distribution<int>(-700, 700)(rng);
+    t.outWidth = std::uniform_int_distribution<int>(1, 330)(rng);
+    t.outHeight = std::uniform_int_distribution<int>(1, 60)(rng);
+    return t;
+}
+
+// Windows that show where the fast paths can go wrong: a small box that
+// leaves the frame at the top while its far edge lies inside it (the rows
+// just past the box are grey, not frame), and rows that run 65536 pixels
+// along the frame in 256-pixel steps, whose 32-bit positions would wrap back
+// onto the frame.
+std::vector<WindowTrial> EdgeWindowTrials() {
+    std::vector<WindowTrial> trials;
+    for (const float angle : {0.0f, 1.5708f, 3.1416f, 4.7124f, 0.7f}) {
+        trials.push_back({100, 100, 5, 50, 20, angle, 100, 320, 480});
+    }
+    const int k256 = 480 * 256;
+    trials.push_back({64, 64, 20, 120 * 256 + 10, k256, 0.0f, 100, 330, 4});
+    trials.push_back({64, 64, 120 * 256 + 10, 20, k256, 1.5708f, 100, 330, 4});
+    return trials;
+}
+
+// Every path, writing the window in bands of rows in a random order, gives
+// the plain loop's bytes.
+TEST(SampleViewWindow, EveryPathInAnyBandsMatchesThePlainLoop) {
+    std::mt19937 rng(89);
+    std::vector<WindowTrial> trials = EdgeWindowTrials();
+    for (int trial = 0; trial < 150; ++trial) trials.push_back(RandomWindowTrial(trial, rng));
+    for (const WindowTrial& t : trials) {
+        const ViewWindow window = ViewWindowForCircle(t.centreRow, t.centreCol, t.radius, t.angle, t.radial);
+        const std::vector<uint8_t> src = test::RandomImage(t.width, t.height, rng);
+        std::vector<uint8_t> plain(static_cast<std::size_t>(t.outWidth) * t.outHeight * 3, 0);
+        reference::SampleViewWindow(plain.data(), src.data(), t.width, t.height, window, t.outWidth, 0, t.outHeight);
+        std::vector<int> cuts = {0, t.outHeight};
+        for (int b = 0; b < 3; ++b) cuts.push_back(std::uniform_int_distribution<int>(0, t.outHeight)(rng));
+        std::sort(cuts.begin(), cuts.end());
+        std::vector<std::pair<int, int>> bands;
+        for (std::size_t b = 0; b + 1 < cuts.size(); ++b) bands.push_back({cuts[b], cuts[b + 1] - cuts[b]});
+        std::shuffle(bands.begin(), bands.end(), rng);
+        for (const CpuLevel path : {CpuLevel::Plain, CpuLevel::Sse41, CpuLevel::Avx2}) {
+            if (!CpuHas(path)) continue;
+            std::vector<uint8_t> out(plain.size(), 0);
+            for (const auto& [first, count] : bands) {
+                SampleViewWindowOnPath(path, out.data(), src.data(), t.width, t.height, window, t.outWidth, first,
+                                       count);
+            }
+            ASSERT_EQ(out, plain) << "path " << static_cast<int>(path) << " frame " << t.width << "x" << t.height
+                                  << " circle (" << t.centreRow << ", " << t.centreCol << ", " << t.radius << ") angle "
+                                  << t.angle << " window " << t.outWidth << "x" << t.outHeight;
+        }
     }
 }
 
