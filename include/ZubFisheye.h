@@ -4,7 +4,9 @@
  * The host creates an IFishEye with IFishEye_Create, asks it for a viewer
  * child window (CreateWnd), feeds it frames (InputFrame) and finally calls
  * DestroyWnd and IFishEye_Release. Every call is made on the thread that owns
- * the host's window. */
+ * the host's window. Any call may come in any state and in any order: each
+ * operation below says what it does with and without a viewer. One viewer
+ * lives in a process at a time. */
 #ifndef ZUBFISHEYE_H
 #define ZUBFISHEYE_H
 
@@ -81,15 +83,23 @@ enum { FISHEYE_FORMAT_BGR24 = 1 };
 enum { FISHEYE_KIND_ALIGNINFO = 1 };
 
 #ifdef __cplusplus
-/* Implemented by the host. Slot 0 is reserved: the component never calls it. */
+/* Implemented by the host. Slot 0 is reserved: the component never calls it.
+ * Inside either callback, and while the viewer's menu or alignment dialog is
+ * up (from a timer, say), the host may call DestroyWnd or IFishEye_Release or
+ * destroy its own window: the menu or dialog then ends as if the user had
+ * dismissed or cancelled it, and the component calls the host no more. */
 class IFishEyeHost {
 public:
     virtual void FISHEYE_HOSTCALL Reserved() {}
-    /* Called on every right press over the viewer. Returns a popup menu the
-     * component may append its "Fisheye Option" entry to (or null), and writes
-     * the window that receives the commands the component does not handle. */
+    /* Called on every right press over the viewer while a host is set.
+     * Returns a popup menu (or null); the component shows it with its own
+     * "Fisheye Option" entry appended, and takes that entry out again once the
+     * menu has closed. A choice of the component's own runs at once; any other
+     * (0 when the menu was dismissed or is null) is posted as WM_COMMAND to
+     * the window written to phTarget, if that is not null. */
     virtual ZF_HMENU FISHEYE_HOSTCALL GetContextMenu(bool bReserved, ZF_HWND* phTarget) = 0;
-    /* Called after each applied alignment with (0, 1, 148, record); the record
+    /* Called when the user ends the alignment dialog with OK, with (0, 1, 148,
+     * record) holding the circle now in force; never after Cancel. The record
      * is valid during the call only. The result is not used. */
     virtual int32_t FISHEYE_HOSTCALL Notify(int32_t nReserved, int32_t nKind, int32_t nLength,
                                             const FisheyeAlignInfo* pInfo) = 0;
@@ -98,17 +108,55 @@ protected:
     ~IFishEyeHost() = default;
 };
 
-/* The component. No virtual destructor: IFishEye_Release destroys it. */
+/* The component. No virtual destructor: IFishEye_Release destroys it. The
+ * nReserved arguments are ignored. */
 class IFishEye {
 public:
+    /* Makes the viewer: a shown child window of hParent in mode M1, with the
+     * host and drawing path of SetHost and SetDDrawMode, that draws each frame
+     * at the next tick of its 33 ms timer. Returns the window; null, with
+     * nothing made, for a null hParent or while another IFishEye has a
+     * viewer; null, keeping the viewer object until DestroyWnd, when the
+     * window could not be made. A viewer this object already has is destroyed
+     * first. The layouts fill the window at any size. */
     virtual ZF_HWND FISHEYE_API CreateWnd(int32_t nReserved, ZF_HWND hParent) = 0;
+    /* Destroys the viewer and its window; nothing without one. A menu or
+     * alignment dialog open on it ends as if dismissed or cancelled. Called
+     * from inside a host callback or while such a menu or dialog is up, the
+     * window goes at once and the viewer object once that has returned. The
+     * host and drawing path stay set for the next CreateWnd. */
     virtual void FISHEYE_API DestroyWnd(int32_t nReserved) = 0;
+    /* Sets the host callback of this viewer and of those CreateWnd makes
+     * later, with or without a viewer now; null removes it (no context menu,
+     * no notification). Returns true. */
     virtual bool FISHEYE_API SetHost(IFishEyeHost* pHost) = 0;
+    /* Moves and resizes the viewer to pRect in its parent's client
+     * coordinates; the views follow the new size from the next drawn frame.
+     * Nothing without a viewer, for a null pRect, or for a width or height
+     * beyond 32 bits. */
     virtual void FISHEYE_API MoveWnd(int32_t nReserved, const ZF_RECT* pRect) = 0;
+    /* Copies a frame (nFormat 1: FISHEYE_FORMAT_BGR24) for the next tick;
+     * frames between two ticks replace one another. The first frame, and a
+     * frame of another size, sets the frame size, a default circle centred on
+     * the frame, and the working buffers; while the alignment dialog is up a
+     * frame of another size is dropped. Ignored without a viewer, for another
+     * format, a null pData, a side below 8 or more than 2^31 - 1 bytes. */
     virtual void FISHEYE_API InputFrame(int32_t nReserved, const uint8_t* pData, int32_t nWidth,
                                         int32_t nHeight, int32_t nFormat) = 0;
+    /* Replaces the circle with the record's (nKind 1: FISHEYE_KIND_ALIGNINFO);
+     * the maps follow at their next rebuild (the first frame's tick, an
+     * alignment, a reset). Ignored without a viewer, before its first frame,
+     * for another kind, a null pInfo, or a circle no camera gives: a radius
+     * below 0 or above twice the frame's larger side, a centre more than one
+     * frame outside the frame. */
     virtual void FISHEYE_API SetAlignInfo(int32_t nReserved, int32_t nKind, int32_t nLength,
                                           const FisheyeAlignInfo* pInfo) = 0;
+    /* Chooses the drawing path of this viewer and of those CreateWnd makes
+     * later: bEnable != 0 the display library's surfaces, 0 the bitmap path.
+     * Returns the path now in force: false for bEnable != 0 when the display
+     * library ZubDDrawV2 is missing or lacks its functions, and the bitmap
+     * path stays. A view for which the library can make no surface is drawn
+     * on the bitmap path. */
     virtual bool FISHEYE_API SetDDrawMode(int32_t nReserved, int32_t bEnable) = 0;
 
 protected:
@@ -191,8 +239,9 @@ extern "C" {
 #endif
 /* Returns a new component, or null when it cannot be allocated. */
 FISHEYE_EXPORT IFishEye* FISHEYE_API IFishEye_Create(void);
-/* Destroys the component (and its viewer, if the host did not destroy it);
- * false for a null pointer. */
+/* Destroys the component, and its viewer as DestroyWnd does if the host did
+ * not; from then on the component calls the host no more. False for a null
+ * pointer. */
 FISHEYE_EXPORT bool FISHEYE_API IFishEye_Release(IFishEye* pFishEye);
 #ifdef __cplusplus
 }

@@ -109,10 +109,11 @@ TEST_F(DemoHostTest, TheViewerFillsTheWindowAndAnAlignmentIsKeptBesideTheProgram
         },
         5000);
     ASSERT_TRUE(saved) << kRecordPath;
-    EXPECT_EQ(record->nCenterRow, 482);
-    EXPECT_EQ(record->nCenterCol, 594);
-    EXPECT_EQ(record->nRadius, 498);
-    EXPECT_EQ(record->nRadiusV, 498);
+    // OK without a drag keeps the circle in force: the synthetic camera's.
+    EXPECT_EQ(record->nCenterRow, 485);
+    EXPECT_EQ(record->nCenterCol, 597);
+    EXPECT_EQ(record->nRadius, 500);
+    EXPECT_EQ(record->nRadiusV, 500);
     EXPECT_TRUE(demo.Close());
 }
 
