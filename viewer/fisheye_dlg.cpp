@@ -25,8 +25,7 @@ bool CFishEyeDlg::OnInitDialog() {
     m_bModeM3 = false;
     m_bNewFrame = false;
     m_pFrame.Release();
-    m_pLensMap.Release();
-    m_pPanoMap.Release();
+    m_pipeline = {};
     m_hDrawDib = DrawDibOpen();
     m_bSurfaceMode = false;
     SetTimer(kFrameTimer, kTimerPeriodMs);

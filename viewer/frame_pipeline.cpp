@@ -64,16 +64,14 @@ void CFishEyeDlg::ProcessFrame() {
     UpdateScale();
     const float sx = g_fScaleX, sy = g_fScaleY;
     const int32_t W = m_nFrameWidth, H = m_nFrameHeight, R = m_nRadius;
-    FlipFrame(m_pFrame.get(), m_pFlipped.get(), W, H, true);
 
-    if (g_bRebuildMap) g_bMapReady = false;
+    // Maps of another frame size than this one's are never used.
+    if (g_bRebuildMap || m_pipeline.Width() != W || m_pipeline.Height() != H) g_bMapReady = false;
     if (!g_bMapReady) {
-        BuildLensMap(m_nCenterRow, m_nCenterCol, m_nRadius, m_nRadiusV, W, H, m_pLensMap.get());
-        BuildPanoMap(m_nCenterRow, m_nCenterCol, R, W, H, m_pPanoMap.get());
+        m_pipeline.Configure(m_nCenterRow, m_nCenterCol, m_nRadius, m_nRadiusV, W, H);
         g_bRebuildMap = false;
     } else {
-        RemapFrame(m_pFlipped.get(), m_pCorrected.get(), m_pLensMap.get(), W, H);
-        UnwrapPanorama(m_pCorrected.get(), m_pPano.get(), m_pPanoMap.get(), W, H, R);
+        m_pipeline.Process(m_pFrame.get(), m_pCorrected.get(), m_pPano.get());
     }
     // Outermost ring first.
     for (int32_t k = 0; k < R; ++k)
