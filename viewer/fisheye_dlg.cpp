@@ -23,8 +23,7 @@ bool CFishEyeDlg::OnInitDialog() {
     m_state.mode = Mode::kM1;
     m_bNewFrame = false;
     m_pFrame.Release();
-    m_pLensMap.Release();
-    m_pPanoMap.Release();
+    m_pipeline = {};
     m_hDrawDib = DrawDibOpen();
     m_bSurfaceMode = false;
     // AutoPan runs and the button is up in every new viewer: a stop or a press

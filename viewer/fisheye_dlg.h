@@ -52,10 +52,10 @@ public:
     int32_t m_nFrameHeight = 0;
 
     // The working buffer set.
-    ByteBuffer m_pFlipped;
+    // The lens and panorama maps, and the host frame to the corrected frame
+    // and the panorama.
+    FisheyePipeline m_pipeline;
     ByteBuffer m_pCorrected;
-    ImageBuffer<MapEntry> m_pLensMap;
-    ImageBuffer<MapEntry> m_pPanoMap;
     ByteBuffer m_pPano;
     ByteBuffer m_pPanoRev;
     ByteBuffer m_pHalfLeft;

@@ -96,16 +96,13 @@ void CFishEyeDlg::SetAlignInfo(int32_t nKind, const FisheyeAlignInfo* pInfo) {
 }
 
 void CFishEyeDlg::AllocRadiusBuffers(int32_t radius) {
-    // All five are made before any is replaced, so a failure leaves the set as it was.
+    // All four are made before any is replaced, so a failure leaves the set as it was.
     const std::size_t rings = static_cast<std::size_t>(radius);
-    ImageBuffer<MapEntry> panoMap;
     ByteBuffer pano, panoRev, halfLeft, halfRight;
-    panoMap.Allocate(rings * kPanoColumns);
     pano.Allocate(rings * kPanoBytesPerRing);
     panoRev.Allocate(rings * kPanoMapBytesPerRing);
     halfLeft.Allocate(rings * kPanoMapBytesPerRing);
     halfRight.Allocate(rings * kPanoMapBytesPerRing);
-    m_pPanoMap = std::move(panoMap);
     m_pPano = std::move(pano);
     m_pPanoRev = std::move(panoRev);
     m_pHalfLeft = std::move(halfLeft);
@@ -114,9 +111,7 @@ void CFishEyeDlg::AllocRadiusBuffers(int32_t radius) {
 
 void CFishEyeDlg::AllocWorkingBuffers() {
     const std::size_t pixels = static_cast<std::size_t>(m_nFrameWidth) * static_cast<std::size_t>(m_nFrameHeight);
-    m_pFlipped.Allocate(pixels * 3);
     m_pCorrected.Allocate(pixels * 3);
-    m_pLensMap.Allocate(pixels);
     AllocRadiusBuffers(m_nRadius);
     AllocMissingFixedBuffers();
 }
@@ -133,11 +128,10 @@ void CFishEyeDlg::AllocMissingFixedBuffers() {
 
 void CFishEyeDlg::ReleaseWorkingBuffers() {
     for (ByteBuffer* buffer :
-         {&m_pFlipped, &m_pCorrected, &m_pPano, &m_pPanoRev, &m_pHalfLeft, &m_pHalfRight, &m_pView1, &m_pView6,
+         {&m_pCorrected, &m_pPano, &m_pPanoRev, &m_pHalfLeft, &m_pHalfRight, &m_pView1, &m_pView6,
           &m_pView3, &m_pView4, &m_pRotated, &m_pBlock, &m_pCut0, &m_pCut1, &m_pCut2, &m_pCut3})
         buffer->Release();
-    m_pLensMap.Release();
-    m_pPanoMap.Release();
+    m_pipeline = {};
     m_view6Size = {0, 0};
 }
 

@@ -84,16 +84,14 @@ void CFishEyeDlg::ProcessFrame() {
     UpdateScale();
     const float sx = m_state.scaleX, sy = m_state.scaleY;
     const int32_t W = m_nFrameWidth, H = m_nFrameHeight, R = m_nRadius;
-    FlipFrame(m_pFrame.get(), m_pFlipped.get(), W, H, true);
 
-    if (m_state.rebuildMap) m_state.mapReady = false;
+    // Maps of another frame size than this one's are never used.
+    if (m_state.rebuildMap || m_pipeline.Width() != W || m_pipeline.Height() != H) m_state.mapReady = false;
     if (!m_state.mapReady) {
-        BuildLensMap(m_nCenterRow, m_nCenterCol, m_nRadius, m_nRadiusV, W, H, m_pLensMap.get());
-        BuildPanoMap(m_nCenterRow, m_nCenterCol, R, W, H, m_pPanoMap.get());
+        m_pipeline.Configure(m_nCenterRow, m_nCenterCol, m_nRadius, m_nRadiusV, W, H);
         m_state.rebuildMap = false;
     } else {
-        RemapFrame(m_pFlipped.get(), m_pCorrected.get(), m_pLensMap.get(), W, H);
-        UnwrapPanorama(m_pCorrected.get(), m_pPano.get(), m_pPanoMap.get(), W, H, R);
+        m_pipeline.Process(m_pFrame.get(), m_pCorrected.get(), m_pPano.get());
     }
     // Outermost ring first.
     for (int32_t k = 0; k < R; ++k)

@@ -114,10 +114,7 @@ TEST_P(FirstFrameTest, SetsTheDefaultCircleAndSizesTheBuffers) {
     const std::size_t frame = static_cast<std::size_t>(c.width) * c.height * 3;
     const std::size_t R = static_cast<std::size_t>(c.radius);
     EXPECT_EQ(v.m_pFrame.size(), frame);
-    EXPECT_EQ(v.m_pFlipped.size(), frame);
     EXPECT_EQ(v.m_pCorrected.size(), frame);
-    EXPECT_EQ(v.m_pLensMap.size() * sizeof(MapEntry), frame * 4);
-    EXPECT_EQ(v.m_pPanoMap.size() * sizeof(MapEntry), R * 8640);
     EXPECT_EQ(v.m_pPano.size(), R * 4320);
     for (const ByteBuffer* b : {&v.m_pPanoRev, &v.m_pHalfLeft, &v.m_pHalfRight}) EXPECT_EQ(b->size(), R * 8640);
     for (const ByteBuffer* b : {&v.m_pView1, &v.m_pView6, &v.m_pView3, &v.m_pView4}) EXPECT_EQ(b->size(), 921600u);
@@ -176,17 +173,23 @@ TEST_F(ComponentTest, BadFramesNeverReachTheBuffers) {
     EXPECT_EQ(Viewer().m_nRadius, 0);
 }
 
+// The first tick builds the maps; the next corrects the frame that came last.
 TEST_F(ComponentTest, TwoFramesBeforeATickProcessOnlyTheSecond) {
     Open();
+    Feed(NoiseFrame(64, 48, 3), 64, 48);
+    Tick();
     const auto first = NoiseFrame(64, 48, 1), second = NoiseFrame(64, 48, 2);
     Feed(first, 64, 48);
     Feed(second, 64, 48);
     Tick();
     CFishEyeDlg& v = Viewer();
     EXPECT_FALSE(v.m_bNewFrame);
-    std::vector<uint8_t> flipped(second.size());
-    FlipFrame(second.data(), flipped.data(), 64, 48, true);
-    EXPECT_EQ(std::memcmp(v.m_pFlipped.get(), flipped.data(), flipped.size()), 0);
+    FisheyePipeline pipeline;
+    ASSERT_TRUE(pipeline.Configure(24, 32, 32, 32, 64, 48));
+    std::vector<uint8_t> corrected(second.size()), pano(static_cast<std::size_t>(kPanoColumns) * 32 * 3);
+    pipeline.Process(second.data(), corrected.data(), pano.data());
+    EXPECT_EQ(std::memcmp(v.m_pCorrected.get(), corrected.data(), corrected.size()), 0);
+    EXPECT_EQ(std::memcmp(v.m_pPano.get(), pano.data(), pano.size()), 0);
 }
 
 TEST_F(ComponentTest, AFrameOfAnotherSizeStartsAfresh) {
@@ -208,7 +211,7 @@ TEST_F(ComponentTest, AFrameOfAnotherSizeStartsAfresh) {
     EXPECT_EQ(v.m_nRadius, 160);
     EXPECT_EQ(v.m_nRadiusV, 160);
     EXPECT_EQ(v.m_pFrame.size(), larger.size());
-    EXPECT_EQ(v.m_pLensMap.size(), 320u * 200u);
+    EXPECT_EQ(v.m_pCorrected.size(), larger.size());
     EXPECT_EQ(v.m_pPano.size(), 160u * 4320u);
     EXPECT_FALSE(v.m_bNewFrame);
     // That tick built the maps for the new size and corrected nothing.
@@ -251,7 +254,6 @@ TEST_F(ComponentTest, ALargerRadiusGrowsThePanoramaBuffers) {
     const FisheyeAlignInfo info = {0, 240, 320, 900, 900, {}};
     m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
     CFishEyeDlg& v = Viewer();
-    EXPECT_EQ(v.m_pPanoMap.size(), 900u * 720u);
     EXPECT_EQ(v.m_pPano.size(), 900u * 4320u);
     for (const ByteBuffer* b : {&v.m_pPanoRev, &v.m_pHalfLeft, &v.m_pHalfRight}) EXPECT_EQ(b->size(), 900u * 8640u);
     // The next ticks build and use the larger panorama.
