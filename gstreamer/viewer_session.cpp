@@ -1,0 +1,84 @@
+#include "viewer_session.h"
+
+#include <zubfisheye/headless.h>
+
+#include "resources/resource.h"
+
+namespace zub::gst {
+namespace {
+
+constexpr unsigned kWmCommand = 0x0111;
+
+unsigned ModeCommand(Mode mode) {
+    switch (mode) {
+        case Mode::kM2: return ID_MODE_M2;
+        case Mode::kM3: return ID_MODE_M3;
+        case Mode::kM1: break;
+    }
+    return ID_MODE_M1;
+}
+
+}  // namespace
+
+void ViewerSession::WindowDestroy::operator()(void* window) const { ZubHeadless_DestroyWindow(window); }
+
+void ViewerSession::ComponentRelease::operator()(IFishEye* fisheye) const {
+    fisheye->DestroyWnd(0);
+    IFishEye_Release(fisheye);
+}
+
+ViewerSession::ViewerSession(int width, int height) : m_width(width), m_height(height) {
+    m_window.reset(ZubHeadless_CreateWindow(width, height));
+    if (!m_window) throw SessionError("cannot create a host window");
+    m_fisheye.reset(IFishEye_Create());
+    if (!m_fisheye) throw SessionError("cannot create the component");
+    m_viewer = m_fisheye->CreateWnd(0, static_cast<ZF_HWND>(m_window.get()));
+    if (!m_viewer) throw SessionError("the component opened no viewer (is another one open in this process?)");
+    Fill();
+    int w = 0, h = 0;
+    if (!ZubHeadless_GetClientSize(m_viewer, &w, &h) || w != width || h != height)
+        throw SessionError("the viewer does not take the output size");
+}
+
+void ViewerSession::Fill() {
+    const ZF_RECT fill = {0, 0, m_width, m_height};
+    m_fisheye->MoveWnd(0, &fill);
+}
+
+void ViewerSession::SetMode(Mode mode) { ZubHeadless_SendMessage(m_viewer, kWmCommand, ModeCommand(mode), 0); }
+
+void ViewerSession::SetSurface(bool surface) { m_fisheye->SetDDrawMode(0, surface); }
+
+void ViewerSession::SetCircle(int centreRow, int centreCol, int radius) {
+    FisheyeAlignInfo info{};
+    info.nCenterRow = centreRow;
+    info.nCenterCol = centreCol;
+    info.nRadius = radius;
+    info.nRadiusV = radius;
+    m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, sizeof info, &info);
+}
+
+void ViewerSession::ResetViews(Mode mode) {
+    // Reset View moves the viewer to its standard size: it goes back to fill
+    // the output.
+    ZubHeadless_SendMessage(m_viewer, kWmCommand, ID_RESET_VIEW, 0);
+    Fill();
+    SetMode(mode);
+}
+
+void ViewerSession::Input(const uint8_t* hostFrame, int width, int height) {
+    m_fisheye->InputFrame(0, hostFrame, width, height, FISHEYE_FORMAT_BGR24);
+}
+
+void ViewerSession::Send(const MouseMessage& message) {
+    ZubHeadless_SendMessage(m_viewer, message.message, message.wParam, message.lParam);
+}
+
+void ViewerSession::Advance(int milliseconds) { ZubHeadless_Advance(milliseconds); }
+
+void ViewerSession::ReadPixels(uint8_t* rgb) const {
+    if (!ZubHeadless_ReadPixels(m_viewer, 0, 0, m_width, m_height, rgb))
+        throw SessionError("cannot read the viewer's pixels");
+}
+
+}  // namespace zub::gst

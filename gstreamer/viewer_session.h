@@ -1,0 +1,65 @@
+// One viewer of the component in a headless host window of the element's
+// output size, driven through the public interface only.
+#ifndef ZUB_GST_VIEWER_SESSION_H
+#define ZUB_GST_VIEWER_SESSION_H
+
+#include <ZubFisheye.h>
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+
+#include "mouse_message.h"
+#include "settings.h"
+
+namespace zub::gst {
+
+class SessionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ViewerSession {
+public:
+    // Opens the viewer filling a width x height host window. Throws
+    // SessionError when the component gives no viewer (it is out of memory,
+    // or refuses another viewer in this process).
+    ViewerSession(int width, int height);
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+    void SetMode(Mode mode);
+    void SetSurface(bool surface);
+    // Hands the circle in as a host with a stored alignment does; the
+    // component takes it once it has a frame.
+    void SetCircle(int centreRow, int centreCol, int radius);
+    // Starts the views afresh in the given mode, with maps built for the
+    // circle in force at the next processed frame.
+    void ResetViews(Mode mode);
+    void Input(const uint8_t* hostFrame, int width, int height);
+    void Send(const MouseMessage& message);
+    // Runs the window system for that much virtual time.
+    void Advance(int milliseconds);
+    // The viewer's client area, red, green, blue, rows top-down, Width() x Height().
+    void ReadPixels(uint8_t* rgb) const;
+
+private:
+    struct WindowDestroy {
+        void operator()(void* window) const;
+    };
+    struct ComponentRelease {
+        void operator()(IFishEye* fisheye) const;
+    };
+    void Fill();
+
+    int m_width;
+    int m_height;
+    std::unique_ptr<void, WindowDestroy> m_window;
+    std::unique_ptr<IFishEye, ComponentRelease> m_fisheye;
+    ZF_HWND m_viewer = nullptr;
+};
+
+}  // namespace zub::gst
+
+#endif
