@@ -4,9 +4,11 @@
 #include <platform/system.h>
 #include <resources/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "../viewer/module_state.h"
 
@@ -18,11 +20,21 @@ namespace {
 
 constexpr int32_t kPreviewWidth = static_cast<int32_t>(1280 * 0.375);
 constexpr int32_t kPreviewHeight = static_cast<int32_t>(1024 * 0.375);
+// A row of mid-grey: 4 pixels, so the row is whole 32-bit words.
+constexpr int32_t kGreyWidth = 4;
+constexpr uint8_t kGreyRow[kGreyWidth * 3] = {128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128};
 constexpr int32_t kMinRadius = 50;
 constexpr int32_t kRimHalfWidth = 5;
 
 // Bytes per row of a 24-bit bitmap: whole 32-bit words.
 std::size_t BitmapStride(int32_t width) { return (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3}; }
+
+// Nearest integer, held within the 32-bit range: drags may carry the circle
+// arbitrarily far beyond the frame.
+int32_t SaturatedRound(double value) {
+    constexpr double kLow = std::numeric_limits<int32_t>::min(), kHigh = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(std::lround(std::clamp(value, kLow, kHigh)));
+}
 
 enum Zone { kZoneMove, kZoneSizeH, kZoneSizeV, kZoneNone };
 
@@ -45,28 +57,31 @@ void AlgImg::SetImage(const uint8_t* pixels, int32_t width, int32_t height) {
     m_pImage = pixels;
     m_nImageWidth = width;
     m_nImageHeight = height;
-    m_nRefWidth = 1280;
-    m_nRefHeight = 1024;
-    g_fAlgScale = static_cast<float>(width / 1280.0);
+    if (width <= 0 || height <= 0) return;
+    m_fFit = std::min(static_cast<double>(kPreviewWidth) / width, static_cast<double>(kPreviewHeight) / height);
+    const int32_t w = std::clamp(static_cast<int32_t>(std::lround(width * m_fFit)), 1, kPreviewWidth);
+    const int32_t h = std::clamp(static_cast<int32_t>(std::lround(height * m_fFit)), 1, kPreviewHeight);
+    const int32_t left = (kPreviewWidth - w) / 2, top = (kPreviewHeight - h) / 2;
+    m_picture = {left, top, left + w, top + h};
+    g_fAlgScale = static_cast<float>(1.0 / m_fFit);
+}
+
+void AlgImg::SetCircle(int32_t row, int32_t col, int32_t radius) {
+    m_nRefRow = row;
+    m_nRefCol = col;
+    m_nRefRadius = radius;
 }
 
 bool AlgImg::OnInitDialog() {
     Dialog::OnInitDialog();
+    LayOutClientArea();
     m_hDrawDib = DrawDibOpen();
-    g_nAlgRadius = 0;
     g_nAlgOffsetX = 0;
     g_nAlgOffsetY = 0;
-    m_nRefRow = 485;
-    m_nRefCol = 597;
-    m_nRefRadius = 500;
-    const int32_t W = m_nImageWidth, H = m_nImageHeight;
-    m_fFactorX = static_cast<float>(W / static_cast<double>(static_cast<float>(W * 0.375)));
-    m_fFactorY = static_cast<float>(H / static_cast<double>(static_cast<float>(H * 0.375)));
-    const float f0 = static_cast<float>(W) / static_cast<float>(static_cast<int32_t>(W * 0.375));
-    g_nAlgRadius = static_cast<int32_t>(static_cast<float>(m_nRefRadius) / f0);
-    // OK before any pointer move applies the starting circle, as a first move
-    // at the start would.
-    UpdateResults(PointerCentre());
+    g_nAlgRadius = SaturatedRound(m_nRefRadius * m_fFit);
+    m_nStartRadius = g_nAlgRadius;
+    // OK before any pointer move keeps the circle the dialog opened on.
+    UpdateResults();
 
     for (int i = 0; i < 4; ++i) {
         m_cursors[i] = LoadCursorFromFile(kCursorFiles[i].file);
@@ -74,54 +89,79 @@ bool AlgImg::OnInitDialog() {
         if (!m_cursors[i]) m_cursors[i] = LoadStandardCursor(kCursorFiles[i].standIn);
     }
     // Bitmap rows are whole 32-bit words; other widths are shown from a copy.
+    const int32_t W = m_nImageWidth, H = m_nImageHeight;
     const std::size_t stride = BitmapStride(W);
     if (stride != static_cast<std::size_t>(W) * 3 && m_pImage)
         m_paddedImage.assign(stride * static_cast<std::size_t>(H), 0);
     return true;
 }
 
+void AlgImg::LayOutClientArea() {
+    // The buttons keep the size the dialog font gives them; the client area
+    // is the preview with a row of OK and Cancel below it, as wide as needed.
+    const Rect ok = GetItemRect(kIdOk), cancel = GetItemRect(kIdCancel);
+    const int32_t okWidth = ok.right - ok.left, cancelWidth = cancel.right - cancel.left;
+    const int32_t buttonHeight = std::max(ok.bottom - ok.top, cancel.bottom - cancel.top);
+    const int32_t gap = std::max(buttonHeight / 2, 4);
+    const int32_t width = std::max(kPreviewWidth, okWidth + cancelWidth + 3 * gap);
+    const int32_t top = kPreviewHeight + gap, height = top + buttonHeight + gap;
+    const int32_t cancelLeft = width - gap - cancelWidth;
+    platform::MoveWindow(GetDlgItem(kIdCancel), cancelLeft, top, cancelWidth, buttonHeight, true);
+    platform::MoveWindow(GetDlgItem(kIdOk), cancelLeft - gap - okWidth, top, okWidth, buttonHeight, true);
+    const Rect window = GetWindowRect(), client = GetClientRect();
+    const int32_t frameWidth = (window.right - window.left) - (client.right - client.left);
+    const int32_t frameHeight = (window.bottom - window.top) - (client.bottom - client.top);
+    MoveWindow(window.left, window.top, width + frameWidth, height + frameHeight, true);
+}
+
 Point AlgImg::PointerCentre() const {
-    return {static_cast<int32_t>(m_nRefCol / m_fFactorX + g_nAlgOffsetX),
-            static_cast<int32_t>(m_nRefRow / m_fFactorY + g_nAlgOffsetY)};
+    return {SaturatedRound(m_picture.left + m_nRefCol * m_fFit + g_nAlgOffsetX),
+            SaturatedRound(m_picture.top + m_nRefRow * m_fFit + g_nAlgOffsetY)};
 }
 
-void AlgImg::UpdateResults(Point centre) {
-    const double F = m_fFactorX, Fy = m_fFactorY, s = g_fAlgScale;
-    m_nResultCol = static_cast<int32_t>(centre.x * F * s);
-    // Rows scale with the frame height, so frames other than 5:4 get the
-    // circle the user fitted.
-    m_nResultRow = static_cast<int32_t>(centre.y * Fy * m_nImageHeight / 1024.0);
-    m_nResultRadius = static_cast<int32_t>(g_nAlgRadius * F * s);
+void AlgImg::UpdateResults() {
+    // The circle moves and resizes in preview pixels; a radius the user left
+    // alone stays exactly the one in force.
+    m_nResultCol = SaturatedRound(m_nRefCol + g_nAlgOffsetX / m_fFit);
+    m_nResultRow = SaturatedRound(m_nRefRow + g_nAlgOffsetY / m_fFit);
+    m_nResultRadius = g_nAlgRadius == m_nStartRadius ? m_nRefRadius : SaturatedRound(g_nAlgRadius / m_fFit);
 }
 
-void AlgImg::DrawPreview(const uint8_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y, int32_t dstWidth,
-                         int32_t dstHeight) {
+void AlgImg::DrawPreview() {
+    WindowDC dc(GetSafeHwnd());
+    const Rect& p = m_picture;
+    const Rect bars[] = {{0, 0, p.left, kPreviewHeight},
+                         {p.right, 0, kPreviewWidth, kPreviewHeight},
+                         {p.left, 0, p.right, p.top},
+                         {p.left, p.bottom, p.right, kPreviewHeight}};
+    const BitmapInfoHeader greyHeader = Bitmap24Header(kGreyWidth, 1);
+    for (const Rect& bar : bars) {
+        if (bar.right <= bar.left || bar.bottom <= bar.top) continue;
+        DrawDibDraw(m_hDrawDib, dc.Get(), bar.left, bar.top, bar.right - bar.left, bar.bottom - bar.top, &greyHeader,
+                    kGreyRow, 0, 0, kGreyWidth, 1, 0);
+    }
+    const uint8_t* pixels = m_pImage;
     if (!pixels) return;
+    const int32_t width = m_nImageWidth, height = m_nImageHeight;
     if (!m_paddedImage.empty()) {
         const std::size_t row = static_cast<std::size_t>(width) * 3, stride = BitmapStride(width);
         for (int32_t r = 0; r < height; ++r) std::memcpy(m_paddedImage.data() + r * stride, pixels + r * row, row);
         pixels = m_paddedImage.data();
     }
     const BitmapInfoHeader header = Bitmap24Header(width, height);
-    WindowDC dc(GetSafeHwnd());
-    DrawDibDraw(m_hDrawDib, dc.Get(), x, y, dstWidth, dstHeight, &header, pixels, 0, 0, width, height, 0);
+    DrawDibDraw(m_hDrawDib, dc.Get(), p.left, p.top, p.right - p.left, p.bottom - p.top, &header, pixels, 0, 0, width,
+                height, 0);
 }
 
-void AlgImg::DrawCircle(Hdc hdc, int32_t radius, int32_t offsetX, int32_t offsetY, int32_t refWidth, int32_t refHeight,
-                        int32_t refRow, int32_t refCol) {
-    const int32_t pw = static_cast<int32_t>(refWidth * 0.375), ph = static_cast<int32_t>(refHeight * 0.375);
-    const float fd = static_cast<float>(refWidth) / static_cast<float>(pw);
-    const float fdy = static_cast<float>(refHeight) / static_cast<float>(ph);
-    const int32_t cx = static_cast<int32_t>(refCol / fd + offsetX);
-    const int32_t cy = static_cast<int32_t>(refRow / fdy + offsetY);
+void AlgImg::DrawCircle(Hdc hdc, Point centre, int32_t radius) {
     const float r = static_cast<float>(radius);
     const uint32_t white = Rgb(255, 255, 255);
     // One-degree steps over two turns: the rim is traced twice.
     for (int i = 0; i < 720; ++i) {
         const float a = static_cast<float>(i) * 3.1416f / 180.0f;
-        const int32_t x = static_cast<int32_t>(r * std::cos(a) + static_cast<float>(cx));
-        const int32_t y = static_cast<int32_t>(r * std::sin(a) + static_cast<float>(cy));
-        if (x < pw && y < ph) {
+        const int32_t x = static_cast<int32_t>(r * std::cos(a) + static_cast<float>(centre.x));
+        const int32_t y = static_cast<int32_t>(r * std::sin(a) + static_cast<float>(centre.y));
+        if (x < kPreviewWidth && y < kPreviewHeight) {
             SetPixel(hdc, x, y, white);
             SetPixel(hdc, x + 1, y + 1, white);
         }
@@ -129,9 +169,9 @@ void AlgImg::DrawCircle(Hdc hdc, int32_t radius, int32_t offsetX, int32_t offset
 }
 
 void AlgImg::Redraw() {
-    DrawPreview(m_pImage, m_nImageWidth, m_nImageHeight, 0, 0, kPreviewWidth, kPreviewHeight);
+    DrawPreview();
     WindowDC dc(GetSafeHwnd());
-    DrawCircle(dc.Get(), g_nAlgRadius, g_nAlgOffsetX, g_nAlgOffsetY, m_nRefWidth, m_nRefHeight, m_nRefRow, m_nRefCol);
+    DrawCircle(dc.Get(), PointerCentre(), g_nAlgRadius);
 }
 
 intptr_t AlgImg::OnPaint(const Message&) {
@@ -168,7 +208,7 @@ intptr_t AlgImg::OnMouseMove(const Message& message) {
         if (g_nAlgRadius < kMinRadius) g_nAlgRadius = kMinRadius;
         Redraw();
     }
-    UpdateResults(centre);
+    UpdateResults();
 
     const int32_t r = g_nAlgRadius;
     const bool onRim = d > r - kRimHalfWidth && d < r + kRimHalfWidth;
@@ -194,6 +234,7 @@ intptr_t AlgImg::OnMouseMove(const Message& message) {
 }
 
 void AlgImg::OnOK() {
+    UpdateResults();
     m_nOutCol = m_nResultCol;
     m_nOutRow = m_nResultRow;
     m_nOutRadius = m_nResultRadius;
@@ -201,7 +242,7 @@ void AlgImg::OnOK() {
 }
 
 void AlgImg::OnCancel() {
-    // The reference circle, in frame pixels whatever the frame size.
+    // The circle in force, unchanged.
     m_nOutCol = m_nRefCol;
     m_nOutRow = m_nRefRow;
     m_nOutRadius = m_nRefRadius;

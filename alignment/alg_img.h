@@ -16,15 +16,15 @@ public:
 
     // The frame to show, as the host delivered it (bottom-up, blue-green-red).
     void SetImage(const uint8_t* pixels, int32_t width, int32_t height);
+    // The circle in force, in frame pixels: the dialog opens on it.
+    void SetCircle(int32_t row, int32_t col, int32_t radius);
 
     platform::Hdrawdib m_hDrawDib = nullptr;
     int32_t m_nRefRow = 0;
     int32_t m_nRefCol = 0;
     int32_t m_nRefRadius = 0;
     int32_t m_nImageWidth = 0;
-    int32_t m_nRefWidth = 0;
     int32_t m_nImageHeight = 0;
-    int32_t m_nRefHeight = 0;
     const uint8_t* m_pImage = nullptr;
     int32_t m_nOutRow = 0;
     int32_t m_nOutCol = 0;
@@ -46,17 +46,23 @@ private:
     intptr_t OnMouseMove(const platform::Message& message);
     intptr_t OnDestroy(const platform::Message& message);
 
-    void DrawPreview(const uint8_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y, int32_t dstWidth,
-                     int32_t dstHeight);
-    void DrawCircle(platform::Hdc hdc, int32_t radius, int32_t offsetX, int32_t offsetY, int32_t refWidth,
-                    int32_t refHeight, int32_t refRow, int32_t refCol);
+    // Grows the client area to the preview with the buttons in a row below it.
+    void LayOutClientArea();
+    // The frame centred in the preview at the fit factor, mid-grey around it.
+    void DrawPreview();
+    void DrawCircle(platform::Hdc hdc, platform::Point centre, int32_t radius);
     void Redraw();
-    // The circle centre in preview pixels, from the pointer factors.
+    // The circle centre in preview pixels.
     platform::Point PointerCentre() const;
-    void UpdateResults(platform::Point centre);
+    void UpdateResults();
 
-    float m_fFactorX = 0.0f;  // F = W / (W * 0.375)
-    float m_fFactorY = 0.0f;  // Fy = H / (H * 0.375)
+    // Preview pixels per frame pixel: the one factor that fits the whole
+    // frame into the preview, for both directions.
+    double m_fFit = 1.0;
+    // Where the frame lies in the preview.
+    platform::Rect m_picture = {0, 0, 0, 0};
+    // The preview radius the dialog opened with.
+    int32_t m_nStartRadius = 0;
     // A row-padded copy of frames whose rows are not whole 32-bit words.
     std::vector<uint8_t> m_paddedImage;
     platform::Hcursor m_cursors[4] = {};

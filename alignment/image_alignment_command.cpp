@@ -1,5 +1,6 @@
-// The viewer's Image Alignment command: runs the dialog, applies the circle,
-// tells the host, and has the maps rebuilt for it.
+// The viewer's Image Alignment command: runs the dialog on the circle in
+// force; OK applies the fitted circle, tells the host and has the maps rebuilt
+// for it, Cancel changes nothing.
 #include <platform/graphics.h>
 
 #include "../viewer/fisheye_dlg.h"
@@ -10,18 +11,25 @@ namespace zub {
 
 void CFishEyeDlg::OnImageAlignment() {
     platform::InvalidateAllWindows();
+    // Before the first frame there is nothing to align: the mode stays.
+    if (!m_pFrame) return;
+    const bool m1 = m_bModeM1, m2 = m_bModeM2, m3 = m_bModeM3;
     // Ticks during the dialog draw nothing.
     SetMode(false, false, false);
     m_bNewFrame = false;
-    if (!m_pFrame) return;
     AlgImg dialog(this);
     dialog.SetImage(m_pFrame.get(), m_nFrameWidth, m_nFrameHeight);
+    dialog.SetCircle(m_nCenterRow, m_nCenterCol, m_nRadius);
     m_bAligning = true;
+    m_pAlignDialog = &dialog;
     const intptr_t result = dialog.DoModal();
+    m_pAlignDialog = nullptr;
     m_bAligning = false;
-    if (result == -1) {
-        // Nothing was shown, so nothing is applied.
-        SetMode(true, false, false);
+    // The window went while the dialog was up; nothing of the viewer is left to change.
+    if (m_bClosed) return;
+    if (result != platform::kIdOk) {
+        // Cancelled, or never shown: as before, and nobody is told.
+        SetMode(m1, m2, m3);
         return;
     }
     // A circle dragged far beyond the frame keeps the one in force.
@@ -32,13 +40,14 @@ void CFishEyeDlg::OnImageAlignment() {
     m_alignInfo.nCenterCol = m_nCenterCol;
     m_alignInfo.nRadius = m_nRadius;
     m_alignInfo.nRadiusV = m_nRadiusV;
-    if (m_pHost) m_pHost->Notify(0, FISHEYE_KIND_ALIGNINFO, sizeof(FisheyeAlignInfo), &m_alignInfo);
     g_bViewsInit = false;
     g_bMapReady = false;
     m_bNewFrame = true;
     SetMode(true, false, false);
     g_fScaleX = 1.0f;
     g_fScaleY = 1.0f;
+    // Last, since the host may destroy the viewer in its callback.
+    if (m_pHost) m_pHost->Notify(0, FISHEYE_KIND_ALIGNINFO, sizeof(FisheyeAlignInfo), &m_alignInfo);
 }
 
 }  // namespace zub

@@ -8,7 +8,8 @@
 # entries or file associations, and with a virtual desktop so that windows do
 # not wait for a window manager. Without DISPLAY, one virtual X display serves
 # every program of the prefix while its Wine session lasts; a watcher stops it
-# once no program runs and the session has ended.
+# once no program runs and the session has ended. ZUB_WINE_DPI (default 96)
+# picks a prefix of its own whose screen has that many dots per inch.
 set -euo pipefail
 
 if [ "$1" = --prepare ]; then
@@ -16,17 +17,20 @@ if [ "$1" = --prepare ]; then
 else
     start=$(dirname "$1")
 fi
+dpi=${ZUB_WINE_DPI:-96}
+suffix=
+[ "$dpi" = 96 ] || suffix=-${dpi}dpi
 find_prefix() {
     local dir
     dir=$(cd "$start" && pwd)
     while [ "$dir" != / ]; do
         if [ -f "$dir/CMakeCache.txt" ]; then
-            echo "$dir/wineprefix"
+            echo "$dir/wineprefix$suffix"
             return
         fi
         dir=$(dirname "$dir")
     done
-    echo "${TMPDIR:-/tmp}/zub-wineprefix-$(id -u)"
+    echo "${TMPDIR:-/tmp}/zub-wineprefix-$(id -u)$suffix"
 }
 
 export WINEPREFIX=${ZUB_WINEPREFIX:-$(find_prefix)}
@@ -42,6 +46,8 @@ make_prefix() {
     wine wineboot --init
     wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f
+    wine reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d "$dpi" /f
     wineserver --wait
 }
 

@@ -1,5 +1,5 @@
 // What the behaviour tests of the headless build may read and change of the
-// component's inner state. Not part of the Windows DLL.
+// component's inner state. Only in a headless build with the test hooks.
 #ifndef ZUB_COMPONENT_TEST_ACCESS_H
 #define ZUB_COMPONENT_TEST_ACCESS_H
 

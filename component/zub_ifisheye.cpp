@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "../display/display_library.h"
 #include "../viewer/fisheye_dlg.h"
 
 namespace zub {
@@ -32,18 +33,26 @@ ZF_HWND ZubIFishEye::CreateWnd(int32_t, ZF_HWND hParent) {
         return nullptr;
     }
     g_pViewerOwner = this;
+    // What the host set before there was a viewer holds for this one.
+    m_pDlg->m_pHost = m_pHost;
+    m_pDlg->m_bSurfaceMode = m_bSurfaceMode;
     m_pDlg->ShowWindow(platform::kSwShow);
     return m_pDlg->GetSafeHwnd();
 }
 
 void ZubIFishEye::DestroyWnd(int32_t) {
     if (!m_pDlg) return;
-    m_pDlg->DestroyWindow();
-    m_pDlg.reset();
     if (g_pViewerOwner == this) g_pViewerOwner = nullptr;
+    // The host may call this from inside a dialog or menu that a handler of
+    // the viewer runs: the window goes now, the object once that handler has
+    // returned.
+    CFishEyeDlg* viewer = m_pDlg.release();
+    viewer->Close();
+    viewer->DeleteWhenIdle();
 }
 
 bool ZubIFishEye::SetHost(IFishEyeHost* pHost) {
+    m_pHost = pHost;
     if (m_pDlg) m_pDlg->m_pHost = pHost;
     return true;
 }
@@ -65,7 +74,9 @@ void ZubIFishEye::SetAlignInfo(int32_t, int32_t nKind, int32_t, const FisheyeAli
 }
 
 bool ZubIFishEye::SetDDrawMode(int32_t, int32_t bEnable) {
-    const bool enable = bEnable != 0;
+    // Without the display library the bitmap path stays.
+    const bool enable = bEnable != 0 && DisplayLibrary::Instance().HasSurfacePath();
+    m_bSurfaceMode = enable;
     if (m_pDlg) m_pDlg->m_bSurfaceMode = enable;
     return enable;
 }

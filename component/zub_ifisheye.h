@@ -29,6 +29,9 @@ public:
 
 private:
     std::unique_ptr<CFishEyeDlg> m_pDlg;
+    // Kept for the viewers CreateWnd makes.
+    IFishEyeHost* m_pHost = nullptr;
+    bool m_bSurfaceMode = false;
 };
 
 }  // namespace zub

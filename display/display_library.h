@@ -16,6 +16,9 @@ struct DisplayLibrary {
     ZBColorCreateFn createColor = nullptr;
     ZBColorReleaseFn releaseColor = nullptr;
 
+    // Presenters and colour converters can be made: the surface path can draw.
+    bool HasSurfacePath() const { return createPresenter && releasePresenter && createColor && releaseColor; }
+
     static const DisplayLibrary& Instance();
 };
 

@@ -30,19 +30,25 @@ void CFishEyeDlg::Present(const uint8_t* pixels, Size source, int32_t x, int32_t
     if (!pixels || source.width <= 0 || source.height <= 0) return;
     const std::size_t bytes = static_cast<std::size_t>(source.width) * static_cast<std::size_t>(source.height) * 3;
     m_presentScratch.Reserve(bytes);
-    if (!surface) {
-        // Rows reversed and bytes exchanged: the bottom-up bitmap DrawDib takes.
-        FlipFrame(pixels, m_presentScratch.get(), source.width, source.height, true);
-        DrawBitmap(m_presentScratch.get(), source.width, source.height, x, y, destination.width, destination.height);
-        return;
-    }
-    m_convertScratch.Reserve(bytes);
+    if (surface && PresentSurface(pixels, source, x, y, destination)) return;
+    // Rows reversed and bytes exchanged: the bottom-up bitmap DrawDib takes.
+    FlipFrame(pixels, m_presentScratch.get(), source.width, source.height, true);
+    DrawBitmap(m_presentScratch.get(), source.width, source.height, x, y, destination.width, destination.height);
+}
+
+bool CFishEyeDlg::PresentSurface(const uint8_t* pixels, Size source, int32_t x, int32_t y, Size destination) {
+    ColorConverter* converter = m_pColor.get();
+    if (!converter) return false;
+    m_convertScratch.Reserve(static_cast<std::size_t>(source.width) * static_cast<std::size_t>(source.height) * 3);
     FlipFrame(pixels, m_presentScratch.get(), source.width, source.height, false);
-    if (ColorConverter* converter = m_pColor.get())
-        converter->Convert(m_presentScratch.get(), m_convertScratch.get(), source.width, source.height);
+    converter->Convert(m_presentScratch.get(), m_convertScratch.get(), source.width, source.height);
     *g_prcDraw = {x, y, x + destination.width, y + destination.height};
+    int32_t error = kDDrawOk;
     m_ddraw.Draw(GetSafeHwnd(), m_convertScratch.get(), source.width, source.height, kSurfaceFormat, g_prcDraw, false,
-                 0, nullptr);
+                 0, &error);
+    // No presenter could be made for this view: the bitmap path draws it. A
+    // failed upload or presentation keeps the presenter for the next draw.
+    return error < kDDrawNoPresenter || error > kDDrawSurfaceFailed;
 }
 
 void CFishEyeDlg::DrawBitmap(const uint8_t* bits, int32_t srcWidth, int32_t srcHeight, int32_t x, int32_t y,

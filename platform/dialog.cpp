@@ -11,6 +11,7 @@ Dialog::Dialog(int templateId, Dialog* parent) : m_templateId(templateId), m_par
 intptr_t Dialog::Deliver(const Message& message) {
     const Message* outer = m_current;
     m_current = &message;
+    ++m_delivering;
     intptr_t result = 0;
     // The window system's callers are C: no exception may unwind into them. A
     // handler that runs out of memory leaves the message unhandled.
@@ -20,7 +21,17 @@ intptr_t Dialog::Deliver(const Message& message) {
         result = 0;
     }
     m_current = outer;
+    if (message.id == kWmNcDestroy) m_hWnd = nullptr;
+    if (--m_delivering == 0 && m_deleteWhenIdle) delete this;
     return result;
+}
+
+void Dialog::DeleteWhenIdle() {
+    if (m_delivering == 0) {
+        delete this;
+    } else {
+        m_deleteWhenIdle = true;
+    }
 }
 
 intptr_t Dialog::WindowProc(const Message& message) {

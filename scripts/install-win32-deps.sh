@@ -1,8 +1,10 @@
 #!/bin/sh
 # Installs what the 32-bit Windows build and its tests need on Debian 12, as
 # root: the i686 MinGW-w64 cross compiler, GoogleTest's sources (built with the
-# cross compiler), 32-bit Wine to run the tests, a virtual X display, and a
-# font with the metrics of the templates' "Arial".
+# cross compiler), LLVM's dlltool and linker (the import library in the format
+# of Microsoft's tools, and a test host linked by a linker of that kind),
+# 32-bit Wine to run the tests, a virtual X display, and a font with the
+# metrics of the templates' "Arial".
 set -eu
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
@@ -11,5 +13,5 @@ fi
 apt-get update
 DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
     cmake ninja-build googletest \
-    g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev \
+    g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev llvm lld \
     wine wine32:i386 xvfb xauth fonts-liberation

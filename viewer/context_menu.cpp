@@ -66,6 +66,9 @@ intptr_t CFishEyeDlg::OnRButtonDown(const Message&) {
     if (!m_pHost) return Default();
     Hwnd target = nullptr;
     const Hmenu menu = m_pHost->GetContextMenu(false, &target);
+    // The host may destroy the viewer in its callback or while the menu is
+    // up: the exchange then ends there and nothing more reaches the host.
+    if (m_bClosed) return 0;
     int id = 0;
     if (menu) {
         // The entry is taken out again afterwards, so the host's menu stays as
@@ -74,10 +77,13 @@ intptr_t CFishEyeDlg::OnRButtonDown(const Message&) {
         BuildOptionMenu(option.get());
         const bool appended =
             platform::AppendMenu(menu, kMfPopup, reinterpret_cast<uintptr_t>(option.get()), "Fisheye Option");
+        m_bMenuOpen = true;
         id = platform::TrackPopupMenu(menu, kTpmReturnCmd, cursor.x, cursor.y, GetSafeHwnd());
+        m_bMenuOpen = false;
         if (appended)
             platform::RemoveMenu(menu, static_cast<unsigned>(platform::GetMenuItemCount(menu) - 1), kMfByPosition);
     }
+    if (m_bClosed) return 0;
     // A host that names no window gets nothing.
     if (!DispatchMenuCommand(id) && target) platform::PostMessage(target, kWmCommand, static_cast<uintptr_t>(id), 0);
     return Default();

@@ -3,6 +3,7 @@
 #include "fisheye_dlg.h"
 
 #include <platform/graphics.h>
+#include <platform/menu.h>
 #include <resources/resource.h>
 
 #include "module_state.h"
@@ -29,9 +30,8 @@ bool CFishEyeDlg::OnInitDialog() {
     m_hDrawDib = DrawDibOpen();
     m_bSurfaceMode = false;
     SetTimer(kFrameTimer, kTimerPeriodMs);
-    const Rect client = GetClientRect();
-    g_nInitCx = client.right - client.left;
-    g_nInitCy = client.bottom - client.top;
+    g_nInitCx = kLayoutReferenceCx;
+    g_nInitCy = kLayoutReferenceCy;
     m_hDisplayLib = DisplayLibrary::Instance().module;
     return true;
 }
@@ -52,7 +52,21 @@ intptr_t CFishEyeDlg::OnSize(const Message&) {
 
 intptr_t CFishEyeDlg::OnClose(const Message&) { return Default(); }
 
+void CFishEyeDlg::Close() {
+    m_pHost = nullptr;
+    DestroyWindow();
+}
+
 intptr_t CFishEyeDlg::OnDestroy(const Message&) {
+    // A dialog or menu open on the viewer ends as if the user cancelled it,
+    // and the dialog's window goes before the frame it shows is released
+    // below; the handlers that run them return once their loop has.
+    m_bClosed = true;
+    if (m_pAlignDialog) {
+        m_pAlignDialog->EndDialog(kIdCancel);
+        m_pAlignDialog->DestroyWindow();
+    }
+    if (m_bMenuOpen) EndMenu();
     const intptr_t result = Default();
     DrawDibClose(m_hDrawDib);
     m_hDrawDib = nullptr;

@@ -38,6 +38,9 @@ public:
     ~CFishEyeDlg() override;
 
     // Frame and circle input from the host (IFishEye).
+    // The host is done with the viewer: it is told nothing more, and the
+    // window goes with any dialog or menu open on it.
+    void Close();
     void InputFrame(const uint8_t* pData, int32_t nWidth, int32_t nHeight, int32_t nFormat);
     void SetAlignInfo(int32_t nKind, const FisheyeAlignInfo* pInfo);
 
@@ -84,6 +87,12 @@ public:
     platform::Control m_btnOK;
     // The alignment dialog is up and shows m_pFrame.
     bool m_bAligning = false;
+    // The dialog or the popup menu a handler of the viewer runs, which the
+    // end of the window ends as if the user cancelled it.
+    platform::Dialog* m_pAlignDialog = nullptr;
+    bool m_bMenuOpen = false;
+    // The window is gone: handlers still on the stack return at once.
+    bool m_bClosed = false;
     // Reordered and converted copies of the image being drawn, kept between
     // draws so that the frame path does not allocate.
     ByteBuffer m_presentScratch;
@@ -151,6 +160,8 @@ private:
     // Resizes src into dst, or fills dst mid-grey where src is not usable.
     void ResizeInto(ByteBuffer& dst, const uint8_t* src, Size source, Size size, bool usable);
     void Present(const uint8_t* pixels, Size source, int32_t x, int32_t y, Size destination, bool surface);
+    // Draws through the display library; false when the bitmap path must draw instead.
+    bool PresentSurface(const uint8_t* pixels, Size source, int32_t x, int32_t y, Size destination);
 
     intptr_t OnPaint(const platform::Message& message);
     intptr_t OnSize(const platform::Message& message);

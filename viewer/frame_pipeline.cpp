@@ -84,9 +84,9 @@ void CFishEyeDlg::ProcessFrame() {
         g_bAutoPan = true;
     }
     if (m_bModeM2) {
-        const Size strip = {ScaledSize(kM2StripBase.width, sx), ScaledSize(kM2StripBase.height, sy)};
-        ResizeInto(m_pBlock, m_pPanoRev.get(), {kPanoColumns, R}, strip, R >= kMinStripRadius);
-        DrawView(m_pBlock.get(), strip.width, strip.height, ScaledOffset(3, sx), ScaledOffset(345, sy), m_bSurfaceMode);
+        const Placement strip = M2StripPlacement(sx, sy);
+        ResizeInto(m_pBlock, m_pPanoRev.get(), {kPanoColumns, R}, {strip.width, strip.height}, R >= kMinStripRadius);
+        DrawView(m_pBlock.get(), strip.width, strip.height, strip.x, strip.y, m_bSurfaceMode);
         g_bAutoPan = true;
     }
     g_nPanTimer = static_cast<int32_t>(SetTimer(kPanTimer, kTimerPeriodMs));
@@ -143,14 +143,14 @@ void CFishEyeDlg::DrawM2() {
 
 void CFishEyeDlg::DrawM3() {
     const int32_t R = m_nRadius;
-    const Size half = {ScaledSize(kM3HalfBase.width, g_fScaleX), ScaledSize(kM3HalfBase.height, g_fScaleY)};
     const Size source = {kHalfColumns, R - kHalfUnusedRings};
     const bool usable = R >= kMinHalfRadius;
     SplitPanorama(m_pPano.get(), m_pHalfLeft.get(), m_pHalfRight.get(), R);
-    ResizeInto(m_pPanoRev, m_pHalfLeft.get(), source, half, usable);
-    DrawView(m_pPanoRev.get(), half.width, half.height, 0, 0, m_bSurfaceMode);
-    ResizeInto(m_pPanoRev, m_pHalfRight.get(), source, half, usable);
-    DrawView(m_pPanoRev.get(), half.width, half.height, 0, ScaledOffset(kM3HalfBase.height, g_fScaleY), m_bSurfaceMode);
+    for (const bool lower : {false, true}) {
+        const Placement half = M3HalfPlacement(lower, g_fScaleX, g_fScaleY);
+        ResizeInto(m_pPanoRev, (lower ? m_pHalfRight : m_pHalfLeft).get(), source, {half.width, half.height}, usable);
+        DrawView(m_pPanoRev.get(), half.width, half.height, half.x, half.y, m_bSurfaceMode);
+    }
 }
 
 }  // namespace zub

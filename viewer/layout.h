@@ -2,6 +2,7 @@
 #ifndef ZUB_VIEWER_LAYOUT_H
 #define ZUB_VIEWER_LAYOUT_H
 
+#include <cmath>
 #include <cstdint>
 
 namespace zub {
@@ -15,6 +16,12 @@ inline int32_t ScaledOffset(int32_t base, float scale) {
 // handed to drawing is a whole number of 32-bit words.
 inline int32_t ScaledSize(int32_t base, float scale) { return ScaledOffset(base, scale) / 4 * 4; }
 
+// ceil(base * scale): a lower edge placed there never falls short of the
+// scaled layout, so the rounding of sizes costs no rows at the bottom.
+inline int32_t ScaledEdge(int32_t base, float scale) {
+    return static_cast<int32_t>(std::ceil(base * static_cast<double>(scale)));
+}
+
 struct Size {
     int32_t width;
     int32_t height;
@@ -24,6 +31,13 @@ struct Position {
     int32_t x;
     int32_t y;
 };
+
+// The size every layout is drawn for at scale 1: M1's 645 x 485 grid and
+// M2's strip, which ends at y = 525, each with a 5-pixel margin. The scale
+// factors are the client size over this, whatever size the template gives
+// the window, so that every layout lies whole inside the viewer.
+inline constexpr int32_t kLayoutReferenceCx = 650;
+inline constexpr int32_t kLayoutReferenceCy = 530;
 
 // Base sizes of the layouts, in pixels at scale 1.
 inline constexpr Size kViewBase = {320, 240};
@@ -44,6 +58,26 @@ inline Size M2ViewSize(float sx, float sy) {
     return {ScaledSize(kM2ViewBase.width, sx), ScaledSize(kM2ViewBase.height, sy)};
 }
 inline int32_t M2RightViewX(float sx) { return ScaledOffset(kViewBase.width, sx) + kLayoutGap; }
+
+// Where M2's strip and M3's halves lie: x, y, width, height. Widths are
+// multiples of 4 (whole 32-bit words per bitmap row); the lowest element
+// reaches down to the scaled lower edge of its layout (525 in M2, 480 in M3),
+// and the M3 halves meet without a gap.
+struct Placement {
+    int32_t x, y, width, height;
+};
+inline constexpr int32_t kM2StripTop = 345;
+inline constexpr int32_t kM2StripBottom = kM2StripTop + kM2StripBase.height;
+inline Placement M2StripPlacement(float sx, float sy) {
+    const int32_t top = ScaledOffset(kM2StripTop, sy);
+    return {ScaledOffset(3, sx), top, ScaledSize(kM2StripBase.width, sx), ScaledEdge(kM2StripBottom, sy) - top};
+}
+inline Placement M3HalfPlacement(bool lower, float sx, float sy) {
+    const int32_t middle = ScaledOffset(kM3HalfBase.height, sy);
+    const int32_t width = ScaledSize(kM3HalfBase.width, sx);
+    if (!lower) return {0, 0, width, middle};
+    return {0, middle, width, ScaledEdge(2 * kM3HalfBase.height, sy) - middle};
+}
 
 // Positions of views 1, 4 and 3 that the M1 command restores and that the M1
 // drag mapping starts from.

@@ -124,19 +124,24 @@ struct ZubDDrawStats {
     ZF_RECT presentDestination;  // destination of the last successful presentation
 };
 
+// Exported only by a library built with the test hooks.
+#ifdef ZUB_TEST_HOOKS
 extern "C" {
 ZUBDDRAW_EXPORT void ZUBDDRAW_API ZubDDraw_SetFailingOperation(int32_t operation);
 ZUBDDRAW_EXPORT void ZUBDDRAW_API ZubDDraw_GetStats(ZubDDrawStats* stats);
 ZUBDDRAW_EXPORT void ZUBDDRAW_API ZubDDraw_ResetStats(void);
 }
+#endif
 
 // Function types of the four exports, as the component resolves them.
 using ZubDDrawCreateFn = DDrawPresenter*(ZUBDDRAW_API*)(int32_t);
 using ZubDDrawReleaseFn = int32_t(ZUBDDRAW_API*)(DDrawPresenter*, int32_t);
 using ZBColorCreateFn = ColorConverter*(ZUBDDRAW_API*)(int32_t);
 using ZBColorReleaseFn = int32_t(ZUBDDRAW_API*)(ColorConverter*, int32_t);
+#ifdef ZUB_TEST_HOOKS
 using ZubDDrawSetFailingOperationFn = void(ZUBDDRAW_API*)(int32_t);
 using ZubDDrawGetStatsFn = void(ZUBDDRAW_API*)(ZubDDrawStats*);
 using ZubDDrawResetStatsFn = void(ZUBDDRAW_API*)(void);
+#endif
 
 #endif

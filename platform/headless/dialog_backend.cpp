@@ -141,6 +141,16 @@ Rect Dialog::GetClientRect() const {
     return w ? Rect{0, 0, w->clientWidth, w->clientHeight} : Rect{0, 0, 0, 0};
 }
 
+Rect Dialog::GetWindowRect() const {
+    const Window* w = LookUpWindow(m_hWnd);
+    return w ? Rect{w->x, w->y, w->x + w->width, w->y + w->height} : Rect{0, 0, 0, 0};
+}
+
+Rect Dialog::GetItemRect(int controlId) const {
+    const Window* c = LookUpWindow(FindControl(m_hWnd, controlId));
+    return c ? Rect{c->x, c->y, c->x + c->width, c->y + c->height} : Rect{0, 0, 0, 0};
+}
+
 uintptr_t Dialog::SetTimer(uintptr_t id, unsigned milliseconds) { return StartTimer(m_hWnd, id, milliseconds); }
 
 bool Dialog::KillTimer(uintptr_t id) { return StopTimer(m_hWnd, id); }

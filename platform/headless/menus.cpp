@@ -2,6 +2,8 @@
 
 #include <platform/menu.h>
 
+#include <utility>
+
 #include "handles.h"
 #include "messages.h"
 #include "responders.h"
@@ -27,6 +29,12 @@ bool RemoveByCommand(Menu& menu, unsigned id) {
         if (Menu* sub = LookUpMenu(it->submenu); sub && RemoveByCommand(*sub, id)) return true;
     }
     return false;
+}
+
+// The flag EndMenu raises for the menu being tracked, null when none is.
+bool*& TrackedMenuEnded() {
+    static bool* ended = nullptr;
+    return ended;
 }
 
 }  // namespace
@@ -83,10 +91,19 @@ int GetMenuItemCount(Hmenu menu) {
 int TrackPopupMenu(Hmenu menu, unsigned flags, int x, int y, Hwnd owner) {
     const Responders responders = CurrentResponders();
     if (!LookUpMenu(menu) || !responders.menu) return 0;
-    const unsigned chosen = responders.menu(responders.menuContext, menu, x, y);
+    bool ended = false;
+    bool* const outer = std::exchange(TrackedMenuEnded(), &ended);
+    unsigned chosen = responders.menu(responders.menuContext, menu, x, y);
+    TrackedMenuEnded() = outer;
+    // A menu ended while it was up was dismissed, whatever the user picked.
+    if (ended) chosen = 0;
     if (flags & kTpmReturnCmd) return static_cast<int>(chosen);
     if (chosen != 0) PostToWindow(owner, kWmCommand, MakeWParam(chosen, 0), 0);
     return chosen != 0;
+}
+
+void EndMenu() {
+    if (bool* ended = TrackedMenuEnded()) *ended = true;
 }
 
 }  // namespace zub::platform

@@ -39,11 +39,9 @@ struct DialogBackend {
     static LRESULT CALLBACK WindowProcedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         Dialog* dialog = FromWindow(hWnd);
         if (dialog == nullptr) return ::CallWindowProcA(OriginalProcedure(hWnd), hWnd, message, wParam, lParam);
+        // Deliver forgets the window at WM_NCDESTROY and may delete the dialog.
         const LRESULT result = dialog->Deliver(Message{message, wParam, lParam});
-        if (message == WM_NCDESTROY) {
-            ::SetWindowLongPtrA(hWnd, GWLP_USERDATA, 0);
-            dialog->m_hWnd = nullptr;
-        }
+        if (message == WM_NCDESTROY) ::SetWindowLongPtrA(hWnd, GWLP_USERDATA, 0);
         return result;
     }
 };
@@ -77,6 +75,21 @@ void Dialog::MoveWindow(int x, int y, int width, int height, bool repaint) {
 Rect Dialog::GetClientRect() const {
     RECT rect{};
     ::GetClientRect(m_hWnd, &rect);
+    return rect;
+}
+
+Rect Dialog::GetWindowRect() const {
+    RECT rect{};
+    ::GetWindowRect(m_hWnd, &rect);
+    if ((::GetWindowLongA(m_hWnd, GWL_STYLE) & WS_CHILD) != 0)
+        ::MapWindowPoints(HWND_DESKTOP, ::GetParent(m_hWnd), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+Rect Dialog::GetItemRect(int controlId) const {
+    RECT rect{};
+    ::GetWindowRect(::GetDlgItem(m_hWnd, controlId), &rect);
+    ::MapWindowPoints(HWND_DESKTOP, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
     return rect;
 }
 

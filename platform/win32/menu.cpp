@@ -20,4 +20,6 @@ int TrackPopupMenu(Hmenu menu, unsigned flags, int x, int y, Hwnd owner) {
     return ::TrackPopupMenu(menu, flags, x, y, 0, owner, nullptr);
 }
 
+void EndMenu() { ::EndMenu(); }
+
 }  // namespace zub::platform

@@ -1,6 +1,8 @@
 // Fitting the fisheye circle in the Image Alignment dialog, and what the
 // viewer and the host get from it.
+#include <cmath>
 #include <cstring>
+#include <string>
 
 #include "camera_fixture.h"
 #include "host_double.h"
@@ -68,87 +70,178 @@ protected:
     int m_runs = 0;
 };
 
-TEST_F(AlignmentTest, AMoveAtTheStartGivesTheReferenceCircle) {
+// Cameras of several shapes, with the circle the host handed in. The dialog
+// fits each frame into the 480 x 384 preview with one factor, centred.
+struct CameraCase {
+    synth::CameraParams camera;
+    double fit;                 // preview pixels per frame pixel
+    int pictureX, pictureY;     // where the frame lies in the preview
+    int pictureW, pictureH;
+    int centreX, centreY, radius;  // the circle in force, in the preview
+};
+const CameraCase kCameras[] = {
+    {{1280, 1024, 485, 597, 500}, 0.375, 0, 0, 480, 384, 224, 182, 188},
+    {{1920, 1080, 540, 960, 530}, 0.25, 0, 57, 480, 270, 240, 192, 133},
+    {{640, 480, 240, 320, 240}, 0.75, 0, 12, 480, 360, 240, 192, 180},
+    {{1080, 1350, 675, 540, 520}, 384.0 / 1350, 86, 0, 307, 384, 240, 192, 148},
+    // 642 pixels of 3 bytes: rows that are not whole 32-bit words.
+    {{642, 482, 241, 321, 240}, 480.0 / 642, 0, 12, 480, 360, 240, 192, 179},
+};
+
+class AlignmentCameraTest : public AlignmentTest, public ::testing::WithParamInterface<CameraCase> {
+protected:
+    void SetUp() override {
+        AlignmentTest::SetUp();
+        m_camera = synth::SyntheticCamera(GetParam().camera);
+    }
+};
+
+TEST_P(AlignmentCameraTest, OkWithoutAMoveKeepsTheCircleInForce) {
+    const CameraCase& c = GetParam();
     Frame();
-    Align([](void* d) { Move(d, 10, 10); }, kIdOk);
-    EXPECT_EQ(m_runs, 1);
-    ExpectCircle(482, 594, 498);
+    for (const bool moved : {false, true}) {
+        m_hostDouble->notifications.clear();
+        Align([moved](void* d) { if (moved) Move(d, 10, 10); }, kIdOk);
+        ExpectCircle(c.camera.centerRow, c.camera.centerCol, c.camera.radius);
+        EXPECT_EQ(Global<int32_t>("g_nAlgRadius"), c.radius);
+    }
     // The viewer shows M1 anew with its maps rebuilt on the next tick.
     CFishEyeDlg& v = Viewer();
     EXPECT_TRUE(v.m_bModeM1 && !v.m_bModeM2 && !v.m_bModeM3);
     EXPECT_TRUE(v.m_bNewFrame);
     EXPECT_FALSE(Global<bool>("g_bMapReady"));
     EXPECT_FALSE(Global<bool>("g_bViewsInit"));
-    EXPECT_EQ(Global<float>("g_fScaleX"), 1.0f);
     EXPECT_FALSE(ZubHeadless_IsWindow(m_dialog));
     Tick();
     EXPECT_TRUE(Global<bool>("g_bMapReady"));
 }
 
-TEST_F(AlignmentTest, OkWithoutAnyMoveAppliesTheStartingCircle) {
+TEST_P(AlignmentCameraTest, CancelChangesNothingAndTellsNobody) {
+    const CameraCase& c = GetParam();
     Frame();
-    Align([](void*) {}, kIdOk);
-    ExpectCircle(482, 594, 498);
-}
-
-TEST_F(AlignmentTest, RowsFollowTheFrameHeight) {
-    m_camera = synth::SyntheticCamera({640, 480, 240, 320, 240});
-    Frame();
-    Align([](void* d) { Move(d, 10, 10); }, kIdOk);
-    ExpectCircle(226, 297, 249);
-}
-
-TEST_F(AlignmentTest, CancelAppliesTheFixedCircle) {
-    m_camera = synth::SyntheticCamera({640, 480, 240, 320, 240});
-    Frame();
-    Align([](void* d) { Move(d, 10, 10); }, kIdCancel);
-    ExpectCircle(485, 597, 500);
-}
-
-TEST_F(AlignmentTest, MovingAndShrinkingTheCircle) {
+    Command(ID_MODE_M2);
     Frame();
     Align(
-        [](void* d) {
+        [&c](void* d) {
+            Move(d, c.centreX, c.centreY);
+            Down(d, c.centreX, c.centreY);
+            Move(d, c.centreX + 30, c.centreY + 20, true);
+            Up(d, c.centreX + 30, c.centreY + 20);
+        },
+        kIdCancel);
+    EXPECT_EQ(m_runs, 1);
+    CFishEyeDlg& v = Viewer();
+    EXPECT_EQ(v.m_nCenterRow, c.camera.centerRow);
+    EXPECT_EQ(v.m_nCenterCol, c.camera.centerCol);
+    EXPECT_EQ(v.m_nRadius, c.camera.radius);
+    EXPECT_TRUE(v.m_bModeM2 && !v.m_bModeM1 && !v.m_bModeM3);
+    EXPECT_TRUE(Global<bool>("g_bMapReady"));
+    EXPECT_TRUE(m_hostDouble->notifications.empty());
+}
+
+// The preview shows the whole frame undistorted, mid-grey around it, and the
+// overlay circle lies on the circle in force.
+TEST_P(AlignmentCameraTest, ThePreviewKeepsTheFramesProportions) {
+    const CameraCase& c = GetParam();
+    const int W = c.camera.width, H = c.camera.height;
+    const auto frame = NoiseFrame(W, H, 5);
+    Feed(frame, W, H);
+    const FisheyeAlignInfo info = {0, c.camera.centerRow, c.camera.centerCol, c.camera.radius, c.camera.radius, {}};
+    m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
+    Tick();
+    Pixels preview;
+    Align(
+        [&](void* d) {
+            ZubHeadless_Advance(0);  // the first paint
+            preview = ReadWindow(d);
+        },
+        kIdCancel);
+    ASSERT_GE(preview.width, 480);
+    ASSERT_GE(preview.height, 384);
+    int mismatches = 0, checked = 0, dots = 0, dotsOnTheRim = 0;
+    for (int y = 0; y < 384; ++y)
+        for (int x = 0; x < 480; ++x) {
+            const uint8_t* got = preview.At(x, y);
+            if (got[0] == 255 && got[1] == 255 && got[2] == 255) {
+                ++dots;
+                const double d = std::hypot(x - c.centreX, y - c.centreY);
+                dotsOnTheRim += std::abs(d - c.radius) < 2.5;
+                continue;
+            }
+            if ((x + y) % 5 != 0) continue;
+            ++checked;
+            const bool inside = x >= c.pictureX && x < c.pictureX + c.pictureW && y >= c.pictureY &&
+                                y < c.pictureY + c.pictureH;
+            if (!inside) {
+                mismatches += got[0] != 128 || got[1] != 128 || got[2] != 128;
+                continue;
+            }
+            // Picture row and column; the frame is bottom-up blue-green-red.
+            const int row = std::min(H - 1, (y - c.pictureY) * H / c.pictureH);
+            const int col = std::min(W - 1, (x - c.pictureX) * W / c.pictureW);
+            const uint8_t* want = frame.data() + ((static_cast<std::size_t>(H) - 1 - row) * W + col) * 3;
+            mismatches += got[0] != want[2] || got[1] != want[1] || got[2] != want[0];
+        }
+    EXPECT_LT(mismatches, checked / 100) << checked;
+    EXPECT_GT(dots, 300);
+    EXPECT_GT(dotsOnTheRim, dots * 9 / 10);
+}
+
+// Moves and resizes are made in preview pixels and reach the frame through
+// the one factor.
+TEST_P(AlignmentCameraTest, MovingAndShrinkingTheCircle) {
+    const CameraCase& c = GetParam();
+    Frame();
+    Align(
+        [&c](void* d) {
             // Grab the middle and move the circle by (+10, -5).
-            Move(d, 223, 181);
+            Move(d, c.centreX, c.centreY);
             EXPECT_EQ(CursorOf(d), "move");
-            Down(d, 223, 181);
-            Move(d, 233, 176, true);
-            Up(d, 233, 176);
+            Down(d, c.centreX, c.centreY);
+            Move(d, c.centreX + 10, c.centreY - 5, true);
+            Up(d, c.centreX + 10, c.centreY - 5);
             EXPECT_EQ(Global<int32_t>("g_nAlgOffsetX"), 10);
             EXPECT_EQ(Global<int32_t>("g_nAlgOffsetY"), -5);
             // Take the rim left of the new centre and pull it in to 30: the
             // radius stops at 50.
-            Move(d, 233 - 187, 176);
+            const int x = c.centreX + 10, y = c.centreY - 5;
+            Move(d, x - c.radius, y);
             EXPECT_EQ(CursorOf(d), "size-horizontal");
-            Down(d, 233 - 187, 176);
-            Move(d, 233 - 30, 176, true);
-            Up(d, 233 - 30, 176);
+            Down(d, x - c.radius, y);
+            Move(d, x - 30, y, true);
+            Up(d, x - 30, y);
             EXPECT_EQ(Global<int32_t>("g_nAlgRadius"), 50);
-            Move(d, 400, 300);
         },
         kIdOk);
-    ExpectCircle(469, 621, 133);
+    ExpectCircle(static_cast<int32_t>(std::lround(c.camera.centerRow - 5 / c.fit)),
+                 static_cast<int32_t>(std::lround(c.camera.centerCol + 10 / c.fit)),
+                 static_cast<int32_t>(std::lround(50 / c.fit)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cameras, AlignmentCameraTest, ::testing::ValuesIn(kCameras),
+                         [](const ::testing::TestParamInfo<CameraCase>& info) {
+                             return std::to_string(info.param.camera.width) + "x" +
+                                    std::to_string(info.param.camera.height);
+                         });
 
 TEST_F(AlignmentTest, PointerZonesAndTheirCursors) {
     Frame();
     Align(
         [](void* d) {
-            // Centre (223, 181), radius 187.
+            // Centre (224, 182), radius 188.
             struct ZoneCase {
                 int x, y;
                 const char* cursor;
             };
             const ZoneCase cases[] = {
-                {223, 181, "move"},
-                {223 - 181, 181, "move"},
-                {223 - 182, 181, "arrow"},
-                {223 - 183, 181, "size-horizontal"},
-                {223 - 187, 181, "size-horizontal"},
-                {223, 181 - 187, "size-vertical"},
-                {223 - 192, 181, "arrow"},
-                {223, 181 + 190, "size-vertical"},
+                {224, 182, "move"},
+                {224 - 182, 182, "move"},
+                {224 - 183, 182, "arrow"},
+                {224 - 184, 182, "size-horizontal"},
+                {224 - 188, 182, "size-horizontal"},
+                {224, 182 - 188, "size-vertical"},
+                {224 - 193, 182, "arrow"},
+                {224, 182 + 191, "size-vertical"},
             };
             for (const ZoneCase& c : cases) {
                 Move(d, c.x, c.y);
@@ -161,8 +254,6 @@ TEST_F(AlignmentTest, PointerZonesAndTheirCursors) {
         kIdCancel);
 }
 
-// The preview ends at row 383 (and column 479, beyond the dialog's client
-// area): dots past it are not drawn, a dot on it still draws its neighbour.
 TEST_F(AlignmentTest, TheDialogsClassCursorIsPutBackWhenItEnds) {
     Frame();
     const std::string before = CursorOf(m_window);
@@ -175,6 +266,8 @@ TEST_F(AlignmentTest, TheDialogsClassCursorIsPutBackWhenItEnds) {
     EXPECT_EQ(CursorOf(m_window), before);
 }
 
+// The preview ends at row 383 and column 479: dots past it are not drawn, a
+// dot on it still draws its neighbour.
 TEST_F(AlignmentTest, DotsAreClippedAtThePreviewsLowerEdge) {
     Frame();
     Align(
@@ -184,18 +277,18 @@ TEST_F(AlignmentTest, DotsAreClippedAtThePreviewsLowerEdge) {
                 ZubHeadless_ReadPixels(d, x, y, 1, 1, rgb);
                 return rgb[0] == 255 && rgb[1] == 255 && rgb[2] == 255;
             };
-            // Centre (223, 181); take the rim below it and resize.
-            Move(d, 223, 181 + 187);
-            Down(d, 223, 181 + 187);
-            // Radius 202: the lowest dot is at row 383, its neighbour at 384.
-            Move(d, 223, 181 + 202, true);
-            EXPECT_TRUE(white(222, 383));
-            EXPECT_TRUE(white(223, 384));
-            // Radius 203: the lowest dot would be at row 384 and is not drawn.
-            Move(d, 223, 181 + 203, true);
-            EXPECT_FALSE(white(222, 384));
-            EXPECT_FALSE(white(223, 385));
-            Up(d, 223, 181 + 203);
+            // Centre (224, 182); take the rim below it and resize.
+            Move(d, 224, 182 + 188);
+            Down(d, 224, 182 + 188);
+            // Radius 201: the lowest dot is at row 383, its neighbour at 384.
+            Move(d, 224, 182 + 201, true);
+            EXPECT_TRUE(white(223, 383));
+            EXPECT_TRUE(white(224, 384));
+            // Radius 202: the lowest dot would be at row 384 and is not drawn.
+            Move(d, 224, 182 + 202, true);
+            EXPECT_FALSE(white(223, 384));
+            EXPECT_FALSE(white(224, 385));
+            Up(d, 224, 182 + 202);
         },
         kIdCancel);
 }
@@ -225,36 +318,6 @@ TEST_F(AlignmentTest, TicksDuringTheDialogDrawNothing) {
     EXPECT_EQ(Screen().rgb, before.rgb);
 }
 
-TEST_F(AlignmentTest, ThePreviewShowsFramesWhoseRowsAreNotWholeWords) {
-    // 642 pixels of 3 bytes: the rows of such a frame are not multiples of 4 bytes.
-    const int W = 642, H = 482;
-    const auto frame = NoiseFrame(W, H, 5);
-    Feed(frame, W, H);
-    Tick();
-    // The dialog's client area is narrower than the preview.
-    int clientWidth = 0, clientHeight = 0;
-    std::vector<uint8_t> preview(480 * 384 * 3);
-    Align(
-        [&](void* d) {
-            ZubHeadless_Advance(0);  // the first paint
-            ZubHeadless_GetClientSize(d, &clientWidth, &clientHeight);
-            clientWidth = std::min(clientWidth, 480);
-            ZubHeadless_ReadPixels(d, 0, 0, clientWidth, 384, preview.data());
-        },
-        kIdCancel);
-    // Preview pixel (i, j) shows picture row i * H / 384 (rows from the top)
-    // and column j * W / 480; the frame is bottom-up blue-green-red.
-    int mismatches = 0;
-    ASSERT_GT(clientWidth, 400);
-    for (int i = 0; i < 384; i += 7)
-        for (int j = 0; j < clientWidth; j += 5) {
-            const uint8_t* want = frame.data() + ((H - 1 - i * H / 384) * W + j * W / 480) * 3;
-            const uint8_t* got = preview.data() + (i * clientWidth + j) * 3;
-            mismatches += got[0] != want[2] || got[1] != want[1] || got[2] != want[0];
-        }
-    EXPECT_LT(mismatches, 40);  // the circle's dots lie over the preview
-}
-
 TEST_F(AlignmentTest, FramesOfAnotherSizeWaitUntilTheDialogIsGone) {
     Frame();
     const auto small = NoiseFrame(320, 240, 3);
@@ -269,12 +332,24 @@ TEST_F(AlignmentTest, FramesOfAnotherSizeWaitUntilTheDialogIsGone) {
     EXPECT_EQ(Viewer().m_nFrameWidth, 320);
 }
 
-TEST_F(AlignmentTest, WithoutAFrameNoDialogIsShown) {
+// Before the first frame the command shows nothing and the viewer stays in
+// its mode, so the frames that follow are drawn.
+TEST_F(AlignmentTest, WithoutAFrameNoDialogIsShownAndTheModeStays) {
+    for (const unsigned mode : {ID_MODE_M1, ID_MODE_M2, ID_MODE_M3}) {
+        Command(mode);
+        Align([](void*) {}, kIdOk);
+        EXPECT_EQ(m_runs, 0);
+        CFishEyeDlg& v = Viewer();
+        EXPECT_EQ(v.m_bModeM1, mode == ID_MODE_M1);
+        EXPECT_EQ(v.m_bModeM2, mode == ID_MODE_M2);
+        EXPECT_EQ(v.m_bModeM3, mode == ID_MODE_M3);
+        EXPECT_TRUE(m_hostDouble->notifications.empty());
+    }
+    Command(ID_MODE_M1);
     Align([](void*) {}, kIdOk);
-    EXPECT_EQ(m_runs, 0);
-    CFishEyeDlg& v = Viewer();
-    EXPECT_FALSE(v.m_bModeM1 || v.m_bModeM2 || v.m_bModeM3);
-    EXPECT_TRUE(m_hostDouble->notifications.empty());
+    Frame();
+    Frame();
+    EXPECT_GT(Screen().LitShare(0, 0, 645, 485), 0.5);
 }
 
 }  // namespace

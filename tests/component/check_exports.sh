@@ -1,12 +1,19 @@
 #!/bin/sh
 # The component exports its two C functions and the headless host API, and
-# nothing of its inside: check_exports.sh LIBRARY
+# nothing of its inside; the test accessor only when built with the test
+# hooks: check_exports.sh LIBRARY [--test-hooks]
 set -eu
 symbols=$(nm -D --defined-only "$1" | awk '$2 ~ /^[TDBRW]$/ { print $3 }')
-for required in IFishEye_Create IFishEye_Release ZubHeadless_CreateWindow ZubHeadless_ReadPixels; do
-    printf '%s\n' "$symbols" | grep -qx "$required" || { echo "missing export: $required"; exit 1; }
+required="IFishEye_Create IFishEye_Release ZubHeadless_CreateWindow ZubHeadless_ReadPixels"
+allowed='IFishEye_|ZubHeadless_'
+if [ "${2:-}" = --test-hooks ]; then
+    required="$required ZubFisheyeTest_Viewer"
+    allowed="$allowed|ZubFisheyeTest_"
+fi
+for name in $required; do
+    printf '%s\n' "$symbols" | grep -qx "$name" || { echo "missing export: $name"; exit 1; }
 done
 # Instances of standard library templates keep their default visibility.
-unexpected=$(printf '%s\n' "$symbols" | grep -Ev '^(IFishEye_|ZubHeadless_|ZubFisheyeTest_|_ZN?K?St|_init$|_fini$)' || true)
+unexpected=$(printf '%s\n' "$symbols" | grep -Ev "^($allowed|_ZN?K?St|_init\$|_fini\$)" || true)
 [ -z "$unexpected" ] || { echo "unexpected exports:"; printf '%s\n' "$unexpected"; exit 1; }
 echo "exports ok"

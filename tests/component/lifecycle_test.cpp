@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "component_fixture.h"
+#include "host_double.h"
 
 namespace zub::test {
 namespace {
@@ -33,16 +34,35 @@ TEST_F(ComponentTest, CreateWndOpensAShownChildInM1WithTheFrameTimer) {
     EXPECT_NE(viewer.m_hDisplayLib, nullptr);
     int width = 0, height = 0;
     ASSERT_TRUE(ZubHeadless_GetClientSize(window, &width, &height));
-    EXPECT_EQ(Global<int32_t>("g_nInitCx"), width);
-    EXPECT_EQ(Global<int32_t>("g_nInitCy"), height);
     EXPECT_GT(width, 0);
+    // The scale reference is the layouts' own extent, not the template's size.
+    EXPECT_NE(height, 530);
+    EXPECT_EQ(Global<int32_t>("g_nInitCx"), 650);
+    EXPECT_EQ(Global<int32_t>("g_nInitCy"), 530);
     EXPECT_EQ(ZubHeadless_CountTimers(), 1);
 }
 
-TEST_F(ComponentTest, SetHostAndSetDDrawModeWithoutViewer) {
-    EXPECT_TRUE(m_fisheye->SetHost(nullptr));
-    EXPECT_TRUE(m_fisheye->SetDDrawMode(0, 5));
-    EXPECT_FALSE(m_fisheye->SetDDrawMode(0, 0));
+// What the host sets before CreateWnd, or between two viewers, holds for the
+// viewer CreateWnd makes.
+TEST_F(ComponentTest, SetHostAndSetDDrawModeBeforeCreateWndReachTheViewer) {
+    struct Case {
+        int32_t enable;
+        bool surface;
+    };
+    for (const Case c : {Case{5, true}, Case{0, false}}) {
+        HostDouble host(m_host);
+        EXPECT_TRUE(m_fisheye->SetHost(&host));
+        EXPECT_EQ(m_fisheye->SetDDrawMode(0, c.enable), c.surface);
+        Open();
+        EXPECT_EQ(Viewer().m_pHost, &host);
+        EXPECT_EQ(Viewer().m_bSurfaceMode, c.surface);
+        m_fisheye->DestroyWnd(0);
+        m_fisheye->SetHost(nullptr);
+        Open();
+        EXPECT_EQ(Viewer().m_pHost, nullptr);
+        EXPECT_EQ(Viewer().m_bSurfaceMode, c.surface);
+        m_fisheye->DestroyWnd(0);
+    }
 }
 
 TEST_F(ComponentTest, SetDDrawModeStoresTheFlag) {

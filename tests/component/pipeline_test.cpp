@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <ZubDDrawV2.h>
+
 #include "camera_fixture.h"
 
 namespace zub::test {
@@ -119,11 +121,11 @@ TEST_F(CameraTest, M2ScalesItsLayout) {
     Resize(1080, 675);
     Frame();
     const Pixels screen = Screen();
-    // Views 480 x 424, the strip 960 x 224 at (4, 431).
-    for (Rect4 r : {Rect4{0, 0, 480, 424}, {485, 0, 480, 424}, {4, 431, 960, 224}}) ExpectDrawn(screen, r);
+    // Views 480 x 424; the strip 960 wide at (4, 431), down to ceil(525 x 1.25).
+    for (Rect4 r : {Rect4{0, 0, 480, 424}, {485, 0, 480, 424}, {4, 431, 960, 226}}) ExpectDrawn(screen, r);
     ExpectBlank(screen, {480, 0, 5, 424});
     ExpectBlank(screen, {0, 424, 1080, 7});
-    ExpectBlank(screen, {0, 655, 1080, 20});
+    ExpectBlank(screen, {0, 657, 1080, 18});
 }
 
 TEST_F(CameraTest, M2KeepsAutoPanRunning) {
@@ -283,23 +285,62 @@ TEST_F(CameraTest, StretchedViewsReadTheStandardSize) {
     EXPECT_EQ(mismatches, 0);
 }
 
-TEST_F(CameraTest, BitmapAndSurfacePathsShowTheSamePixels) {
-    for (unsigned mode : {ID_MODE_M1, ID_MODE_M3}) {
+// The mode with AutoPan standing still, and what the bitmap path shows of
+// the frame in it.
+class DrawingPathTest : public CameraTest {
+protected:
+    Pixels BitmapPicture(unsigned mode, const std::vector<uint8_t>& frame) {
         Command(mode);
         Command(ID_AUTOPAN_OFF);
         Frame();
         Frame();
-        const auto frame = m_camera.HostFrame(7);
-        ASSERT_FALSE(m_fisheye->SetDDrawMode(0, 0));
+        EXPECT_FALSE(m_fisheye->SetDDrawMode(0, 0));
         Feed(frame, 1280, 1024);
         Tick();
-        const Pixels bitmap = Screen();
+        return Screen();
+    }
+};
+
+TEST_F(DrawingPathTest, BitmapAndSurfacePathsShowTheSamePixels) {
+    for (unsigned mode : {ID_MODE_M1, ID_MODE_M3}) {
+        const auto frame = m_camera.HostFrame(7);
+        const Pixels bitmap = BitmapPicture(mode, frame);
         ASSERT_TRUE(m_fisheye->SetDDrawMode(0, 1));
         Feed(frame, 1280, 1024);
         Tick();
         const Pixels surface = Screen();
         EXPECT_GT(surface.LitShare(0, 0, 640, 480), 0.5);
         EXPECT_EQ(bitmap.rgb, surface.rgb) << mode;
+    }
+}
+
+// When the display library can make no surface for a view, the bitmap path
+// draws it, the same picture; a failed upload or presentation keeps the
+// presenter and draws nothing new.
+TEST_F(DrawingPathTest, AViewWithoutASurfaceIsDrawnOnTheBitmapPath) {
+    struct FailureCase {
+        int32_t operation;
+        bool drawn;
+    };
+    const FailureCase cases[] = {{kZubDDrawFailCreate, true},       {kZubDDrawFailAttachWindow, true},
+                                 {kZubDDrawFailInitialize, true},   {kZubDDrawFailCreateSurface, true},
+                                 {kZubDDrawFailUploadFrame, false}, {kZubDDrawFailPresent, false}};
+    const auto frame = m_camera.HostFrame(7);
+    const Pixels bitmap = BitmapPicture(ID_MODE_M1, frame);
+    ASSERT_TRUE(m_fisheye->SetDDrawMode(0, 1));
+    const uint8_t black[3] = {0, 0, 0};
+    for (const FailureCase& c : cases) {
+        ZubHeadless_StretchPixels(m_window, 0, 0, 720, 540, black, 1, 1);
+        ZubDDraw_SetFailingOperation(c.operation);
+        Feed(frame, 1280, 1024);
+        Tick();
+        ZubDDraw_SetFailingOperation(kZubDDrawFailNone);
+        const Pixels screen = Screen();
+        if (c.drawn) {
+            EXPECT_EQ(screen.rgb, bitmap.rgb) << c.operation;
+        } else {
+            EXPECT_EQ(screen.LitShare(0, 0, 720, 540), 0.0) << c.operation;
+        }
     }
 }
 

@@ -76,6 +76,18 @@ TEST_F(ContextMenuTest, AClickOnTheHostsEntryReachesTheHostsWindow) {
     EXPECT_EQ(m_window.CommandSources(), std::vector<LPARAM>{0});
 }
 
+// The host destroys the viewer from a timer of its own while the menu is up:
+// the menu closes as if dismissed, and nothing is posted to the host.
+TEST_F(ContextMenuTest, DestroyWndWhileTheMenuIsUpClosesIt) {
+    RunFrames(1);
+    RightClickAndChoose([this](HWND) { m_fisheye->DestroyWnd(0); });
+    EXPECT_FALSE(::IsWindow(m_viewer));
+    EXPECT_EQ(ShownMenuWindow(), nullptr);
+    EXPECT_TRUE(m_window.Commands().empty());
+    // The host's menu is as it handed it over.
+    EXPECT_EQ(Labels(m_host.Menu()), (std::vector<std::string>{kHostEntryLabel}));
+}
+
 TEST_F(ContextMenuTest, KeysThroughCameraModeSwitchToM3InsideTheViewer) {
     RunFrames(2);
     // Down to "Fisheye Option", into it, down to "Camera_Mode", into it, down twice.

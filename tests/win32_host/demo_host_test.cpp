@@ -1,8 +1,10 @@
 // FisheyeHost.exe as its user meets it: the viewer fills the main window and
-// follows its size, and an alignment leaves its 148-byte record beside the
-// program.
+// follows its size, and an alignment leaves the synthetic camera's record
+// beside the program.
 #include <ZubFisheye.h>
+#include <align_store.h>
 #include <component_library.h>
+#include <frame_source.h>
 #include <resource.h>
 
 #include <gtest/gtest.h>
@@ -10,7 +12,7 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <fstream>
+#include <optional>
 #include <string>
 
 #include "message_loop.h"
@@ -99,18 +101,19 @@ TEST_F(DemoHostTest, TheViewerFillsTheWindowAndAnAlignmentIsKeptBesideTheProgram
     ::SendMessageA(dialog, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     ::SendMessageA(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
 
-    FisheyeAlignInfo record{};
+    std::optional<FisheyeAlignInfo> record;
     const bool saved = PumpUntil(
         [&] {
-            std::ifstream in(kRecordPath, std::ios::binary);
-            return in.read(reinterpret_cast<char*>(&record), sizeof record) && in.peek() == EOF;
+            record = host::LoadAlignRecord(kRecordPath, host::kSyntheticSourceName);
+            return record.has_value();
         },
         5000);
     ASSERT_TRUE(saved) << kRecordPath;
-    EXPECT_EQ(record.nCenterRow, 482);
-    EXPECT_EQ(record.nCenterCol, 594);
-    EXPECT_EQ(record.nRadius, 498);
-    EXPECT_EQ(record.nRadiusV, 498);
+    // OK without a drag keeps the circle in force: the synthetic camera's.
+    EXPECT_EQ(record->nCenterRow, 485);
+    EXPECT_EQ(record->nCenterCol, 597);
+    EXPECT_EQ(record->nRadius, 500);
+    EXPECT_EQ(record->nRadiusV, 500);
     EXPECT_TRUE(demo.Close());
 }
 

@@ -20,7 +20,8 @@ protected:
     }
 };
 
-TEST_P(DisplayTest, M1AtTheOpeningSizeDrawsViewsOfTheirOwnSize) {
+TEST_P(DisplayTest, M1InA650By530ViewerDrawsViewsOfTheirOwnSize) {
+    Move(kLayoutCx, kLayoutCy);
     RunFrames(3);
     const Pixels screen = Screen();
     for (Rect4 view : {Rect4{0, 0, 320, 240}, {325, 0, 320, 240}, {0, 245, 320, 240}, {325, 245, 320, 240}})
@@ -52,7 +53,7 @@ TEST_P(DisplayTest, M2StripRunsOnceAroundTheRoomFromLeftToRight) {
     RunFrames(2);
     const Pixels screen = Screen();
     const int w = s.W(320), h = s.H(340), right = s.X(320) + 5;
-    const Rect4 strip = {s.X(3), s.Y(345), s.W(640), s.H(180)};
+    const Rect4 strip = {s.X(3), s.Y(345), s.W(640), s.Bottom(525) - s.Y(345)};
     for (Rect4 r : {Rect4{0, 0, w, h}, {right, 0, w, h}, strip}) ExpectDrawn(screen, r);
     ExpectBlank(screen, {w, 0, right - w, h});
     ExpectBlank(screen, {0, strip.y + strip.height, screen.width, screen.height - strip.y - strip.height});

@@ -78,10 +78,9 @@ void ViewerTest::Move(int width, int height) const {
 }
 
 Scale ViewerTest::Enlarge() const {
-    const int width = m_initialSize.cx * 3 / 2, height = (m_initialSize.cy * 5 + 3) / 4;
+    const int width = kLayoutCx * 3 / 2, height = (kLayoutCy * 5 + 3) / 4;
     Move(width, height);
-    return {static_cast<float>(width) / static_cast<float>(m_initialSize.cx),
-            static_cast<float>(height) / static_cast<float>(m_initialSize.cy)};
+    return ScaleAt(width, height);
 }
 
 void ExpectHueNear(const std::vector<double>& hues, double expected, double tolerance, const std::string& what) {

@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,13 +27,23 @@ using host::ProgramFolder;
 
 // Lengths of the layouts at the window's scale factors: W and H give sizes,
 // rounded down to a multiple of 4; X and Y give offsets.
+// The layouts are drawn for a 650 x 530 viewer at scale 1.
+inline constexpr int kLayoutCx = 650, kLayoutCy = 530;
+
 struct Scale {
     float sx, sy;
+    // ceil(base x sy): where the lowest element of a layout ends.
+    int Bottom(int base) const { return static_cast<int>(std::ceil(base * static_cast<double>(sy))); }
     int W(int base) const { return static_cast<int>(base * static_cast<double>(sx)) & ~3; }
     int H(int base) const { return static_cast<int>(base * static_cast<double>(sy)) & ~3; }
     int X(int base) const { return static_cast<int>(base * static_cast<double>(sx)); }
     int Y(int base) const { return static_cast<int>(base * static_cast<double>(sy)); }
 };
+
+inline Scale ScaleAt(int width, int height) {
+    return {static_cast<float>(width) / static_cast<float>(kLayoutCx),
+            static_cast<float>(height) / static_cast<float>(kLayoutCy)};
+}
 
 // The hues of the clearly coloured pixels lie around `expected`.
 void ExpectHueNear(const std::vector<double>& hues, double expected, double tolerance, const std::string& what);
@@ -47,20 +58,23 @@ protected:
     // first frame is followed by the camera's circle, as a host that kept an
     // alignment hands it back.
     void RunFrames(int frames);
+    // Another camera for the frames, before the first RunFrames.
+    void UseCamera(const synth::CameraParams& params) {
+        m_camera = synth::SyntheticCamera(params);
+        m_frame = m_camera.HostFrame(0);
+    }
     Pixels Screen() const { return CaptureClient(m_viewer); }
     void Command(UINT id) const { ::SendMessageA(m_viewer, WM_COMMAND, id, 0); }
     void Move(int width, int height) const;
-    // Moves the viewer to one and a half times its opening width and about
-    // one and a quarter times its height; returns the scale factors.
+    // Moves the viewer to one and a half times the layouts' 650 x 530 and
+    // about one and a quarter times their height; returns the scale factors.
     Scale Enlarge() const;
     // Closes the viewer and releases the component, as a host does at the end.
     void Close();
 
     // Rectangles of the layouts are drawn (on each of their edges nearly every
     // pixel differs from the empty viewer) or blank (all of it the empty
-    // viewer). Both look at the part inside the window: the layouts scale with
-    // the window from the size it opened with, so a template that opens lower
-    // than a layout leaves the layout's bottom outside at every size.
+    // viewer). Both look at the part inside the window.
     void ExpectDrawn(const Pixels& screen, Rect4 r) const;
     void ExpectBlank(const Pixels& screen, Rect4 r) const;
     // M3: the upper half holds the room from 0 to 180 degrees, the lower one

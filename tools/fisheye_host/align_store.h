@@ -1,5 +1,6 @@
-// The alignment record kept between runs: the 148 bytes of the last
-// FisheyeAlignInfo the component reported, in a file beside the program.
+// The alignment records kept between runs, one per source: in a file beside
+// the program, a line "ROW COL RADIUS RADIUSV SOURCE" for each source whose
+// circle the user has fitted, SOURCE being the source's name.
 #ifndef ZUB_FISHEYE_HOST_ALIGN_STORE_H
 #define ZUB_FISHEYE_HOST_ALIGN_STORE_H
 
@@ -12,8 +13,11 @@ namespace zub::host {
 
 // "FisheyeHost.align" in the program's folder.
 std::string AlignRecordPath();
-std::optional<FisheyeAlignInfo> LoadAlignRecord(const std::string& path);
-bool SaveAlignRecord(const std::string& path, const FisheyeAlignInfo& info);
+// The circle last saved for the source (names compare without case, as
+// Windows file names do), or none.
+std::optional<FisheyeAlignInfo> LoadAlignRecord(const std::string& path, const std::string& source);
+// Replaces the source's record, or adds it; the other sources' stay.
+bool SaveAlignRecord(const std::string& path, const std::string& source, const FisheyeAlignInfo& info);
 
 }  // namespace zub::host
 

@@ -1,5 +1,7 @@
 #include "frame_source.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -18,6 +20,12 @@ std::string LowerExtension(const std::string& path) {
     return extension;
 }
 
+std::string FullPath(const std::string& path) {
+    char full[MAX_PATH];
+    const DWORD length = ::GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    return length > 0 && length < sizeof full ? std::string(full, length) : path;
+}
+
 }  // namespace
 
 std::vector<uint8_t> PackBitmapRows(const uint8_t* bits, int32_t width, int32_t height, bool bottomUp) {
@@ -32,12 +40,22 @@ std::vector<uint8_t> PackBitmapRows(const uint8_t* bits, int32_t width, int32_t 
 }
 
 std::unique_ptr<FrameSource> OpenFrameSource(const std::string& path, std::string& error) {
-    if (path.empty()) return OpenSyntheticSource();
+    std::unique_ptr<FrameSource> source;
+    if (path.empty()) {
+        source = OpenSyntheticSource();
+        source->m_name = kSyntheticSourceName;
+        return source;
+    }
     const std::string extension = LowerExtension(path);
-    if (extension == "bmp") return OpenBitmapSource(path, error);
-    if (extension == "avi") return OpenVideoSource(path, error);
-    error = "not a .bmp or .avi file: " + path;
-    return nullptr;
+    if (extension == "bmp") {
+        source = OpenBitmapSource(path, error);
+    } else if (extension == "avi") {
+        source = OpenVideoSource(path, error);
+    } else {
+        error = "not a .bmp or .avi file: " + path;
+    }
+    if (source) source->m_name = FullPath(path);
+    return source;
 }
 
 }  // namespace zub::host

@@ -1,6 +1,7 @@
 #include "host_app.h"
 
 #include "align_store.h"
+#include "circle_search.h"
 
 namespace zub::host {
 
@@ -99,7 +100,7 @@ ZF_HMENU FISHEYE_HOSTCALL HostApp::GetContextMenu(bool, ZF_HWND* phTarget) {
 
 int32_t FISHEYE_HOSTCALL HostApp::Notify(int32_t, int32_t nKind, int32_t nLength, const FisheyeAlignInfo* pInfo) {
     if (nKind == FISHEYE_KIND_ALIGNINFO && nLength == sizeof(FisheyeAlignInfo) && pInfo != nullptr)
-        SaveAlignRecord(m_alignPath, *pInfo);
+        SaveAlignRecord(m_alignPath, m_source->Name(), *pInfo);
     return 0;
 }
 
@@ -108,9 +109,11 @@ void HostApp::OnFrameTimer() {
     m_fisheye->InputFrame(0, m_frame.data(), m_source->Width(), m_source->Height(), FISHEYE_FORMAT_BGR24);
     if (m_firstFrameDone) return;
     m_firstFrameDone = true;
-    // The circle of the last run's alignment, else the one the source knows.
-    std::optional<FisheyeAlignInfo> circle = LoadAlignRecord(m_alignPath);
+    // The circle of this source's last alignment, else the one the source
+    // knows, else the one found in the first frame.
+    std::optional<FisheyeAlignInfo> circle = LoadAlignRecord(m_alignPath, m_source->Name());
     if (!circle) circle = m_source->KnownCircle();
+    if (!circle) circle = FindCircle(m_frame, m_source->Width(), m_source->Height());
     if (circle) m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, sizeof *circle, &*circle);
 }
 

@@ -66,6 +66,11 @@ public:
     intptr_t DoModal();
     void EndDialog(intptr_t result);
     bool DestroyWindow();
+    // Deletes this dialog, made with new, once none of its handlers runs: at
+    // once when none does, otherwise when the outermost one returns. A handler
+    // that runs a modal loop may so see its object torn down inside the loop
+    // and still return through it safely.
+    void DeleteWhenIdle();
     Hwnd GetSafeHwnd() const { return m_hWnd; }
     int TemplateId() const { return m_templateId; }
 
@@ -73,6 +78,11 @@ public:
     bool ShowWindow(int command);
     void MoveWindow(int x, int y, int width, int height, bool repaint);
     Rect GetClientRect() const;
+    // The window rectangle in the coordinates MoveWindow takes: the parent's
+    // client area for a child, the screen for a popup.
+    Rect GetWindowRect() const;
+    // A control's window rectangle in this dialog's client coordinates.
+    Rect GetItemRect(int controlId) const;
     // Starts or restarts a timer; returns its identifier, 0 on failure.
     uintptr_t SetTimer(uintptr_t id, unsigned milliseconds);
     bool KillTimer(uintptr_t id);
@@ -118,6 +128,8 @@ private:
     Dialog* m_parent;
     Hwnd m_hWnd = nullptr;
     const Message* m_current = nullptr;
+    int m_delivering = 0;  // messages of this dialog being handled
+    bool m_deleteWhenIdle = false;
 };
 
 // A child control of a dialog, bound with Dialog::GetDlgItem.

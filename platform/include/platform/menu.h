@@ -19,6 +19,8 @@ int GetMenuItemCount(Hmenu menu);
 // Shows the menu with its top-left corner at the screen point and waits for the
 // choice; with kTpmReturnCmd returns the chosen id, 0 when nothing was chosen.
 int TrackPopupMenu(Hmenu menu, unsigned flags, int x, int y, Hwnd owner);
+// Ends the popup menu this thread shows, as if the user dismissed it.
+void EndMenu();
 
 }  // namespace zub::platform
 

@@ -31,6 +31,7 @@ inline constexpr unsigned kWmPaint = 0x000F;
 inline constexpr unsigned kWmClose = 0x0010;
 inline constexpr unsigned kWmSetCursor = 0x0020;
 inline constexpr unsigned kWmIconEraseBkgnd = 0x0027;
+inline constexpr unsigned kWmNcDestroy = 0x0082;
 inline constexpr unsigned kWmKeyDown = 0x0100;
 inline constexpr unsigned kWmInitDialog = 0x0110;
 inline constexpr unsigned kWmCommand = 0x0111;
