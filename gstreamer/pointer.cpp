@@ -10,10 +10,9 @@ namespace {
 
 constexpr int kWheelUpButton = 4, kWheelDownButton = 5;
 
-int Scale(double position, int from, int to) {
-    if (from <= 0 || to <= 0) return 0;
-    const double scaled = std::floor(position * to / from);
-    return static_cast<int>(std::clamp(scaled, 0.0, static_cast<double>(to - 1)));
+int Clamp(double position, int extent) {
+    if (extent <= 0 || !(position > 0)) return 0;
+    return static_cast<int>(std::min(std::floor(position), static_cast<double>(extent - 1)));
 }
 
 }  // namespace
@@ -44,8 +43,8 @@ std::optional<PointerEvent> ParseNavigation(GstEvent* event) {
     }
 }
 
-std::vector<MouseMessage> PointerTranslator::Translate(const PointerEvent& event, Extent from, Extent to) {
-    const intptr_t point = PackPoint(Scale(event.x, from.width, to.width), Scale(event.y, from.height, to.height));
+std::vector<MouseMessage> PointerTranslator::Translate(const PointerEvent& event, Extent picture) {
+    const intptr_t point = PackPoint(Clamp(event.x, picture.width), Clamp(event.y, picture.height));
     const uintptr_t keys = m_leftDown ? kMkLButton : 0;
     const auto wheel = [&](int delta) { return MouseMessage{kWmMouseWheel, PackWheel(delta, keys), point}; };
     const MouseMessage move = {kWmMouseMove, keys, point};
@@ -69,6 +68,9 @@ std::vector<MouseMessage> PointerTranslator::Translate(const PointerEvent& event
             break;
         case PointerEvent::kRelease:
             if (event.button == 1) {
+                // And to the release, so the drag ends there: a sink may
+                // report the last move after the button.
+                if (m_last != point) messages.push_back(move);
                 m_leftDown = false;
                 messages.push_back({kWmLButtonUp, 0, point});
             }

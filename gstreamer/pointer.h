@@ -31,10 +31,13 @@ struct Extent {
 // Keeps the left button's state and the last point between events.
 class PointerTranslator {
 public:
-    // Messages for an event at a point of a picture of `from` size, for a
-    // viewer window of `to` size. Only the left button and the wheel reach the
-    // viewer: its right-button menu needs a host menu, which a pipeline has not.
-    std::vector<MouseMessage> Translate(const PointerEvent& event, Extent from, Extent to);
+    // Messages for an event at a point of the element's output picture, for a
+    // viewer window of the same size; points beyond the picture are held to
+    // its edges. (Video sinks report points in the picture they were given,
+    // undoing their own window's scaling, and scaling elements between undo
+    // theirs.) Only the left button and the wheel reach the viewer: its
+    // right-button menu needs a host menu, which a pipeline has not.
+    std::vector<MouseMessage> Translate(const PointerEvent& event, Extent picture);
     // Forgets the button and the point, as for a new viewer.
     void Reset();
 

@@ -26,9 +26,6 @@ public:
     // or refuses another viewer in this process).
     ViewerSession(int width, int height);
 
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-
     void SetMode(Mode mode);
     void SetSurface(bool surface);
     // Hands the circle in as a host with a stored alignment does; the
@@ -41,7 +38,8 @@ public:
     void Send(const MouseMessage& message);
     // Runs the window system for that much virtual time.
     void Advance(int milliseconds);
-    // The viewer's client area, red, green, blue, rows top-down, Width() x Height().
+    // The viewer's client area, red, green, blue, rows top-down, of the
+    // size the session was opened at.
     void ReadPixels(uint8_t* rgb) const;
 
 private:
