@@ -64,8 +64,7 @@ FrameReport DewarpFilter::Process(const ImageView& input, uint8_t* output, int o
     if (fresh) Open();
     Apply(settings, fresh, &report);
     for (const PointerEvent& event : pointer)
-        for (const MouseMessage& message : m_pointer.Translate(event, m_output))
-            m_session->Send(message);
+        for (const MouseMessage& message : m_pointer.Translate(event, m_output)) m_session->Send(message);
     m_session->Advance(m_clock.Step(time.timestamp, time.duration));
     NoteEngineStarted();
     m_session->ReadPixels(m_rgb.data());

@@ -70,8 +70,7 @@ void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* spe
             const char* text = g_value_get_string(value);
             const auto circle = zub::gst::ParseCircle(text ? text : "");
             if (!circle) {
-                GST_WARNING_OBJECT(object, "circle wants ROW,COL,RADIUS, auto or default, not '%s'",
-                                   text ? text : "");
+                GST_WARNING_OBJECT(object, "circle wants ROW,COL,RADIUS, auto or default, not '%s'", text ? text : "");
                 return;
             }
             settings.circle = *circle;
@@ -109,8 +108,8 @@ GstCaps* TransformCaps(GstBaseTransform*, GstPadDirection direction, GstCaps* ca
                                     nullptr);
         if (direction == GST_PAD_SINK) {
             gst_structure_set(s, "format", G_TYPE_STRING, "BGR", "width", GST_TYPE_INT_RANGE, 1, kMaxOutputSide,
-                              "height", GST_TYPE_INT_RANGE, 1, kMaxOutputSide, "pixel-aspect-ratio",
-                              GST_TYPE_FRACTION, 1, 1, nullptr);
+                              "height", GST_TYPE_INT_RANGE, 1, kMaxOutputSide, "pixel-aspect-ratio", GST_TYPE_FRACTION,
+                              1, 1, nullptr);
         } else {
             GValue formats = G_VALUE_INIT, format = G_VALUE_INIT;
             gst_value_list_init(&formats, 3);
@@ -171,9 +170,9 @@ void PostReport(GstZubFisheye* self, const zub::gst::FrameReport& report) {
     if (const auto& c = report.detected) {
         const std::string text =
             std::to_string(c->centreRow) + "," + std::to_string(c->centreCol) + "," + std::to_string(c->radius);
-        GstStructure* s = gst_structure_new("zubfisheye-circle", "row", G_TYPE_INT, c->centreRow, "col", G_TYPE_INT,
-                                            c->centreCol, "radius", G_TYPE_INT, c->radius, "circle", G_TYPE_STRING,
-                                            text.c_str(), nullptr);
+        GstStructure* s =
+            gst_structure_new("zubfisheye-circle", "row", G_TYPE_INT, c->centreRow, "col", G_TYPE_INT, c->centreCol,
+                              "radius", G_TYPE_INT, c->radius, "circle", G_TYPE_STRING, text.c_str(), nullptr);
         gst_element_post_message(GST_ELEMENT(self), gst_message_new_element(GST_OBJECT(self), s));
     }
     for (const std::string& warning : report.warnings)
@@ -222,8 +221,7 @@ static void gst_zub_fisheye_class_init(GstZubFisheyeClass* klass) {
     object->set_property = SetProperty;
     object->get_property = GetProperty;
     object->finalize = Finalize;
-    const auto flags =
-        static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS | GST_PARAM_MUTABLE_PLAYING);
+    const auto flags = static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS | GST_PARAM_MUTABLE_PLAYING);
     g_object_class_install_property(
         object, PROP_MODE,
         g_param_spec_enum("mode", "Display mode", "The viewer's display mode", gst_zub_fisheye_mode_get_type(),

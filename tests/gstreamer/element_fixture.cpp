@@ -5,8 +5,7 @@
 
 namespace zub::test {
 
-std::vector<uint8_t> LayoutFrame(const synth::SyntheticCamera& camera, int32_t index, const char* format,
-                                 int* stride) {
+std::vector<uint8_t> LayoutFrame(const synth::SyntheticCamera& camera, int32_t index, const char* format, int* stride) {
     const int width = camera.Params().width, height = camera.Params().height;
     const std::vector<uint8_t> rgb = camera.RgbFrame(index);
     const bool padded = std::strcmp(format, "BGRx") == 0;
@@ -66,9 +65,9 @@ Pixels ElementTest::PushFrame(int32_t index, GstClockTime pts) {
     gst_caps_unref(caps);
     GstVideoFrame video;
     gst_video_frame_map(&video, &info, out, GST_MAP_READ);
-    Pixels picture = FromBgr(static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&video, 0)),
-                             GST_VIDEO_FRAME_WIDTH(&video), GST_VIDEO_FRAME_HEIGHT(&video),
-                             GST_VIDEO_FRAME_PLANE_STRIDE(&video, 0));
+    Pixels picture =
+        FromBgr(static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&video, 0)), GST_VIDEO_FRAME_WIDTH(&video),
+                GST_VIDEO_FRAME_HEIGHT(&video), GST_VIDEO_FRAME_PLANE_STRIDE(&video, 0));
     gst_video_frame_unmap(&video);
     gst_buffer_unref(out);
     return picture;

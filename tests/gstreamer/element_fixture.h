@@ -36,8 +36,7 @@ inline Pixels FromBgr(const uint8_t* bgr, int width, int height, int stride) {
 }
 
 // The camera frame in one of the input layouts, rows top-down, stride bytes apart.
-std::vector<uint8_t> LayoutFrame(const synth::SyntheticCamera& camera, int32_t index, const char* format,
-                                 int* stride);
+std::vector<uint8_t> LayoutFrame(const synth::SyntheticCamera& camera, int32_t index, const char* format, int* stride);
 
 class ElementTest : public ::testing::Test {
 protected:

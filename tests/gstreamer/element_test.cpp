@@ -6,42 +6,10 @@
 #include <functional>
 
 #include "element_fixture.h"
+#include "room_pictures.h"
 
 namespace zub::test {
 namespace {
-
-using synth::HueDistance;
-
-struct Region {
-    int x, y, w, h;
-};
-
-double HueIn(const Pixels& p, Region r) {
-    const std::vector<double> hues = p.Hues(r.x, r.y, r.w, r.h);
-    EXPECT_GT(hues.size(), static_cast<std::size_t>(r.w * r.h / 4)) << r.x << "," << r.y;
-    return MeanHue(hues);
-}
-
-// View 1 (top right in M1) at its home position looks at azimuth 140
-// degrees, whose ray runs down the view's column 120.
-constexpr Region kView1Ray = {325 + 118, 0, 5, 240};
-constexpr double kView1Home = 140;
-
-void ExpectM1(const Pixels& p) { EXPECT_LT(HueDistance(HueIn(p, kView1Ray), kView1Home), 5); }
-
-// M2's strip under the two tall views runs once around the room.
-void ExpectM2(const Pixels& p) {
-    for (int band = 0; band < 8; ++band)
-        EXPECT_LT(HueDistance(HueIn(p, {3 + band * 80 + 20, 345, 40, 180}), band * 45 + 22.5), 20) << band;
-}
-
-// M3: the upper half 0..180 degrees, the lower 180..360, left to right.
-void ExpectM3(const Pixels& p) {
-    for (int half = 0; half < 2; ++half)
-        for (int band = 0; band < 4; ++band)
-            EXPECT_LT(HueDistance(HueIn(p, {band * 160 + 40, half * 240, 80, 240}), half * 180 + band * 45 + 22.5), 20)
-                << half << " " << band;
-}
 
 struct ModeCase {
     const char* mode;
@@ -53,8 +21,8 @@ TEST_F(ElementTest, OutputIsBgrAt650x530UnlessDownstreamAsks) {
     Push();
     GstCaps* caps = OutputCaps();
     ASSERT_NE(caps, nullptr);
-    GstCaps* expected = gst_caps_from_string(
-        "video/x-raw,format=BGR,width=650,height=530,framerate=30/1,pixel-aspect-ratio=1/1");
+    GstCaps* expected =
+        gst_caps_from_string("video/x-raw,format=BGR,width=650,height=530,framerate=30/1,pixel-aspect-ratio=1/1");
     EXPECT_TRUE(gst_caps_is_equal(caps, expected)) << gst_caps_to_string(caps);
     gst_caps_unref(expected);
     gst_caps_unref(caps);
@@ -120,10 +88,14 @@ TEST_F(ElementTest, PropertiesReadBackWhatWasSet) {
         const char* readBack;
     };
     // A circle the property cannot take leaves the one before.
-    const PropertyCase cases[] = {{"mode", "m2", "m2"},           {"mode", "m3", "m3"},
-                                  {"circle", "485,597,500", "485,597,500"}, {"circle", "12,34", "485,597,500"},
-                                  {"circle", "default", "default"}, {"circle", "1,2,0", "default"},
-                                  {"circle", "auto", "auto"},       {"surface", "true", "true"},
+    const PropertyCase cases[] = {{"mode", "m2", "m2"},
+                                  {"mode", "m3", "m3"},
+                                  {"circle", "485,597,500", "485,597,500"},
+                                  {"circle", "12,34", "485,597,500"},
+                                  {"circle", "default", "default"},
+                                  {"circle", "1,2,0", "default"},
+                                  {"circle", "auto", "auto"},
+                                  {"surface", "true", "true"},
                                   {"threads", "3", "3"}};
     for (const PropertyCase& c : cases) {
         Set(c.name, c.set);
@@ -213,10 +185,8 @@ protected:
         SendUpstream(gst_navigation_event_new_mouse_move(x, y, GST_NAVIGATION_MODIFIER_NONE));
     }
     void Button(bool press, int button, double x, double y) {
-        SendUpstream(press ? gst_navigation_event_new_mouse_button_press(button, x, y,
-                                                                                GST_NAVIGATION_MODIFIER_NONE)
-                           : gst_navigation_event_new_mouse_button_release(button, x, y,
-                                                                                  GST_NAVIGATION_MODIFIER_NONE));
+        SendUpstream(press ? gst_navigation_event_new_mouse_button_press(button, x, y, GST_NAVIGATION_MODIFIER_NONE)
+                           : gst_navigation_event_new_mouse_button_release(button, x, y, GST_NAVIGATION_MODIFIER_NONE));
     }
     void Drag(double x, double y, double dx, double dy) {
         Move(x, y);
