@@ -1,6 +1,8 @@
 // Finds the image circle of a fisheye frame: a threshold between the dark
 // surround and the picture, boundary points where scan lines enter the picture
-// from the surround, and a robust least-squares circle through them.
+// from the surround, and a robust least-squares circle through them. A lens
+// rim that glows puts a thin bright ring around the picture, with a dark gap
+// between the two; the picture's own edge is then the entry after that gap.
 #include <zubfisheye/engine.h>
 
 #include <algorithm>
@@ -40,6 +42,10 @@ constexpr std::size_t kMaxThresholds = 3;
 constexpr double kMinContrast = 20;
 // Share of the samples outside the circle that must be dark.
 constexpr double kMinDarkSurround = 0.9;
+// A glowing rim and the dark gap inside it end within this share of a line.
+constexpr int kMaxHaloShareInverse = 10;
+// Dark samples that make the gap between a glowing rim and the picture.
+constexpr int kMinGap = 2;
 
 struct Point {
     double x;  // column
@@ -129,13 +135,23 @@ public:
 
     double Smoothed(int i) {
         const int lo = std::max(0, i - 2), hi = std::min(m_length - 1, i + 2);
-        while (static_cast<int>(m_average.size()) <= hi) m_average.push_back(Average(m_average.size()));
+        ReadTo(hi);
         double sum = 0;
         for (int k = lo; k <= hi; ++k) sum += m_average[k];
         return sum / (hi - lo + 1);
     }
 
+    // Averaged across the line only, so that a gap of a few samples stays dark.
+    double Unsmoothed(int i) {
+        ReadTo(i);
+        return m_average[i];
+    }
+
 private:
+    void ReadTo(int i) {
+        while (static_cast<int>(m_average.size()) <= i) m_average.push_back(Average(m_average.size()));
+    }
+
     double Average(std::ptrdiff_t i) const {
         const uint8_t* p = m_first + i * m_step;
         return (Luminance(p - m_across) + Luminance(p) + Luminance(p + m_across)) / 3.0;
@@ -155,8 +171,8 @@ enum class Edge {
 };
 
 // Distance from the line's end at which it enters the picture out of the
-// surround.
-Edge FindEdge(LineReader& line, double threshold, double* position) {
+// surround; *start is where the bright run begins.
+Edge FindEdge(LineReader& line, double threshold, double* position, int* runStart) {
     const int length = line.Length();
     int start = -1;
     for (int i = 0, run = 0; i < length; ++i) {
@@ -167,6 +183,7 @@ Edge FindEdge(LineReader& line, double threshold, double* position) {
         }
     }
     if (start < 0) return Edge::kDark;
+    *runStart = start;
     if (start < kDarkFrom || start + kBrightTo >= length) return Edge::kUnusable;
     double dark = 0, bright = 0;
     for (int i = start - kDarkFrom; i <= start - kDarkTo; ++i) dark += line.Smoothed(i);
@@ -185,32 +202,75 @@ Edge FindEdge(LineReader& line, double threshold, double* position) {
     return Edge::kUnusable;
 }
 
-// The boundary points of every threshold. Each line is read from both ends
-// once for all thresholds.
-std::vector<std::vector<Point>> BoundaryPoints(const uint8_t* image, int width, int height,
-                                               const std::vector<int>& thresholds) {
-    std::vector<std::vector<Point>> points(thresholds.size());
+// Where the line, having entered a bright ring at outerStart, falls into a
+// dark gap and enters the picture after it, all within a thin band; the
+// threshold crossing of that entry.
+bool InnerEdge(LineReader& line, double threshold, int outerStart, double* position) {
+    const int limit = std::min(line.Length(), outerStart + std::max(3 * kRun, line.Length() / kMaxHaloShareInverse));
+    int i = outerStart + kRun, gap = 0;
+    for (; i < limit && gap < kMinGap; ++i) gap = line.Unsmoothed(i) <= threshold ? gap + 1 : 0;
+    if (gap < kMinGap) return false;
+    for (int run = 0; i < limit; ++i) {
+        run = line.Unsmoothed(i) > threshold ? run + 1 : 0;
+        if (run == kRun) {
+            const int start = i - kRun + 1;
+            const double before = line.Unsmoothed(start - 1), here = line.Unsmoothed(start);
+            *position = start - 1 + (threshold - before) / (here - before);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The boundary points of one threshold: where each line end first enters
+// the bright, and the innermost entry (after a glowing rim, where there is
+// one). haloOuter holds the first entries of the lines that had a rim.
+struct Boundary {
+    std::vector<Point> outer;
+    std::vector<Point> innermost;
+    std::vector<Point> haloOuter;
+};
+
+// The boundaries of every threshold. Each line is read from both ends once
+// for all thresholds.
+std::vector<Boundary> BoundaryPoints(const uint8_t* image, int width, int height, const std::vector<int>& thresholds) {
+    std::vector<Boundary> boundaries(thresholds.size());
     for (bool alongRow : {true, false}) {
         const int lines = alongRow ? height : width;
         const int step = std::max(1, lines / kScanLines);
         for (int index = step / 2 + 1; index < lines - 1; index += step) {
             LineReader fromStart(image, width, height, index, alongRow, false);
             LineReader fromEnd(image, width, height, index, alongRow, true);
-            auto add = [&](std::size_t k, double t) {
-                points[k].push_back(alongRow ? Point{t, static_cast<double>(index), true}
-                                             : Point{static_cast<double>(index), t, false});
+            auto at = [&](double t) {
+                return alongRow ? Point{t, static_cast<double>(index), true}
+                                : Point{static_cast<double>(index), t, false};
             };
             for (std::size_t k = 0; k < thresholds.size(); ++k) {
+                Boundary& b = boundaries[k];
+                // The first entry of a line end and its innermost one.
+                auto both = [&](LineReader& line, bool reversed, double t, int start) {
+                    auto along = [&](double u) { return reversed ? line.Length() - 1 - u : u; };
+                    const Point outer = at(along(t));
+                    b.outer.push_back(outer);
+                    double inner;
+                    if (InnerEdge(line, thresholds[k], start, &inner)) {
+                        b.innermost.push_back(at(along(inner)));
+                        b.haloOuter.push_back(outer);
+                    } else {
+                        b.innermost.push_back(outer);
+                    }
+                };
                 double t;
-                const Edge first = FindEdge(fromStart, thresholds[k], &t);
-                if (first == Edge::kFound) add(k, t);
+                int start;
+                const Edge first = FindEdge(fromStart, thresholds[k], &t, &start);
+                if (first == Edge::kFound) both(fromStart, false, t, start);
                 // A line that is dark all along has no edge to find from its other end either.
-                if (first != Edge::kDark && FindEdge(fromEnd, thresholds[k], &t) == Edge::kFound)
-                    add(k, fromEnd.Length() - 1 - t);
+                if (first != Edge::kDark && FindEdge(fromEnd, thresholds[k], &t, &start) == Edge::kFound)
+                    both(fromEnd, true, t, start);
             }
         }
     }
-    return points;
+    return boundaries;
 }
 
 double Residual(const Circle& c, const Point& p) { return std::hypot(p.x - c.x, p.y - c.y) - c.r; }
@@ -341,11 +401,10 @@ double Median(std::vector<double> values) {
     return *middle;
 }
 
-// Share of the surround samples (outside the circle, inside the frame) that
-// are dark; -1 when the circle leaves no surround in the frame.
-double DarkSurroundShare(const uint8_t* image, int width, int height, const Circle& c, int threshold) {
+// Share of the surround samples (farther than `margin` from the centre,
+// inside the frame) that are dark; -1 when there is no surround in the frame.
+double DarkSurroundShare(const uint8_t* image, int width, int height, const Circle& c, double margin, int threshold) {
     const int step = std::max(1, static_cast<int>(std::sqrt(width * static_cast<double>(height) / kHistogramSamples)));
-    const double margin = c.r + 3;
     double outside = 0, dark = 0;
     for (int y = step / 2; y < height; y += step) {
         for (int x = step / 2; x < width; x += step) {
@@ -362,11 +421,26 @@ struct Fit {
     std::size_t support;  // boundary points on the circle
 };
 
+// Where the surround begins around a circle: outside a glowing rim, whose
+// first entries are haloOuter, or just outside the circle.
+double SurroundMargin(const Circle& c, const std::vector<Point>& haloOuter) {
+    double margin = c.r;
+    if (!haloOuter.empty()) {
+        std::vector<double> distances;
+        for (const Point& p : haloOuter) distances.push_back(std::hypot(p.x - c.x, p.y - c.y));
+        // Most of the rim, not the farthest stray point.
+        const auto ninetieth = distances.begin() + distances.size() * 9 / 10;
+        std::nth_element(distances.begin(), ninetieth, distances.end());
+        margin = std::max(margin, *ninetieth);
+    }
+    return margin + 3;
+}
+
 // The circle that the boundary points at one threshold describe: a sampled
 // circle most points lie on, then alternate geometric fits and rejection of
 // points far off the circle. False when the points describe no circle.
 bool FitAtThreshold(const uint8_t* image, int width, int height, int threshold, const std::vector<Point>& points,
-                    Fit* fit) {
+                    const std::vector<Point>& haloOuter, Fit* fit) {
     Circle c;
     if (points.size() < kMinPoints || !RansacCircle(points, width, height, &c)) return false;
     std::vector<Point> steep, kept;
@@ -391,7 +465,8 @@ bool FitAtThreshold(const uint8_t* image, int width, int height, int threshold, 
     double squares = 0;
     for (const Point& p : kept) squares += Residual(c, p) * Residual(c, p);
     if (kept.size() < kMinSupportShare * steep.size() || std::sqrt(squares / kept.size()) > kMaxRmsResidual ||
-        !Plausible(c, width, height) || DarkSurroundShare(image, width, height, c, threshold) < kMinDarkSurround)
+        !Plausible(c, width, height) ||
+        DarkSurroundShare(image, width, height, c, SurroundMargin(c, haloOuter), threshold) < kMinDarkSurround)
         return false;
     *fit = {c, kept.size()};
     return true;
@@ -401,15 +476,22 @@ bool FitAtThreshold(const uint8_t* image, int width, int height, int threshold, 
 
 bool DetectCircle(const uint8_t* image, int width, int height, DetectedCircle* circle) {
     if (image == nullptr || circle == nullptr || width < 32 || height < 32) return false;
-    // The threshold that gives the best supported circle wins.
+    // The threshold that gives the best supported circle wins. A circle inside
+    // a glowing rim is the picture's own edge, so the innermost entries are
+    // tried first; without a rim they are the first entries.
     const std::vector<int> thresholds = SurroundThresholds(SampleHistogram(image, width, height));
-    const std::vector<std::vector<Point>> points = BoundaryPoints(image, width, height, thresholds);
+    const std::vector<Boundary> boundaries = BoundaryPoints(image, width, height, thresholds);
     std::optional<Fit> best;
-    for (std::size_t k = 0; k < thresholds.size(); ++k) {
-        Fit fit;
-        if (FitAtThreshold(image, width, height, thresholds[k], points[k], &fit) &&
-            (!best || fit.support > best->support))
-            best = fit;
+    for (bool innermost : {true, false}) {
+        for (std::size_t k = 0; k < thresholds.size() && (innermost || !best); ++k) {
+            const Boundary& b = boundaries[k];
+            Fit fit;
+            if (FitAtThreshold(image, width, height, thresholds[k], innermost ? b.innermost : b.outer,
+                               innermost ? b.haloOuter : std::vector<Point>(), &fit) &&
+                (!best || fit.support > best->support))
+                best = fit;
+        }
+        if (best) break;
     }
     if (!best) return false;
     const Circle& c = best->circle;

@@ -6,4 +6,5 @@ apt-get update
 DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
     g++ cmake ninja-build pkg-config binutils \
     libgtest-dev libgmock-dev libbenchmark-dev \
-    libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+    libavformat-dev libavcodec-dev libavdevice-dev libswscale-dev libavutil-dev \
+    ffmpeg

@@ -23,32 +23,13 @@ namespace {
 
 using test::DecodeAll;
 using test::Decoded;
+using test::Result;
+using test::RunProgram;
 using test::ScratchFolder;
 
 constexpr int kClipFrames = 8;
 
-synth::CameraParams ClipCamera() {
-    synth::CameraParams params;
-    params.width = 640;
-    params.height = 480;
-    params.centerRow = 230;
-    params.centerCol = 330;
-    params.radius = 220;
-    params.noiseAmplitude = 4;
-    return params;
-}
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-std::string Slurp(const std::string& path) {
-    std::ostringstream text;
-    text << std::ifstream(path).rdbuf();
-    return text.str();
-}
+synth::CameraParams ClipCamera() { return test::CameraAt(640, 480, 230, 330, 220, 4); }
 
 class CommandLine : public testing::Test {
 protected:
@@ -56,13 +37,13 @@ protected:
         s_folder = std::make_unique<ScratchFolder>("zubfisheye-cli-test");
         const synth::SyntheticCamera camera(ClipCamera());
         const int w = camera.Params().width, h = camera.Params().height;
-        MediaWriter clip(Path("clip.mkv"), w, h, {30, 1});
+        MediaWriter clip(Path("clip.mkv"), "", w, h, {30, 1});
         for (int i = 0; i < kClipFrames; ++i) clip.Write(camera.RgbFrame(i).data());
         clip.Finish();
-        MediaWriter still(Path("still.png"), w, h, {30, 1});
+        MediaWriter still(Path("still.png"), "", w, h, {30, 1});
         still.Write(camera.RgbFrame(0).data());
         still.Finish();
-        MediaWriter black(Path("black.png"), w, h, {30, 1});
+        MediaWriter black(Path("black.png"), "", w, h, {30, 1});
         black.Write(std::vector<uint8_t>(static_cast<std::size_t>(w) * h * 3, 0).data());
         black.Finish();
         std::ofstream(Path("text.mp4")) << "not a video\n";
@@ -72,12 +53,7 @@ protected:
     static std::string Path(const std::string& file) { return *s_folder / file; }
 
     // Runs the program in the scratch folder.
-    static Result Run(const std::string& args) {
-        const std::string command =
-            "cd '" + Path("") + "' && '" ZUBFISHEYE_CLI "' " + args + " > stdout.txt 2> stderr.txt";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(Path("stdout.txt")), Slurp(Path("stderr.txt"))};
-    }
+    static Result Run(const std::string& args) { return RunProgram(Path(""), args); }
 
     // The viewer's client size when the host does not move it.
     static Size OwnViewerSize() { return ViewerHost(std::nullopt, Mode::kM1, false).PictureSize(); }
@@ -108,6 +84,12 @@ TEST_P(CommandLineWrites, WhatTheViewerShowsAtTheWindowSize) {
     const Size expected = c.width ? Size{c.width, c.height} : OwnViewerSize();
     EXPECT_EQ(decoded.width, expected.width);
     EXPECT_EQ(decoded.height, expected.height);
+    // Frames that all arrive, each lasting one period of the input's rate.
+    if (c.output.find('%') == std::string::npos && c.output.find(".png") == std::string::npos &&
+        c.output != "stdout.txt") {
+        EXPECT_NEAR(test::DurationSeconds(Path(c.output)), c.frames / av_q2d(MediaReader(Path(c.output)).FrameRate()),
+                    0.002);
+    }
     EXPECT_EQ(static_cast<int>(decoded.frames.size()), c.frames);
     // The viewer drew something: not one flat colour.
     ASSERT_FALSE(decoded.frames.empty());
@@ -126,12 +108,21 @@ INSTANTIATE_TEST_SUITE_P(
                    400, 300},
         OutputCase{"NumberedSeries", "-i clip.mkv --mode m2 --frames 3 --size 300x200 -o 'shot%02d.png'", "shot03.png",
                    1, 300, 200},
-        OutputCase{"H264OddSize", "-i clip.mkv --mode m3 --size 401x301 -o odd.mp4", "odd.mp4", kClipFrames, 401, 301},
+        OutputCase{"H264OddSizeMadeEven", "-i clip.mkv --mode m3 --size 401x301 -o odd.mp4", "odd.mp4", kClipFrames,
+                   402, 302},
+        OutputCase{"StillToH264", "-i still.png --size 320x240 -o still.mp4", "still.mp4", 1, 320, 240},
+        OutputCase{"PipesInAndOut", "-i - --size 320x240 -o - -f nut < clip.mkv", "stdout.txt", kClipFrames, 320, 240},
+        OutputCase{"MpegTsToAFile", "-i clip.mkv --size 320x240 -f mpegts -o live.bin", "live.bin", kClipFrames, 320,
+                   240},
         OutputCase{"FramesCutTheClip", "-i clip.mkv --frames 5 --size 200x150 -o cut.mkv", "cut.mkv", 5, 200, 150},
         OutputCase{"ClipEndsBeforeFrames", "-i clip.mkv --frames 50 --size 200x150 -o long.mkv", "long.mkv",
                    kClipFrames, 200, 150},
         OutputCase{"Panorama", "-i clip.mkv --frames 2 --size 200x150 -o v.mkv --panorama pano.mkv", "pano.mkv", 2,
-                   kPanoColumns, 220}),
+                   kPanoColumns, 220},
+        OutputCase{"PanoramaSized",
+                   "-i clip.mkv --frames 2 --size 200x150 -o v2.mkv --panorama pano2.mkv --panorama-size 1440x300",
+                   "pano2.mkv", 2, 1440, 300},
+        OutputCase{"RawCamera", "--raw --camera 320x256 --frames 4 -o raw.mp4", "raw.mp4", 4, 320, 256}),
     [](const testing::TestParamInfo<OutputCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CommandLine, ModesShowDifferentLayouts) {
@@ -150,19 +141,54 @@ TEST_F(CommandLine, AutoCircleIsPrintedAndCanBePastedBack) {
     const Result automatic = Run("-i clip.mkv --frames 3 --size 320x240 -o auto.mkv");
     ASSERT_EQ(automatic.code, 0) << automatic.err;
     const synth::CameraParams camera = ClipCamera();
-    // Nothing else on a standard error that is not a terminal.
-    EXPECT_EQ(automatic.err, "circle: " + std::to_string(camera.centerRow) + "," + std::to_string(camera.centerCol) +
+    // On standard output, for $(...); nothing on a standard error that is not a terminal.
+    EXPECT_EQ(automatic.out, "circle: " + std::to_string(camera.centerRow) + "," + std::to_string(camera.centerCol) +
                                  "," + std::to_string(camera.radius) + "\n");
+    EXPECT_EQ(automatic.err, "");
 
-    const std::string pasted = automatic.err.substr(std::string("circle: ").size(), automatic.err.size() - 9);
+    const std::string pasted = automatic.out.substr(std::string("circle: ").size(), automatic.out.size() - 9);
     const Result given = Run("-i clip.mkv --frames 3 --size 320x240 --circle " + pasted + " -o given.mkv");
     ASSERT_EQ(given.code, 0) << given.err;
     EXPECT_EQ(given.err, "");
+    EXPECT_EQ(given.out, "");
     EXPECT_EQ(DecodeAll(Path("given.mkv")).frames, DecodeAll(Path("auto.mkv")).frames);
 
     // The component's own circle for 640 x 480 is not the camera's: another picture.
     ASSERT_EQ(Run("-i clip.mkv --frames 3 --size 320x240 --circle default -o own.mkv").code, 0);
     EXPECT_NE(DecodeAll(Path("own.mkv")).frames, DecodeAll(Path("auto.mkv")).frames);
+}
+
+TEST_F(CommandLine, DefaultCircleIsTheComponentsOwn) {
+    // For 640 x 480 the component's circle is row 240, column 320, radius 320;
+    // the viewer and the panorama both show it.
+    ASSERT_EQ(Run("-i clip.mkv --frames 2 --size 200x150 --circle default -o d.mkv --panorama dp.mkv").code, 0);
+    ASSERT_EQ(Run("-i clip.mkv --frames 2 --size 200x150 --circle 240,320,320 -o g.mkv --panorama gp.mkv").code, 0);
+    EXPECT_EQ(DecodeAll(Path("d.mkv")).frames, DecodeAll(Path("g.mkv")).frames);
+    EXPECT_EQ(DecodeAll(Path("dp.mkv")).frames, DecodeAll(Path("gp.mkv")).frames);
+    ASSERT_EQ(Run("-i clip.mkv --frames 2 --size 200x150 --circle 320,240,320 -o s.mkv --panorama sp.mkv").code, 0);
+    EXPECT_NE(DecodeAll(Path("dp.mkv")).frames, DecodeAll(Path("sp.mkv")).frames);
+}
+
+TEST_F(CommandLine, RawWritesTheInputFramesInTheirOrder) {
+    ASSERT_EQ(Run("-i clip.mkv --raw -o raw.mkv").code, 0);
+    EXPECT_EQ(DecodeAll(Path("raw.mkv")).frames, DecodeAll(Path("clip.mkv")).frames);
+}
+
+TEST_F(CommandLine, OddSizeIsMadeEvenForH264WithOneLine) {
+    const Result odd = Run("-i clip.mkv --frames 2 --size 321x241 -o odd2.mp4");
+    ASSERT_EQ(odd.code, 0) << odd.err;
+    EXPECT_EQ(odd.err, "zubfisheye: 321x241 is written as 322x242, the even size 4:2:0 video needs\n");
+    // Lossless video keeps the odd size, without a word.
+    const Result lossless = Run("-i clip.mkv --frames 2 --size 321x241 -o odd2.mkv");
+    EXPECT_EQ(lossless.err, "");
+    EXPECT_EQ(DecodeAll(Path("odd2.mkv")).width, 321);
+}
+
+TEST_F(CommandLine, VersionNamesTheProgram) {
+    const Result result = Run("--version");
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.out.rfind("zubfisheye 1.", 0), 0u) << result.out;
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1);
 }
 
 // Hue of the picture pixel (row, col) of a decoded frame.
@@ -189,9 +215,11 @@ TEST_F(CommandLine, PanoramaColumnsFollowTheAzimuth) {
     ASSERT_EQ(Run("-i clip.mkv --frames 2 --size 200x150 -o v.mkv --panorama azimuth.png").code, 0);
     const Decoded pano = DecodeAll(Path("azimuth.png"));
     ASSERT_EQ(pano.height, ClipCamera().radius);
-    // The outer rings show the wall, whose hue is the azimuth; column a looks at a / 2 degrees.
-    for (int ring : {pano.height - 2, pano.height - 20})
-        EXPECT_GE(ShareOnAzimuth(pano, ring, 0, kPanoColumns, 0, 0.5), 0.95) << "ring " << ring;
+    // The outer rings, on top, show the wall, whose hue is the azimuth;
+    // column a looks at a / 2 degrees. The centre, at the bottom, is the
+    // ceiling, which has no hue of the wall.
+    for (int row : {1, 19}) EXPECT_GE(ShareOnAzimuth(pano, row, 0, kPanoColumns, 0, 0.5), 0.95) << "row " << row;
+    EXPECT_LT(ShareOnAzimuth(pano, pano.height - 2, 0, kPanoColumns, 0, 0.5), 0.5);
 }
 
 TEST_F(CommandLine, M3HalvesShowTheTwoHalfTurns) {
@@ -236,20 +264,24 @@ TEST_P(CommandLineFails, WithOneLineAndItsExitCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, CommandLineFails,
-    testing::Values(FailureCase{"MissingInput", "-i absent.mp4 -o x.mkv", 3, "cannot open absent.mp4"},
-                    FailureCase{"UndecodableInput", "-i text.mp4 -o x.mkv", 3, "text.mp4"},
-                    FailureCase{"NoCircle", "-i black.png -o x.png", 5, "no fisheye circle found"},
-                    FailureCase{"UnwritableOutput", "-i still.png -o missing/x.mkv", 4, "cannot write missing/x.mkv"},
-                    FailureCase{"UnknownOutputKind", "-i still.png -o x.unknownkind", 4, "unknown kind of file"},
-                    FailureCase{"UnwritablePanorama",
-                                "-i still.png --circle 230,330,220 -o x.png --panorama missing/p.png", 4,
-                                "cannot write missing/p.png"},
-                    FailureCase{"BadMode", "--mode m9 -o x.mkv", 2, "--mode wants m1, m2 or m3"},
-                    FailureCase{"BadSize", "--size 640by480 -o x.mkv", 2, "--size wants WIDTHxHEIGHT"},
-                    FailureCase{"UnknownOption", "--colour -o x.mkv", 2, "unknown option"},
-                    FailureCase{"NoOutput", "-i still.png", 2, "no output"},
-                    FailureCase{"RadiusTooLarge", "-i still.png --circle 240,320,5000 -o x.png", 2, "too large"},
-                    FailureCase{"CentreTooFar", "-i still.png --circle 2000,320,100 -o x.png", 2, "outside"}),
+    testing::Values(
+        FailureCase{"MissingInput", "-i absent.mp4 -o x.mkv", 3, "cannot open absent.mp4"},
+        FailureCase{"UndecodableInput", "-i text.mp4 -o x.mkv", 3, "text.mp4"},
+        FailureCase{"NoCircle", "-i black.png -o x.png", 5, "no fisheye circle found"},
+        FailureCase{"UnwritableOutput", "-i still.png -o missing/x.mkv", 4, "cannot write missing/x.mkv"},
+        FailureCase{"UnknownOutputKind", "-i still.png -o x.unknownkind", 4, "unknown kind of file"},
+        FailureCase{"UnwritablePanorama", "-i still.png --circle 230,330,220 -o x.png --panorama missing/p.png", 4,
+                    "cannot write missing/p.png"},
+        FailureCase{"BadMode", "--mode m9 -o x.mkv", 2, "--mode wants m1, m2 or m3"},
+        FailureCase{"BadSize", "--size 640by480 -o x.mkv", 2, "--size wants WIDTHxHEIGHT"},
+        FailureCase{"UnknownOption", "--colour -o x.mkv", 2, "unknown option"},
+        FailureCase{"StrayArgument", "clip.mkv -o x.mkv", 2, "unexpected argument 'clip.mkv'"},
+        FailureCase{"RepeatedOption", "-o x.mkv --mode m2 --mode M3", 2, "--mode is given twice"},
+        FailureCase{"UnknownContainer", "-i still.png -f nosuch -o x.bin", 4, "no container 'nosuch'"},
+        FailureCase{"UnreachableStream", "-i tcp://127.0.0.1:1 -o x.mkv", 3, "cannot open tcp://127.0.0.1:1"},
+        FailureCase{"NoOutput", "-i still.png", 2, "no output"},
+        FailureCase{"RadiusTooLarge", "-i still.png --circle 240,320,5000 -o x.png", 2, "too large"},
+        FailureCase{"CentreTooFar", "-i still.png --circle 2000,320,100 -o x.png", 2, "outside"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CommandLine, AFailedRunLeavesNoHalfWrittenVideo) {
@@ -267,8 +299,10 @@ TEST_F(CommandLine, HelpNamesEveryOption) {
     const Result result = Run("--help");
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(result.err, "");
-    for (const char* option : {"--input", "--output", "--mode", "--size", "--frames", "--surface", "--circle",
-                               "--panorama", "--camera", "--help", "ROW,COL,RADIUS", "auto", "default", "%04d"})
+    for (const char* option :
+         {"--input",    "--output",        "--mode",   "--size",  "--frames", "--surface",   "--circle",
+          "--panorama", "--panorama-size", "--camera", "--raw",   "--format", "--overwrite", "--version",
+          "--help",     "ROW,COL,RADIUS",  "auto",     "default", "%04d",     "rtsp://"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
 

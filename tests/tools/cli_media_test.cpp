@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 #include <zubfisheye/engine.h>
 
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,6 +18,7 @@
 #include "frame_source.h"
 #include "media_writer.h"
 #include "progress.h"
+#include "read_ahead.h"
 
 namespace zub::cli {
 namespace {
@@ -33,7 +39,7 @@ std::vector<uint8_t> HostLayout(const std::vector<uint8_t>& rgb, int width, int 
 
 void WritePictures(const std::string& path, const std::vector<std::vector<uint8_t>>& pictures, int width = kWidth,
                    int height = kHeight) {
-    MediaWriter writer(path, width, height, {30, 1});
+    MediaWriter writer(path, "", width, height, {30, 1});
     for (const auto& picture : pictures) writer.Write(picture.data());
     writer.Finish();
 }
@@ -84,32 +90,112 @@ TEST_F(MediaTest, NumberedSeriesHoldsEveryPicture) {
     EXPECT_FALSE(std::filesystem::exists(m_folder / "shot004.png"));
 }
 
-TEST_F(MediaTest, H264TakesOddSizesAndStaysClose) {
-    if (!avcodec_find_encoder(AV_CODEC_ID_H264)) GTEST_SKIP() << "no H.264 encoder";
-    for (const auto& [width, height] : {std::pair{64, 48}, std::pair{65, 49}}) {
-        // A smooth picture, so that the lossy coding stays close to it.
-        std::vector<uint8_t> picture(static_cast<std::size_t>(width) * height * 3);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                for (int c = 0; c < 3; ++c) picture[(y * width + x) * 3 + c] = static_cast<uint8_t>(x * 3 + y * c);
-        const std::string path = m_folder / ("clip" + std::to_string(width) + ".mp4");
-        WritePictures(path, {picture, picture}, width, height);
-        const test::Decoded decoded = DecodeAll(path);
-        EXPECT_EQ(decoded.width, width);
-        EXPECT_EQ(decoded.height, height);
-        ASSERT_EQ(decoded.frames.size(), 2u);
-        const std::vector<uint8_t> expected = HostLayout(picture, width, height);
-        double error = 0;
-        for (std::size_t i = 0; i < expected.size(); ++i) error += std::abs(decoded.frames[1][i] - expected[i]);
-        EXPECT_LT(error / expected.size(), 4.0) << width << "x" << height;
+// A smooth picture, so that lossy coding stays close to it; each index gives another.
+std::vector<uint8_t> SmoothPicture(int width, int height, int index) {
+    std::vector<uint8_t> picture(static_cast<std::size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                picture[(y * width + x) * 3 + c] = static_cast<uint8_t>(x * 2 + y + c * 10 + index);
+    return picture;
+}
+
+struct ContainerCase {
+    const char* name;
+    const char* file;
+    const char* container;  // empty: by the file name
+    int width;
+    int height;
+    int frames;
+    int encodedWidth;  // the size the file holds
+    int encodedHeight;
+    bool lossless;
+    bool statesDuration;  // NUT keeps no duration of its last picture
+};
+
+void PrintTo(const ContainerCase& c, std::ostream* out) { *out << c.name; }
+
+class MediaWriterWrites : public MediaTest, public testing::WithParamInterface<ContainerCase> {};
+
+// Mean absolute difference of a decoded host frame and a top-down RGB
+// picture over the picture's own area, and of the added last column and row
+// against the ones they repeat.
+struct Difference {
+    double picture = 0;
+    double padding = 0;
+};
+
+Difference Compare(const std::vector<uint8_t>& host, int hostWidth, int hostHeight, const std::vector<uint8_t>& rgb,
+                   int width, int height) {
+    auto decoded = [&](int y, int x, int c) {
+        return host[(static_cast<std::size_t>(hostHeight - 1 - y) * hostWidth + x) * 3 + 2 - c];
+    };
+    Difference d;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c) d.picture += std::abs(decoded(y, x, c) - rgb[(y * width + x) * 3 + c]);
+    d.picture /= width * height * 3.0;
+    int padded = 0;
+    for (int y = 0; y < hostHeight; ++y)
+        for (int x = 0; x < hostWidth; ++x) {
+            if (x < width && y < height) continue;
+            for (int c = 0; c < 3; ++c)
+                d.padding += std::abs(decoded(y, x, c) -
+                                      rgb[(std::min(y, height - 1) * width + std::min(x, width - 1)) * 3 + c]);
+            ++padded;
+        }
+    if (padded) d.padding /= padded * 3.0;
+    return d;
+}
+
+TEST_P(MediaWriterWrites, EveryFrameWithItsDurationAtAPlayableSize) {
+    const ContainerCase& c = GetParam();
+    if (!c.lossless && !avcodec_find_encoder(AV_CODEC_ID_H264)) GTEST_SKIP() << "no H.264 encoder";
+    const std::string path = m_folder / c.file;
+    {
+        MediaWriter writer(path, c.container, c.width, c.height, {30, 1});
+        EXPECT_EQ(writer.Padded(), c.encodedWidth != c.width || c.encodedHeight != c.height);
+        for (int i = 0; i < c.frames; ++i) writer.Write(SmoothPicture(c.width, c.height, i).data());
+        writer.Finish();
+    }
+    const test::Decoded decoded = DecodeAll(path);
+    EXPECT_EQ(decoded.width, c.encodedWidth);
+    EXPECT_EQ(decoded.height, c.encodedHeight);
+    ASSERT_EQ(static_cast<int>(decoded.frames.size()), c.frames);
+    if (c.statesDuration) {
+        EXPECT_NEAR(test::DurationSeconds(path), c.frames / 30.0, 0.002);
+    }
+    for (int i = 0; i < c.frames; ++i) {
+        const Difference d = Compare(decoded.frames[i], decoded.width, decoded.height,
+                                     SmoothPicture(c.width, c.height, i), c.width, c.height);
+        EXPECT_LE(d.picture, c.lossless ? 0.0 : 4.0) << "frame " << i;
+        EXPECT_LE(d.padding, 6.0) << "frame " << i;
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Containers, MediaWriterWrites,
+    testing::Values(ContainerCase{"Mp4", "clip.mp4", "", 64, 48, 20, 64, 48, false, true},
+                    ContainerCase{"Mp4OneStill", "still.mp4", "", 64, 48, 1, 64, 48, false, true},
+                    ContainerCase{"Mp4OddSidesPadded", "odd.mp4", "", 65, 49, 3, 66, 50, false, true},
+                    ContainerCase{"Mp4OddWidthPadded", "oddw.mp4", "", 65, 48, 2, 66, 48, false, true},
+                    ContainerCase{"MatroskaKeepsOddSides", "odd.mkv", "", 65, 49, 3, 65, 49, true, true},
+                    ContainerCase{"NutNamedByContainer", "clip.bin", "nut", 64, 48, 3, 64, 48, true, false},
+                    ContainerCase{"MpegTsNamedByContainer", "clip.bin", "mpegts", 65, 49, 4, 66, 50, false, true}),
+    [](const testing::TestParamInfo<ContainerCase>& info) { return std::string(info.param.name); });
+
 TEST_F(MediaTest, WriterRefusesWhatItCannotWrite) {
-    EXPECT_EQ(CodeOf([&] { MediaWriter(m_folder / "missing/clip.mkv", kWidth, kHeight, {30, 1}); }), kExitOutput);
-    EXPECT_EQ(CodeOf([&] { MediaWriter(m_folder / "missing/shot%03d.png", kWidth, kHeight, {30, 1}); }), kExitOutput);
-    EXPECT_EQ(CodeOf([&] { MediaWriter(m_folder / "clip.unknownkind", kWidth, kHeight, {30, 1}); }), kExitOutput);
-    EXPECT_EQ(CodeOf([&] { MediaWriter("/proc/clip.mkv", kWidth, kHeight, {30, 1}); }), kExitOutput);
+    EXPECT_EQ(CodeOf([&] { MediaWriter(m_folder / "missing/clip.mkv", "", kWidth, kHeight, {30, 1}); }), kExitOutput);
+    EXPECT_EQ(CodeOf([&] {
+                  MediaWriter(m_folder / "missing/shot%03d.png", "", kWidth, kHeight, {30, 1});
+              }),
+              kExitOutput);
+    EXPECT_EQ(CodeOf([&] { MediaWriter(m_folder / "clip.unknownkind", "", kWidth, kHeight, {30, 1}); }), kExitOutput);
+    EXPECT_EQ(CodeOf([&] { MediaWriter("/proc/clip.mkv", "", kWidth, kHeight, {30, 1}); }), kExitOutput);
+    EXPECT_EQ(CodeOf([&] {
+                  MediaWriter(m_folder / "clip.bin", "nosuchcontainer", kWidth, kHeight, {30, 1});
+              }),
+              kExitOutput);
 }
 
 TEST_F(MediaTest, ReaderRefusesMissingAndUndecodableFiles) {
@@ -149,6 +235,87 @@ TEST_F(MediaTest, FileSourceRepeatsAStillOnlyWhenAsked) {
     EXPECT_TRUE(video.Next(frame.data()));
     EXPECT_FALSE(video.Next(frame.data()));
 }
+
+// A source of numbered frames: every byte of frame i is i. It can fail at a
+// given frame, or block at its end until it is cancelled, as a stalled
+// stream does.
+class NumberedSource : public FrameSource {
+public:
+    NumberedSource(int frames, int failAt, bool blockAtEnd) : m_frames(frames), m_failAt(failAt), m_block(blockAtEnd) {}
+    int Width() const override { return 4; }
+    int Height() const override { return 2; }
+    AVRational FrameRate() const override { return {30, 1}; }
+    std::optional<int64_t> Length() const override { return m_frames; }
+    std::optional<Circle> KnownCircle() const override { return std::nullopt; }
+    bool Next(uint8_t* hostFrame) override {
+        if (m_next == m_failAt) throw CliError(kExitInput, "broken frame");
+        if (m_next == m_frames) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_cancelledChanged.wait(lock, [&] { return !m_block || m_cancelled; });
+            return false;
+        }
+        std::memset(hostFrame, m_next++, 4 * 2 * 3);
+        return true;
+    }
+    void Cancel() override {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_cancelled = true;
+        m_cancelledChanged.notify_all();
+    }
+
+private:
+    int m_frames;
+    int m_failAt;
+    bool m_block;
+    int m_next = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_cancelledChanged;
+    bool m_cancelled = false;
+};
+
+struct ReadAheadCase {
+    const char* name;
+    int frames;
+    int failAt;  // -1: never
+    bool blockAtEnd;
+    int taken;  // frames the caller takes before it stops; frames + 1 to reach the end
+};
+
+void PrintTo(const ReadAheadCase& c, std::ostream* out) { *out << c.name; }
+
+class ReadAheadGives : public testing::TestWithParam<ReadAheadCase> {};
+
+TEST_P(ReadAheadGives, EveryFrameInOrderThenTheEndOrTheError) {
+    const ReadAheadCase& c = GetParam();
+    NumberedSource source(c.frames, c.failAt, c.blockAtEnd);
+    {
+        ReadAhead frames(source);
+        const int available = c.failAt >= 0 ? c.failAt : c.frames;
+        for (int i = 0; i < std::min(c.taken, available); ++i) {
+            const uint8_t* frame = frames.Next();
+            ASSERT_NE(frame, nullptr) << i;
+            EXPECT_EQ(std::count(frame, frame + 24, static_cast<uint8_t>(i)), 24) << "frame " << i;
+        }
+        if (c.taken > available) {
+            if (c.failAt >= 0) {
+                EXPECT_EQ(CodeOf([&] { frames.Next(); }), kExitInput);
+            } else {
+                EXPECT_EQ(frames.Next(), nullptr);
+                EXPECT_EQ(frames.Next(), nullptr);
+            }
+        }
+    }  // leaving the scope stops the reader, a blocked one too
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadAheadGives,
+                         testing::Values(ReadAheadCase{"AllFrames", 40, -1, false, 41},
+                                         ReadAheadCase{"NoFrame", 0, -1, false, 1},
+                                         ReadAheadCase{"ErrorAfterSomeFrames", 10, 6, false, 11},
+                                         ReadAheadCase{"StoppedEarly", 40, -1, false, 3},
+                                         ReadAheadCase{"StoppedOnAStalledStream", 5, -1, true, 5}),
+                         [](const testing::TestParamInfo<ReadAheadCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ProgressLine, ShowsFramesRateAndTimeLeft) {
     EXPECT_EQ(Progress::Line(30, 90, 1.0), "[##########--------------------] 30/90 frames  30.0 fps  0:02 left");

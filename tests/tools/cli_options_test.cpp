@@ -24,55 +24,82 @@ TEST_P(ParseOptionsAccepts, Line) { GetParam().check(ParseOptions(GetParam().arg
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ParseOptionsAccepts,
-    testing::Values(GoodLine{"Defaults",
-                             {"-o", "out.mp4"},
-                             [](const Options& o) {
-                                 EXPECT_EQ(o.output, "out.mp4");
-                                 EXPECT_TRUE(o.input.empty());
-                                 EXPECT_TRUE(o.panorama.empty());
-                                 EXPECT_EQ(o.mode, Mode::kM1);
-                                 EXPECT_FALSE(o.size || o.frames || o.surface || o.help);
-                                 EXPECT_EQ(o.circle.kind, CircleChoice::kUnset);
-                                 EXPECT_EQ(o.camera, (Size{1280, 1024}));
-                             }},
-                    GoodLine{"Everything",
-                             {"--input", "in.mkv", "--output", "o.png", "--mode", "m3", "--size", "1080x810",
-                              "--frames", "12", "--surface", "--circle", "485,597,500", "--panorama", "p%03d.png",
-                              "--camera", "640x480"},
-                             [](const Options& o) {
-                                 EXPECT_EQ(o.input, "in.mkv");
-                                 EXPECT_EQ(o.output, "o.png");
-                                 EXPECT_EQ(o.panorama, "p%03d.png");
-                                 EXPECT_EQ(o.mode, Mode::kM3);
-                                 EXPECT_EQ(o.size, (Size{1080, 810}));
-                                 EXPECT_EQ(o.frames, 12);
-                                 EXPECT_TRUE(o.surface);
-                                 EXPECT_EQ(o.circle, (CircleChoice{CircleChoice::kGiven, 485, 597, 500}));
-                                 EXPECT_EQ(o.camera, (Size{640, 480}));
-                             }},
-                    GoodLine{"EqualsForm",
-                             {"--mode=m2", "--circle=auto", "-o", "x.mkv", "-i", "a.png"},
-                             [](const Options& o) {
-                                 EXPECT_EQ(o.mode, Mode::kM2);
-                                 EXPECT_EQ(o.circle.kind, CircleChoice::kAuto);
-                                 EXPECT_EQ(o.input, "a.png");
-                             }},
-                    GoodLine{"NegativeCentre",
-                             {"--circle", "-20,700,900", "-o", "x.mkv"},
-                             [](const Options& o) {
-                                 EXPECT_EQ(o.circle, (CircleChoice{CircleChoice::kGiven, -20, 700, 900}));
-                             }},
-                    GoodLine{"ComponentCircle",
-                             {"--circle", "default", "-o", "x.mkv"},
-                             [](const Options& o) { EXPECT_EQ(o.circle.kind, CircleChoice::kComponent); }},
-                    GoodLine{"LastValueWins",
-                             {"--mode", "m2", "--mode", "m1", "-o", "a", "-o", "b"},
-                             [](const Options& o) {
-                                 EXPECT_EQ(o.mode, Mode::kM1);
-                                 EXPECT_EQ(o.output, "b");
-                             }},
-                    GoodLine{"HelpNeedsNoOutput", {"--help"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
-                    GoodLine{"ShortHelp", {"-h", "--mode", "m3"}, [](const Options& o) { EXPECT_TRUE(o.help); }}));
+    testing::Values(
+        GoodLine{"Defaults",
+                 {"-o", "out.mp4"},
+                 [](const Options& o) {
+                     EXPECT_EQ(o.output, "out.mp4");
+                     EXPECT_TRUE(o.input.empty());
+                     EXPECT_TRUE(o.panorama.empty());
+                     EXPECT_EQ(o.mode, Mode::kM1);
+                     EXPECT_FALSE(o.size || o.frames || o.surface || o.help || o.version || o.overwrite || o.raw ||
+                                  o.panoramaSize);
+                     EXPECT_TRUE(o.format.empty());
+                     EXPECT_EQ(o.circle.kind, CircleChoice::kUnset);
+                     EXPECT_EQ(o.camera, (Size{1280, 1024}));
+                 }},
+        GoodLine{"Everything",
+                 {"--input", "in.mkv", "--output", "o.png", "--mode", "m3", "--size", "1080x810", "--frames", "12",
+                  "--surface", "--circle", "485,597,500", "--panorama", "p%03d.png", "--camera", "640x480"},
+                 [](const Options& o) {
+                     EXPECT_EQ(o.input, "in.mkv");
+                     EXPECT_EQ(o.output, "o.png");
+                     EXPECT_EQ(o.panorama, "p%03d.png");
+                     EXPECT_EQ(o.mode, Mode::kM3);
+                     EXPECT_EQ(o.size, (Size{1080, 810}));
+                     EXPECT_EQ(o.frames, 12);
+                     EXPECT_TRUE(o.surface);
+                     EXPECT_EQ(o.circle, (CircleChoice{CircleChoice::kGiven, 485, 597, 500}));
+                     EXPECT_EQ(o.camera, (Size{640, 480}));
+                 }},
+        GoodLine{"EqualsForm",
+                 {"--mode=m2", "--circle=auto", "-o", "x.mkv", "-i", "a.png"},
+                 [](const Options& o) {
+                     EXPECT_EQ(o.mode, Mode::kM2);
+                     EXPECT_EQ(o.circle.kind, CircleChoice::kAuto);
+                     EXPECT_EQ(o.input, "a.png");
+                 }},
+        GoodLine{"NegativeCentre",
+                 {"--circle", "-20,700,900", "-o", "x.mkv"},
+                 [](const Options& o) {
+                     EXPECT_EQ(o.circle, (CircleChoice{CircleChoice::kGiven, -20, 700, 900}));
+                 }},
+        GoodLine{"ComponentCircle",
+                 {"--circle", "default", "-o", "x.mkv"},
+                 [](const Options& o) { EXPECT_EQ(o.circle.kind, CircleChoice::kComponent); }},
+        GoodLine{"ModeInEitherCase",
+                 {"--mode", "M3", "-o", "x.mkv"},
+                 [](const Options& o) { EXPECT_EQ(o.mode, Mode::kM3); }},
+        GoodLine{"Pipes",
+                 {"-i", "-", "-o", "-", "-f", "nut", "-y"},
+                 [](const Options& o) {
+                     EXPECT_EQ(o.input, "-");
+                     EXPECT_EQ(o.output, "-");
+                     EXPECT_EQ(o.format, "nut");
+                     EXPECT_TRUE(o.overwrite);
+                 }},
+        GoodLine{"LongNamesOfTheShortOnes",
+                 {"--format=mpegts", "--overwrite", "--output", "live.ts", "--input", "tcp://127.0.0.1:9000"},
+                 [](const Options& o) {
+                     EXPECT_EQ(o.format, "mpegts");
+                     EXPECT_TRUE(o.overwrite);
+                     EXPECT_EQ(o.input, "tcp://127.0.0.1:9000");
+                 }},
+        GoodLine{"PanoramaSize",
+                 {"-o", "x.mkv", "--panorama", "p.mkv", "--panorama-size", "1440x300"},
+                 [](const Options& o) {
+                     EXPECT_EQ(o.panoramaSize, (Size{1440, 300}));
+                 }},
+        GoodLine{"RawCamera",
+                 {"--raw", "--camera", "640x480", "--frames", "30", "-o", "clip.mp4"},
+                 [](const Options& o) {
+                     EXPECT_TRUE(o.raw);
+                     EXPECT_EQ(o.camera, (Size{640, 480}));
+                     EXPECT_FALSE(o.overwrite);
+                 }},
+        GoodLine{"VersionNeedsNoOutput", {"--version"}, [](const Options& o) { EXPECT_TRUE(o.version); }},
+        GoodLine{"HelpNeedsNoOutput", {"--help"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
+        GoodLine{"ShortHelp", {"-h", "--mode", "m3"}, [](const Options& o) { EXPECT_TRUE(o.help); }}));
 
 struct BadLine {
     const char* name;
@@ -99,10 +126,22 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadLine{"NoOutput", {"--mode", "m1"}, "no output"},
                     BadLine{"EmptyOutput", {"-o", ""}, "--output needs a file name"},
                     BadLine{"UnknownOption", {"-o", "x", "--fast"}, "unknown option '--fast'"},
-                    BadLine{"StrayArgument", {"-o", "x", "in.mp4"}, "unknown option 'in.mp4'"},
+                    BadLine{"StrayArgument", {"-o", "x", "in.mp4"}, "unexpected argument 'in.mp4'"},
+                    BadLine{"StrayDash", {"-o", "x", "-"}, "unexpected argument '-'"},
+                    BadLine{"RepeatedOption", {"--mode", "m2", "--mode", "m1", "-o", "x"}, "--mode is given twice"},
+                    BadLine{"RepeatedUnderBothNames", {"-o", "a", "--output", "b"}, "--output is given twice"},
+                    BadLine{"RepeatedFlag", {"-o", "a", "-y", "--overwrite"}, "--overwrite is given twice"},
+                    BadLine{"StdoutWithoutFormat", {"-o", "-"}, "needs -f FORMAT"},
+                    BadLine{
+                        "PanoramaToStdout", {"-o", "x", "--panorama", "-"}, "--panorama cannot go to standard output"},
+                    BadLine{"PanoramaSizeAlone", {"-o", "x", "--panorama-size", "720x100"}, "needs --panorama"},
+                    BadLine{"PanoramaSizeZero",
+                            {"-o", "x", "--panorama", "p", "--panorama-size", "0x100"},
+                            "each side must be 1 to 8192"},
+                    BadLine{"RawWithViewerOption", {"--raw", "--mode", "m2", "-o", "x"}, "--mode does not apply"},
                     BadLine{"MissingValue", {"-o", "x", "--mode"}, "--mode needs a value"},
                     BadLine{"BadMode", {"-o", "x", "--mode", "m4"}, "--mode wants m1, m2 or m3"},
-                    BadLine{"UpperCaseMode", {"-o", "x", "--mode", "M1"}, "--mode wants m1, m2 or m3"},
+                    BadLine{"ModeWithSpace", {"-o", "x", "--mode", "M1 "}, "--mode wants m1, m2 or m3"},
                     BadLine{"SizeWithoutX", {"-o", "x", "--size", "640"}, "--size wants WIDTHxHEIGHT"},
                     BadLine{"SizeTrailing", {"-o", "x", "--size", "640x480p"}, "--size wants WIDTHxHEIGHT"},
                     BadLine{"SizeZero", {"-o", "x", "--size", "0x480"}, "each side must be 1 to 8192"},
@@ -114,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"CircleFourValues", {"-o", "x", "--circle", "1,2,3,4"}, "--circle wants ROW,COL,RADIUS"},
                     BadLine{"CircleZeroRadius", {"-o", "x", "--circle", "240,320,0"}, "the radius must be positive"},
                     BadLine{"CircleWord", {"-o", "x", "--circle", "centre"}, "--circle wants ROW,COL,RADIUS"},
-                    BadLine{"FlagWithValue", {"-o", "x", "--surface=1"}, "--surface takes no value"}));
+                    BadLine{"FlagWithValue", {"-o", "x", "--surface=1"}, "--surface takes no value"},
+                    BadLine{"EmptyFormat", {"-o", "x", "-f", ""}, "--format needs a container name"}));
 
 }  // namespace
 }  // namespace zub::cli

@@ -3,14 +3,20 @@
 #ifndef ZUB_TESTS_TOOLS_CLI_TEST_SUPPORT_H
 #define ZUB_TESTS_TOOLS_CLI_TEST_SUPPORT_H
 
+#include <synthcam/synthetic_camera.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "media_reader.h"
+#include "media_writer.h"
 
 namespace zub::cli::test {
 
@@ -43,6 +49,26 @@ inline std::vector<uint8_t> NoisePicture(int width, int height, uint32_t seed) {
     return picture;
 }
 
+// The synthetic camera with its circle at (row, col) in a width x height frame.
+inline synth::CameraParams CameraAt(int width, int height, int row, int col, int radius, int noise = 0) {
+    synth::CameraParams params;
+    params.width = width;
+    params.height = height;
+    params.centerRow = row;
+    params.centerCol = col;
+    params.radius = radius;
+    params.noiseAmplitude = noise;
+    return params;
+}
+
+// The camera's first frames written to a file, 30 a second.
+inline void WriteCameraFrames(const std::string& path, const synth::CameraParams& params, int frames) {
+    const synth::SyntheticCamera camera(params);
+    MediaWriter writer(path, "", params.width, params.height, {30, 1});
+    for (int i = 0; i < frames; ++i) writer.Write(camera.RgbFrame(i).data());
+    writer.Finish();
+}
+
 struct Decoded {
     int width = 0;
     int height = 0;
@@ -55,6 +81,37 @@ inline Decoded DecodeAll(const std::string& path) {
     std::vector<uint8_t> frame(static_cast<std::size_t>(reader.Width()) * reader.Height() * 3);
     while (reader.Read(frame.data())) decoded.frames.push_back(frame);
     return decoded;
+}
+
+// The whole content of a file; empty when there is none.
+inline std::string Slurp(const std::string& path) {
+    std::ostringstream text;
+    text << std::ifstream(path, std::ios::binary).rdbuf();
+    return text.str();
+}
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+// Runs zubfisheye with the arguments (shell words, redirections allowed) in
+// the folder; its standard output and error are kept in stdout.txt and
+// stderr.txt there.
+inline Result RunProgram(const std::string& folder, const std::string& args) {
+    const std::string command = "cd '" + folder + "' && '" ZUBFISHEYE_CLI "' " + args + " > stdout.txt 2> stderr.txt";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(folder + "/stdout.txt"), Slurp(folder + "/stderr.txt")};
+}
+
+// The length of a video as its container states it, in seconds.
+inline double DurationSeconds(const std::string& path) {
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return -1;
+    const InputFormat owner(format);
+    if (avformat_find_stream_info(format, nullptr) < 0 || format->duration == AV_NOPTS_VALUE) return -1;
+    return format->duration / static_cast<double>(AV_TIME_BASE);
 }
 
 }  // namespace zub::cli::test

@@ -33,6 +33,27 @@ std::vector<uint8_t> Paint(int width, int height, int noise, const Painter& pain
     return image;
 }
 
+// Frame `index` of the synthetic camera with its circle at (row, col).
+std::vector<uint8_t> CameraFrame(int width, int height, int row, int col, int radius, int noise, int index) {
+    zub::synth::CameraParams params;
+    params.width = width;
+    params.height = height;
+    params.centerRow = row;
+    params.centerCol = col;
+    params.radius = radius;
+    params.noiseAmplitude = noise;
+    return zub::synth::SyntheticCamera(params).RgbFrame(index);
+}
+
+void ExpectCircleWithinTwoPixels(const std::vector<uint8_t>& image, int width, int height, int row, int col,
+                                 int radius) {
+    zub::DetectedCircle circle{};
+    ASSERT_TRUE(zub::DetectCircle(image.data(), width, height, &circle));
+    EXPECT_NEAR(circle.centreRow, row, 2);
+    EXPECT_NEAR(circle.centreCol, col, 2);
+    EXPECT_NEAR(circle.radius, radius, 2);
+}
+
 struct CircleCase {
     const char* name;
     int width;
@@ -50,19 +71,8 @@ class DetectCircleFinds : public testing::TestWithParam<CircleCase> {};
 
 TEST_P(DetectCircleFinds, CentreAndRadiusWithinTwoPixels) {
     const CircleCase& c = GetParam();
-    zub::synth::CameraParams params;
-    params.width = c.width;
-    params.height = c.height;
-    params.centerRow = c.row;
-    params.centerCol = c.col;
-    params.radius = c.radius;
-    params.noiseAmplitude = c.noise;
-    const std::vector<uint8_t> image = zub::synth::SyntheticCamera(params).RgbFrame(c.frameIndex);
-    zub::DetectedCircle circle{};
-    ASSERT_TRUE(zub::DetectCircle(image.data(), c.width, c.height, &circle));
-    EXPECT_NEAR(circle.centreRow, c.row, 2);
-    EXPECT_NEAR(circle.centreCol, c.col, 2);
-    EXPECT_NEAR(circle.radius, c.radius, 2);
+    ExpectCircleWithinTwoPixels(CameraFrame(c.width, c.height, c.row, c.col, c.radius, c.noise, c.frameIndex), c.width,
+                                c.height, c.row, c.col, c.radius);
 }
 
 INSTANTIATE_TEST_SUITE_P(SyntheticCamera, DetectCircleFinds,
@@ -80,6 +90,49 @@ INSTANTIATE_TEST_SUITE_P(SyntheticCamera, DetectCircleFinds,
                                          CircleCase{"CutAllEdges2880", 2880, 2880, 1440, 1440, 1700, 25, 0},
                                          CircleCase{"CutTopLeft2880", 2880, 2880, 1100, 1000, 1300, 30, 20}),
                          [](const testing::TestParamInfo<CircleCase>& info) { return std::string(info.param.name); });
+
+struct HaloCase {
+    const char* name;
+    int width;
+    int height;
+    int row;
+    int col;
+    int radius;
+    int gap;      // dark pixels between the picture and the glowing rim
+    int glow;     // width of the rim, pixels
+    int peak;     // its brightness at the inside
+    bool uneven;  // brighter and wider on one side, as lit from there
+};
+
+void PrintTo(const HaloCase& c, std::ostream* out) { *out << c.name; }
+
+class DetectCircleInsideAGlowingRim : public testing::TestWithParam<HaloCase> {};
+
+TEST_P(DetectCircleInsideAGlowingRim, FindsThePicturesOwnEdge) {
+    const HaloCase& c = GetParam();
+    std::vector<uint8_t> image = CameraFrame(c.width, c.height, c.row, c.col, c.radius, 10, 0);
+    // A warm glow that fades outward from just outside the picture.
+    for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+            const double side = c.uneven ? 0.6 + 0.4 * std::cos(std::atan2(y - c.row, x - c.col)) : 1.0;
+            const double t = (std::hypot(y - c.row, x - c.col) - c.radius - c.gap) / (c.glow * side);
+            if (t < 0 || t > 1) continue;
+            uint8_t* p = &image[(static_cast<std::size_t>(y) * c.width + x) * 3];
+            const double glow = c.peak * side * (1 - t);
+            for (int k = 0; k < 3; ++k)
+                p[k] = static_cast<uint8_t>(std::min(255.0, p[k] + glow * (k == 2 ? 0.7 : 1.0)));
+        }
+    }
+    ExpectCircleWithinTwoPixels(image, c.width, c.height, c.row, c.col, c.radius);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rims, DetectCircleInsideAGlowingRim,
+                         testing::Values(HaloCase{"Thin640", 640, 480, 240, 320, 200, 3, 10, 230, false},
+                                         HaloCase{"Wide640", 640, 480, 240, 320, 200, 4, 40, 250, false},
+                                         HaloCase{"Uneven640", 640, 480, 230, 300, 190, 3, 30, 255, true},
+                                         HaloCase{"CutTopBottom640", 640, 480, 240, 320, 225, 3, 20, 240, false},
+                                         HaloCase{"CameraDefault1280", 1280, 1024, 485, 597, 500, 6, 35, 255, true}),
+                         [](const testing::TestParamInfo<HaloCase>& info) { return std::string(info.param.name); });
 
 struct NoCircleCase {
     const char* name;

@@ -12,7 +12,7 @@
 namespace zub::cli {
 namespace {
 
-Circle Detect(const uint8_t* hostFrame, int width, int height) {
+Circle Detect(const uint8_t* hostFrame, int width, int height, std::FILE* report) {
     // Detection reads rows top-down; the byte order does not matter to it.
     std::vector<uint8_t> picture(static_cast<std::size_t>(width) * height * 3);
     FlipFrame(hostFrame, picture.data(), width, height, true);
@@ -20,21 +20,22 @@ Circle Detect(const uint8_t* hostFrame, int width, int height) {
     if (!DetectCircle(picture.data(), width, height, &found))
         throw CliError(kExitNoCircle,
                        "no fisheye circle found in the first frame; give --circle ROW,COL,RADIUS or --circle default");
-    std::fprintf(stderr, "circle: %d,%d,%d\n", found.centreRow, found.centreCol, found.radius);
+    std::fprintf(report, "circle: %d,%d,%d\n", found.centreRow, found.centreCol, found.radius);
+    std::fflush(report);
     return {found.centreRow, found.centreCol, found.radius};
 }
 
 }  // namespace
 
-Circle ComponentDefaultCircle(int width, int height) { return {width / 2, height / 2, width / 2}; }
+Circle ComponentDefaultCircle(int width, int height) { return {height / 2, width / 2, width / 2}; }
 
 std::optional<Circle> ChooseCircle(const CircleChoice& choice, const std::optional<Circle>& knownCircle,
-                                   const uint8_t* firstFrame, int width, int height) {
+                                   const uint8_t* firstFrame, int width, int height, std::FILE* report) {
     switch (choice.kind) {
         case CircleChoice::kUnset:
             if (knownCircle) return knownCircle;
-            return Detect(firstFrame, width, height);
-        case CircleChoice::kAuto: return Detect(firstFrame, width, height);
+            return Detect(firstFrame, width, height, report);
+        case CircleChoice::kAuto: return Detect(firstFrame, width, height, report);
         case CircleChoice::kComponent: return std::nullopt;
         case CircleChoice::kGiven: break;
     }

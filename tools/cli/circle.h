@@ -3,6 +3,7 @@
 #define ZUB_CLI_CIRCLE_H
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 
 #include "options.h"
@@ -15,18 +16,18 @@ struct Circle {
     int radius;
 };
 
-// The circle the component sets by itself on the first frame: its row is
-// half the width and its column half the height.
+// The circle the component sets by itself on the first frame of a W x H
+// frame: row H/2, column W/2, radius W/2.
 Circle ComponentDefaultCircle(int width, int height);
 
 // The circle to hand to the component for --circle, or none to leave the
 // component's default. knownCircle is the source's own circle, if it has
-// one; firstFrame is the first host frame. --circle auto prints what it found
-// as "circle: ROW,COL,RADIUS" on standard error. Throws
+// one; firstFrame is the first host frame. A detected circle is printed as
+// "circle: ROW,COL,RADIUS" on report. Throws
 // CliError(kExitNoCircle) when detection finds nothing and
 // CliError(kExitUsage) for a radius the component cannot take.
 std::optional<Circle> ChooseCircle(const CircleChoice& choice, const std::optional<Circle>& knownCircle,
-                                   const uint8_t* firstFrame, int width, int height);
+                                   const uint8_t* firstFrame, int width, int height, std::FILE* report);
 
 }  // namespace zub::cli
 

@@ -1,4 +1,5 @@
-// Where the host's frames come from: a decoded file or the synthetic camera.
+// Where the host's frames come from: a decoded file or stream, or the
+// synthetic camera.
 #ifndef ZUB_CLI_FRAME_SOURCE_H
 #define ZUB_CLI_FRAME_SOURCE_H
 
@@ -28,6 +29,8 @@ public:
     // The next frame in the host layout (rows bottom-up, blue, green, red);
     // false at the end.
     virtual bool Next(uint8_t* hostFrame) = 0;
+    // Asks a Next blocked on a stalled stream, from another thread, to end.
+    virtual void Cancel() {}
 };
 
 // A video or still image file. With repeatStill a file of a single picture
@@ -41,6 +44,7 @@ public:
     std::optional<int64_t> Length() const override;
     std::optional<Circle> KnownCircle() const override { return std::nullopt; }
     bool Next(uint8_t* hostFrame) override;
+    void Cancel() override { m_reader.Cancel(); }
 
 private:
     MediaReader m_reader;

@@ -3,14 +3,18 @@
 #include <unistd.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "circle.h"
 #include "cli_error.h"
 #include "frame_source.h"
+#include "interrupt.h"
 #include "media_writer.h"
+#include "output_check.h"
 #include "panorama.h"
 #include "progress.h"
+#include "read_ahead.h"
 #include "viewer_host.h"
 
 namespace zub::cli {
@@ -24,58 +28,124 @@ std::unique_ptr<FrameSource> OpenSource(const Options& options) {
     return std::make_unique<FileSource>(options.input, options.frames.has_value());
 }
 
+std::string SizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+
 // The panorama and its writer, when --panorama asks for it.
 struct PanoramaOutput {
+    PanoramaOutput(const Options& options, int width, int height, Circle circle, AVRational rate)
+        : panorama(width, height, circle, options.panoramaSize),
+          writer(options.panorama, "", panorama.Width(), panorama.Height(), rate) {}
     Panorama panorama;
     MediaWriter writer;
+};
+
+// What the frame loop makes of each host frame.
+class Pictures {
+public:
+    virtual ~Pictures() = default;
+    virtual void Write(const uint8_t* hostFrame) = 0;
+    virtual void Finish() = 0;
+};
+
+// The frames themselves, top-down red, green, blue.
+class RawPictures : public Pictures {
+public:
+    RawPictures(const Options& options, const FrameSource& source)
+        : m_width(source.Width()),
+          m_height(source.Height()),
+          m_rgb(static_cast<std::size_t>(m_width) * m_height * 3),
+          m_writer(options.output, options.format, m_width, m_height, source.FrameRate()) {}
+    void Write(const uint8_t* hostFrame) override {
+        FlipFrame(hostFrame, m_rgb.data(), m_width, m_height, true);
+        m_writer.Write(m_rgb.data());
+    }
+    void Finish() override { m_writer.Finish(); }
+
+private:
+    int m_width;
+    int m_height;
+    std::vector<uint8_t> m_rgb;
+    MediaWriter m_writer;
+};
+
+// What the viewer shows, and the panorama when asked for.
+class ViewerPictures : public Pictures {
+public:
+    ViewerPictures(const Options& options, const FrameSource& source, const uint8_t* firstFrame)
+        : m_width(source.Width()),
+          m_height(source.Height()),
+          // The circle is settled before any output is opened, so that a bad
+          // or missing circle leaves every file as it was.
+          m_circle(ChooseCircle(options.circle, source.KnownCircle(), firstFrame, m_width, m_height,
+                                options.output == "-" ? stderr : stdout)),
+          m_host(options.size, options.mode, options.surface),
+          m_output(options.output, options.format, m_host.PictureSize().width, m_host.PictureSize().height,
+                   source.FrameRate()),
+          m_pixels(static_cast<std::size_t>(m_host.PictureSize().width) * m_host.PictureSize().height * 3) {
+        if (m_output.Padded() && options.size)
+            std::fprintf(stderr, "zubfisheye: %s is written as %s, the even size 4:2:0 video needs\n",
+                         SizeText(options.size->width, options.size->height).c_str(),
+                         SizeText(m_output.EncodedWidth(), m_output.EncodedHeight()).c_str());
+        if (!options.panorama.empty())
+            m_panorama = std::make_unique<PanoramaOutput>(options, m_width, m_height,
+                                                          m_circle.value_or(ComponentDefaultCircle(m_width, m_height)),
+                                                          source.FrameRate());
+        // The viewer builds its maps on the first frame it processes and shows
+        // views from the next one on, so it is shown the first frame once
+        // before the recording starts. The alignment goes in before that first
+        // tick, so the maps are built for it.
+        m_host.InputFrame(firstFrame, m_width, m_height);
+        if (m_circle) m_host.SetAlignInfo(*m_circle);
+        m_host.Tick();
+    }
+    void Write(const uint8_t* hostFrame) override {
+        m_host.InputFrame(hostFrame, m_width, m_height);
+        m_host.Tick();
+        m_host.ReadPixels(m_pixels.data());
+        m_output.Write(m_pixels.data());
+        if (m_panorama) m_panorama->writer.Write(m_panorama->panorama.Unwrap(hostFrame));
+    }
+    void Finish() override {
+        m_output.Finish();
+        if (m_panorama) m_panorama->writer.Finish();
+    }
+
+private:
+    int m_width;
+    int m_height;
+    std::optional<Circle> m_circle;  // with the video on standard output it is printed with the messages
+    ViewerHost m_host;
+    MediaWriter m_output;
+    std::unique_ptr<PanoramaOutput> m_panorama;
+    std::vector<uint8_t> m_pixels;
 };
 
 }  // namespace
 
 void RunHost(const Options& options) {
+    CheckOutputs(options);
     const std::unique_ptr<FrameSource> source = OpenSource(options);
-    const int width = source->Width(), height = source->Height();
-    std::vector<uint8_t> frame(static_cast<std::size_t>(width) * height * 3);
-    if (!source->Next(frame.data())) throw CliError(kExitInput, "no picture in " + options.input);
+    ReadAhead frames(*source);
+    const uint8_t* frame = frames.Next();
+    if (!frame) throw CliError(kExitInput, "no picture in " + options.input);
 
-    ViewerHost host(options.size, options.mode, options.surface);
-    const Size picture = host.PictureSize();
-    MediaWriter output(options.output, picture.width, picture.height, source->FrameRate());
+    std::unique_ptr<Pictures> pictures;
+    if (options.raw)
+        pictures = std::make_unique<RawPictures>(options, *source);
+    else
+        pictures = std::make_unique<ViewerPictures>(options, *source, frame);
 
-    const std::optional<Circle> circle =
-        ChooseCircle(options.circle, source->KnownCircle(), frame.data(), width, height);
-    std::unique_ptr<PanoramaOutput> panorama;
-    if (!options.panorama.empty()) {
-        const Circle used = circle.value_or(ComponentDefaultCircle(width, height));
-        panorama.reset(
-            new PanoramaOutput{Panorama(width, height, used),
-                               MediaWriter(options.panorama, kPanoColumns, used.radius, source->FrameRate())});
-    }
-
-    // The viewer builds its maps on the first frame it processes and shows
-    // views from the next one on, so it is shown the first frame once before
-    // the recording starts. The alignment goes in before that first tick, so
-    // the maps are built for it.
-    host.InputFrame(frame.data(), width, height);
-    if (circle) host.SetAlignInfo(*circle);
-    host.Tick();
-
-    // A file runs to its end unless --frames says otherwise; the camera never ends.
+    // A file or stream runs to its end (a live one until interrupted) unless
+    // --frames says otherwise; the camera never ends.
     std::optional<int64_t> limit = options.frames;
     if (!limit && options.input.empty()) limit = kCameraFrames;
     Progress progress(limit ? limit : source->Length(), stderr, isatty(STDERR_FILENO));
-    std::vector<uint8_t> pixels(static_cast<std::size_t>(picture.width) * picture.height * 3);
-    for (int64_t done = 0;;) {
-        host.InputFrame(frame.data(), width, height);
-        host.Tick();
-        host.ReadPixels(pixels.data());
-        output.Write(pixels.data());
-        if (panorama) panorama->writer.Write(panorama->panorama.Unwrap(frame.data()));
+    for (int64_t done = 0; frame && !Interrupted(); frame = frames.Next()) {
+        pictures->Write(frame);
         progress.Update(++done);
-        if (done == limit || !source->Next(frame.data())) break;
+        if (done == limit) break;
     }
-    output.Finish();
-    if (panorama) panorama->writer.Finish();
+    pictures->Finish();
     progress.Finish();
 }
 

@@ -1,17 +1,20 @@
-// zubfisheye: the ZubFisheye viewer on recorded fisheye video, without a
-// window system.
-extern "C" {
-#include <libavutil/log.h>
-}
-
+// zubfisheye: the ZubFisheye viewer on recorded or live fisheye video,
+// without a window system.
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <new>
 #include <string>
 #include <vector>
 
+extern "C" {
+#include <libavutil/avutil.h>
+#include <libavutil/log.h>
+}
+
 #include "cli_error.h"
 #include "host_loop.h"
+#include "interrupt.h"
 #include "options.h"
 
 int main(int argc, char** argv) {
@@ -22,8 +25,13 @@ int main(int argc, char** argv) {
             std::fputs(HelpText().c_str(), stdout);
             return kExitOk;
         }
+        if (options.version) {
+            std::printf("zubfisheye %s (FFmpeg %s)\n", ZUBFISHEYE_VERSION, av_version_info());
+            return kExitOk;
+        }
         // Failures are reported once, in our own words.
         av_log_set_level(AV_LOG_QUIET);
+        CatchInterrupt();
         RunHost(options);
         return kExitOk;
     } catch (const CliError& error) {

@@ -1,14 +1,50 @@
 #include "media_reader.h"
 
+extern "C" {
+#include <libavdevice/avdevice.h>
+}
+
+#include <cstring>
+#include <mutex>
+
 #include "cli_error.h"
+#include "interrupt.h"
 
 namespace zub::cli {
+namespace {
+
+// Networks and devices are set up once per program.
+void RegisterProtocolsAndDevices() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        avformat_network_init();
+        avdevice_register_all();
+    });
+}
+
+// What FFmpeg opens for the name: "-" is standard input.
+std::string InputUrl(const std::string& path) { return path == "-" ? "pipe:0" : path; }
+
+// Cameras under /dev/video* are opened through Video4Linux2; everything else
+// is probed.
+const AVInputFormat* InputFormatFor(const std::string& path) {
+    return path.rfind("/dev/video", 0) == 0 ? av_find_input_format("video4linux2") : nullptr;
+}
+
+}  // namespace
+
+int MediaReader::OnBlockingCall(void* reader) { return static_cast<MediaReader*>(reader)->Stopping(); }
 
 MediaReader::MediaReader(const std::string& path)
     : m_path(path), m_packet(av_packet_alloc()), m_frame(av_frame_alloc()) {
     if (!m_packet || !m_frame) throw std::bad_alloc();
-    AVFormatContext* format = nullptr;
-    if (const int error = avformat_open_input(&format, path.c_str(), nullptr, nullptr); error < 0)
+    RegisterProtocolsAndDevices();
+    AVFormatContext* format = avformat_alloc_context();
+    if (!format) throw std::bad_alloc();
+    // A stream that stalls gives up when the run is asked to stop.
+    format->interrupt_callback = {&MediaReader::OnBlockingCall, this};
+    if (const int error = avformat_open_input(&format, InputUrl(path).c_str(), InputFormatFor(path), nullptr);
+        error < 0)
         Fail("cannot open", error);
     m_format.reset(format);
     if (const int error = avformat_find_stream_info(format, nullptr); error < 0) Fail("cannot read", error);
@@ -21,7 +57,7 @@ MediaReader::MediaReader(const std::string& path)
     if (!m_codec) throw std::bad_alloc();
     if (const int error = avcodec_parameters_to_context(m_codec.get(), stream->codecpar); error < 0)
         Fail("cannot decode", error);
-    m_codec->thread_count = 1;
+    m_codec->thread_count = 0;
     if (const int error = avcodec_open2(m_codec.get(), decoder, nullptr); error < 0) Fail("cannot decode", error);
 
     m_width = m_codec->width;
@@ -33,6 +69,8 @@ MediaReader::MediaReader(const std::string& path)
     if (m_frameCount <= 0 && format->duration > 0)
         m_frameCount = av_rescale_q(format->duration, AV_TIME_BASE_Q, av_inv_q(m_frameRate));
 }
+
+bool MediaReader::Stopping() const { return m_cancelled.load() || Interrupted(); }
 
 void MediaReader::Fail(const std::string& what, int error) const {
     throw CliError(kExitInput, what + " " + m_path + ": " + AvErrorText(error));
@@ -57,6 +95,8 @@ bool MediaReader::Read(uint8_t* hostFrame) {
             m_drained = true;
             continue;
         }
+        // A read given up for a stop ends the stream where it is.
+        if (read < 0 && Stopping()) return false;
         if (read < 0) Fail("cannot read", read);
         const int sent = m_packet->stream_index == m_stream ? avcodec_send_packet(m_codec.get(), m_packet.get()) : 0;
         av_packet_unref(m_packet.get());
@@ -66,14 +106,28 @@ bool MediaReader::Read(uint8_t* hostFrame) {
 
 void MediaReader::ToHostFrame(uint8_t* hostFrame) {
     const AVFrame& f = *m_frame;
-    m_scaler.reset(sws_getCachedContext(m_scaler.release(), f.width, f.height, static_cast<AVPixelFormat>(f.format),
-                                        m_width, m_height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    // Full chroma and exact rounding keep swscale off its shortcut for
+    // 4:2:0 to 24-bit, which leaves the last pixels of rows whose width is no
+    // multiple of 8 unwritten.
+    m_scaler.reset(sws_getCachedContext(
+        m_scaler.release(), f.width, f.height, static_cast<AVPixelFormat>(f.format), m_width, m_height,
+        AV_PIX_FMT_BGR24, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
     if (!m_scaler) throw CliError(kExitInput, "cannot convert the pictures of " + m_path);
-    // Writing from the last row up with a negative stride gives the bottom-up rows.
-    const int stride = m_width * 3;
-    uint8_t* const planes[4] = {hostFrame + static_cast<std::size_t>(m_height - 1) * stride};
-    const int strides[4] = {-stride};
-    sws_scale(m_scaler.get(), f.data, f.linesize, 0, f.height, planes, strides);
+    // The conversion goes to a picture of FFmpeg's own padded rows, which its
+    // vector code may write past the row end; the host frame takes the rows
+    // last first.
+    if (!m_converted) {
+        m_converted.reset(av_frame_alloc());
+        if (!m_converted) throw std::bad_alloc();
+        m_converted->format = AV_PIX_FMT_BGR24;
+        m_converted->width = m_width;
+        m_converted->height = m_height;
+        if (av_frame_get_buffer(m_converted.get(), 0) < 0) throw std::bad_alloc();
+    }
+    sws_scale(m_scaler.get(), f.data, f.linesize, 0, f.height, m_converted->data, m_converted->linesize);
+    const std::size_t row = static_cast<std::size_t>(m_width) * 3;
+    for (int y = 0; y < m_height; ++y)
+        std::memcpy(hostFrame + (m_height - 1 - y) * row, m_converted->data[0] + y * m_converted->linesize[0], row);
 }
 
 }  // namespace zub::cli

@@ -1,8 +1,9 @@
-// Decodes the pictures of a video or still image file with FFmpeg's libraries
-// into host frames.
+// Decodes the pictures of a video or still image file, standard input, a
+// network stream or a capture device with FFmpeg's libraries into host frames.
 #ifndef ZUB_CLI_MEDIA_READER_H
 #define ZUB_CLI_MEDIA_READER_H
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -12,9 +13,12 @@ namespace zub::cli {
 
 class MediaReader {
 public:
-    // Opens the file's best video stream; throws CliError(kExitInput) when
-    // the file is missing or holds no decodable video.
+    // Opens the best video stream of a file, "-" (standard input), a URL of
+    // FFmpeg's protocols or a /dev/video* device; throws CliError(kExitInput)
+    // when it is missing or holds no decodable video.
     explicit MediaReader(const std::string& path);
+    MediaReader(const MediaReader&) = delete;
+    MediaReader& operator=(const MediaReader&) = delete;
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
@@ -28,9 +32,16 @@ public:
     // blue, green, red with the rows bottom-up, scaled to that size if the
     // stream changes its size. False at the end of the stream; throws
     // CliError(kExitInput) for undecodable data.
+    // After a stop is asked for (Cancel, or an interrupt of the program) it
+    // also ends where the stream stands.
     bool Read(uint8_t* hostFrame);
 
+    // Asks a Read blocked on a stalled stream, from another thread, to give up.
+    void Cancel() { m_cancelled.store(true); }
+
 private:
+    static int OnBlockingCall(void* reader);
+    bool Stopping() const;
     void ToHostFrame(uint8_t* hostFrame);
     [[noreturn]] void Fail(const std::string& what, int error) const;
 
@@ -39,6 +50,7 @@ private:
     CodecContext m_codec;
     Packet m_packet;
     Frame m_frame;
+    Frame m_converted;  // made on the first picture
     Scaler m_scaler;
     int m_stream = -1;
     bool m_drained = false;
@@ -46,6 +58,7 @@ private:
     int m_height = 0;
     AVRational m_frameRate = {30, 1};
     int64_t m_frameCount = 0;
+    std::atomic<bool> m_cancelled{false};
 };
 
 }  // namespace zub::cli

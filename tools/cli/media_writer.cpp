@@ -2,10 +2,12 @@
 
 extern "C" {
 #include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 }
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -15,48 +17,91 @@ extern "C" {
 namespace zub::cli {
 namespace {
 
-bool Even(int n) { return n % 2 == 0; }
-
 // Fails early for a folder that does not exist or cannot be written, since an
 // image series opens its files only as the pictures come.
 bool FolderWritable(const std::string& path) {
+    if (path == "-") return true;
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (folder.empty()) folder = ".";
     std::error_code error;
     return std::filesystem::is_directory(folder, error) && access(folder.c_str(), W_OK) == 0;
 }
 
+// Chroma at half resolution needs even sides.
+bool Subsampled(AVPixelFormat format) {
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(format);
+    return d && (d->log2_chroma_w > 0 || d->log2_chroma_h > 0);
+}
+
+int RoundUpToEven(int n) { return n + n % 2; }
+
+// Repeats the last column and row of a width x height picture to fill the
+// larger one.
+void PadByRepeating(const uint8_t* rgb, int width, int height, uint8_t* padded, int paddedWidth, int paddedHeight) {
+    const std::size_t row = static_cast<std::size_t>(width) * 3, paddedRow = static_cast<std::size_t>(paddedWidth) * 3;
+    for (int y = 0; y < paddedHeight; ++y) {
+        uint8_t* out = padded + y * paddedRow;
+        std::memcpy(out, rgb + std::min(y, height - 1) * row, row);
+        for (std::size_t x = row; x < paddedRow; x += 3) std::memcpy(out + x, out + row - 3, 3);
+    }
+}
+
 }  // namespace
 
-MediaWriter::MediaWriter(const std::string& path, int width, int height, AVRational frameRate)
-    : m_path(path), m_width(width), m_height(height), m_frame(av_frame_alloc()), m_packet(av_packet_alloc()) {
+MediaWriter::MediaWriter(const std::string& path, const std::string& container, int width, int height,
+                         AVRational frameRate)
+    : m_path(path),
+      m_width(width),
+      m_height(height),
+      m_encodedWidth(width),
+      m_encodedHeight(height),
+      m_frame(av_frame_alloc()),
+      m_packet(av_packet_alloc()) {
     if (!m_frame || !m_packet) throw std::bad_alloc();
     if (!FolderWritable(path))
         throw CliError(kExitOutput, "cannot write " + path + ": its folder is missing or read-only");
+    const bool toPipe = path == "-";
+    const std::string url = toPipe ? "pipe:1" : path;
     AVFormatContext* format = nullptr;
-    if (avformat_alloc_output_context2(&format, nullptr, nullptr, path.c_str()) < 0 || !format)
+    if (avformat_alloc_output_context2(&format, nullptr, container.empty() ? nullptr : container.c_str(), url.c_str()) <
+            0 ||
+        !format) {
         throw CliError(kExitOutput,
-                       "cannot write " + path + ": unknown kind of file (use .mp4, .mkv, .avi, .png, ...)");
+                       container.empty()
+                           ? "cannot write " + path + ": unknown kind of file (use .mp4, .mkv, .avi, .png, ...)"
+                           : "cannot write " + path + ": FFmpeg has no container '" + container + "'");
+    }
     m_format.reset(format);
     const bool images = std::strcmp(format->oformat->name, "image2") == 0;
     m_singleImage = images && path.find('%') == std::string::npos;
     if (m_singleImage) av_opt_set(format->priv_data, "update", "1", 0);
+    // The index of an mp4 goes first, so that players and pipes can start
+    // before the end; on a pipe, which cannot seek back, as fragments.
+    AVDictionary* muxerOptions = nullptr;
+    av_dict_set(&muxerOptions, "movflags", toPipe ? "frag_keyframe+empty_moov" : "faststart", 0);
 
     OpenEncoder(frameRate);
 
     if (!(format->oformat->flags & AVFMT_NOFILE)) {
-        if (const int error = avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE); error < 0)
-            Fail("cannot write", error);
+        // A failed run removes only a file it made itself, never one that was there.
+        std::error_code error;
+        const bool existed = !toPipe && std::filesystem::exists(std::filesystem::symlink_status(path, error));
+        if (const int opened = avio_open(&format->pb, url.c_str(), AVIO_FLAG_WRITE); opened < 0) {
+            av_dict_free(&muxerOptions);
+            Fail("cannot write", opened);
+        }
+        m_removeUnfinished = !toPipe && !existed;
     }
-    if (const int error = avformat_write_header(format, nullptr); error < 0) Fail("cannot write", error);
+    const int error = avformat_write_header(format, &muxerOptions);
+    av_dict_free(&muxerOptions);
+    if (error < 0) Fail("cannot write", error);
 }
 
 MediaWriter::~MediaWriter() {
-    if (m_finished || !m_format || (m_format->oformat->flags & AVFMT_NOFILE)) return;
-    const bool opened = m_format->pb != nullptr;
+    if (m_finished || !m_removeUnfinished) return;
     m_format.reset();
     std::error_code ignored;
-    if (opened) std::filesystem::remove(m_path, ignored);
+    std::filesystem::remove(m_path, ignored);
 }
 
 void MediaWriter::Fail(const std::string& what, int error) const {
@@ -67,8 +112,8 @@ void MediaWriter::OpenEncoder(AVRational frameRate) {
     const AVOutputFormat* container = m_format->oformat;
     const std::string name = container->name;
     AVCodecID id = av_guess_codec(container, nullptr, m_path.c_str(), nullptr, AVMEDIA_TYPE_VIDEO);
-    if (name == "mp4" || name == "mov") id = AV_CODEC_ID_H264;
-    if (name == "matroska" || name == "avi") id = AV_CODEC_ID_FFV1;
+    if (name == "mp4" || name == "mov" || name == "mpegts" || name == "flv") id = AV_CODEC_ID_H264;
+    if (name == "matroska" || name == "avi" || name == "nut") id = AV_CODEC_ID_FFV1;
     const AVCodec* encoder = avcodec_find_encoder(id);
     if (!encoder) {
         throw CliError(kExitOutput, "cannot write " + m_path + ": this FFmpeg has no " + avcodec_get_name(id) +
@@ -77,14 +122,12 @@ void MediaWriter::OpenEncoder(AVRational frameRate) {
     m_codec.reset(avcodec_alloc_context3(encoder));
     if (!m_codec) throw std::bad_alloc();
     AVCodecContext& c = *m_codec;
-    c.width = m_width;
-    c.height = m_height;
     c.framerate = frameRate;
     c.time_base = av_inv_q(frameRate);
-    c.thread_count = 1;
+    c.thread_count = 0;
     if (id == AV_CODEC_ID_H264) {
-        // 4:2:0 plays everywhere but needs even sides.
-        c.pix_fmt = Even(m_width) && Even(m_height) ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_YUV444P;
+        // 4:2:0 is what every player plays.
+        c.pix_fmt = AV_PIX_FMT_YUV420P;
         av_opt_set(c.priv_data, "preset", "ultrafast", 0);
         av_opt_set(c.priv_data, "crf", "18", 0);
     } else {
@@ -92,6 +135,12 @@ void MediaWriter::OpenEncoder(AVRational frameRate) {
                         ? avcodec_find_best_pix_fmt_of_list(encoder->pix_fmts, AV_PIX_FMT_RGB24, 0, nullptr)
                         : AV_PIX_FMT_RGB24;
     }
+    if (Subsampled(c.pix_fmt)) {
+        m_encodedWidth = RoundUpToEven(m_width);
+        m_encodedHeight = RoundUpToEven(m_height);
+    }
+    c.width = m_encodedWidth;
+    c.height = m_encodedHeight;
     if (container->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (const int error = avcodec_open2(&c, encoder, nullptr); error < 0) Fail("cannot encode", error);
 
@@ -102,19 +151,24 @@ void MediaWriter::OpenEncoder(AVRational frameRate) {
         Fail("cannot encode", error);
 
     m_frame->format = c.pix_fmt;
-    m_frame->width = m_width;
-    m_frame->height = m_height;
+    m_frame->width = m_encodedWidth;
+    m_frame->height = m_encodedHeight;
     if (const int error = av_frame_get_buffer(m_frame.get(), 0); error < 0) Fail("cannot encode", error);
-    m_scaler.reset(sws_getContext(m_width, m_height, AV_PIX_FMT_RGB24, m_width, m_height, c.pix_fmt, SWS_BILINEAR,
-                                  nullptr, nullptr, nullptr));
+    if (Padded()) m_padded.resize(static_cast<std::size_t>(m_encodedWidth) * m_encodedHeight * 3);
+    m_scaler.reset(sws_getContext(m_encodedWidth, m_encodedHeight, AV_PIX_FMT_RGB24, m_encodedWidth, m_encodedHeight,
+                                  c.pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!m_scaler) throw CliError(kExitOutput, "cannot write " + m_path + ": no conversion to its pixel format");
 }
 
 void MediaWriter::Write(const uint8_t* rgb) {
     if (const int error = av_frame_make_writable(m_frame.get()); error < 0) Fail("cannot encode", error);
+    if (Padded()) {
+        PadByRepeating(rgb, m_width, m_height, m_padded.data(), m_encodedWidth, m_encodedHeight);
+        rgb = m_padded.data();
+    }
     const uint8_t* const planes[4] = {rgb};
-    const int strides[4] = {m_width * 3};
-    sws_scale(m_scaler.get(), planes, strides, 0, m_height, m_frame->data, m_frame->linesize);
+    const int strides[4] = {m_encodedWidth * 3};
+    sws_scale(m_scaler.get(), planes, strides, 0, m_encodedHeight, m_frame->data, m_frame->linesize);
     if (m_singleImage) {
         m_pending = true;
         return;
@@ -140,6 +194,9 @@ void MediaWriter::Encode(const AVFrame* frame) {
         const int received = avcodec_receive_packet(m_codec.get(), m_packet.get());
         if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
         if (received < 0) Fail("cannot encode", received);
+        // Every picture lasts one frame period, the last one too: without it
+        // the container ends the video at the start of its last picture.
+        if (m_packet->duration <= 0) m_packet->duration = 1;
         av_packet_rescale_ts(m_packet.get(), m_codec->time_base, m_stream->time_base);
         m_packet->stream_index = m_stream->index;
         const int written = av_interleaved_write_frame(m_format.get(), m_packet.get());

@@ -1,6 +1,9 @@
 #include "options.h"
 
+#include <cctype>
 #include <charconv>
+#include <map>
+#include <set>
 #include <string_view>
 
 #include "cli_error.h"
@@ -46,84 +49,132 @@ CircleChoice ParseCircle(const std::string& value) {
 }
 
 Mode ParseMode(const std::string& value) {
-    if (value == "m1") return Mode::kM1;
-    if (value == "m2") return Mode::kM2;
-    if (value == "m3") return Mode::kM3;
+    std::string lower = value;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "m1") return Mode::kM1;
+    if (lower == "m2") return Mode::kM2;
+    if (lower == "m3") return Mode::kM3;
     Fail("--mode wants m1, m2 or m3, not '" + value + "'");
+}
+
+// The long name of an option, for messages and for spotting repeats; empty
+// for a name that is no option.
+std::string LongName(const std::string& name) {
+    static const std::map<std::string, std::string> shortNames = {
+        {"-h", "--help"}, {"-i", "--input"}, {"-o", "--output"}, {"-f", "--format"}, {"-y", "--overwrite"}};
+    static const std::set<std::string> longNames = {
+        "--help", "--version", "--input",  "--output", "--format", "--overwrite", "--panorama", "--panorama-size",
+        "--mode", "--size",    "--camera", "--frames", "--circle", "--surface",   "--raw"};
+    if (const auto s = shortNames.find(name); s != shortNames.end()) return s->second;
+    return longNames.count(name) ? name : std::string();
+}
+
+bool IsFlag(const std::string& name) {
+    return name == "--help" || name == "--version" || name == "--overwrite" || name == "--surface" || name == "--raw";
+}
+
+std::string NeedsName(const std::string& name, const std::string& value) {
+    if (value.empty()) Fail(name + " needs a file name");
+    return value;
 }
 
 }  // namespace
 
 Options ParseOptions(const std::vector<std::string>& args) {
     Options options;
+    std::set<std::string> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i], value;
+        std::string given = args[i], value;
         bool hasValue = false;
-        if (const std::size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name.resize(eq);
+        if (const std::size_t eq = given.find('='); given.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = given.substr(eq + 1);
+            given.resize(eq);
             hasValue = true;
         }
-        auto take = [&]() -> const std::string& {
-            if (!hasValue) {
-                if (i + 1 >= args.size()) Fail(name + " needs a value");
-                value = args[++i];
-                hasValue = true;
-            }
-            return value;
-        };
-        if (name == "-h" || name == "--help") {
+        const std::string name = LongName(given);
+        if (name.empty()) {
+            // "-" alone is a value (standard input or output), never an option.
+            if (given.size() > 1 && given[0] == '-') Fail("unknown option '" + given + "' (see --help)");
+            Fail("unexpected argument '" + args[i] + "' (see --help)");
+        }
+        if (!seen.insert(name).second) Fail(name + " is given twice");
+        if (IsFlag(name)) {
+            if (hasValue) Fail(name + " takes no value");
+        } else if (!hasValue) {
+            if (i + 1 >= args.size()) Fail(name + " needs a value");
+            value = args[++i];
+        }
+        if (name == "--help") {
             options.help = true;
-        } else if (name == "-i" || name == "--input") {
-            options.input = take();
-            if (options.input.empty()) Fail("--input needs a file name");
-        } else if (name == "-o" || name == "--output") {
-            options.output = take();
-            if (options.output.empty()) Fail("--output needs a file name");
+        } else if (name == "--version") {
+            options.version = true;
+        } else if (name == "--input") {
+            options.input = NeedsName(name, value);
+        } else if (name == "--output") {
+            options.output = NeedsName(name, value);
+        } else if (name == "--format") {
+            if (value.empty()) Fail("--format needs a container name (matroska, nut, mpegts, ...)");
+            options.format = value;
+        } else if (name == "--overwrite") {
+            options.overwrite = true;
         } else if (name == "--panorama") {
-            options.panorama = take();
-            if (options.panorama.empty()) Fail("--panorama needs a file name");
+            options.panorama = NeedsName(name, value);
+        } else if (name == "--panorama-size") {
+            options.panoramaSize = ParseSize(name, value, 1);
         } else if (name == "--mode") {
-            options.mode = ParseMode(take());
+            options.mode = ParseMode(value);
         } else if (name == "--size") {
-            options.size = ParseSize(name, take(), 1);
+            options.size = ParseSize(name, value, 1);
         } else if (name == "--camera") {
-            options.camera = ParseSize(name, take(), kMinCameraSide);
+            options.camera = ParseSize(name, value, kMinCameraSide);
         } else if (name == "--frames") {
             int frames = 0;
-            if (!ParseInt(take(), &frames) || frames < 1) Fail("--frames wants a positive number, not '" + value + "'");
+            if (!ParseInt(value, &frames) || frames < 1) Fail("--frames wants a positive number, not '" + value + "'");
             options.frames = frames;
         } else if (name == "--circle") {
-            options.circle = ParseCircle(take());
+            options.circle = ParseCircle(value);
         } else if (name == "--surface") {
             options.surface = true;
-        } else {
-            Fail("unknown option '" + args[i] + "' (see --help)");
+        } else if (name == "--raw") {
+            options.raw = true;
         }
-        if (hasValue && (name == "-h" || name == "--help" || name == "--surface")) Fail(name + " takes no value");
     }
-    if (!options.help && options.output.empty()) Fail("no output: give -o FILE (see --help)");
+    if (options.help || options.version) return options;
+    if (options.output.empty()) Fail("no output: give -o FILE (see --help)");
+    if (options.output == "-" && options.format.empty())
+        Fail("-o - writes standard output and needs -f FORMAT (matroska, nut, mpegts, ...)");
+    if (options.panorama == "-") Fail("--panorama cannot go to standard output; give it a file name");
+    if (options.panoramaSize && options.panorama.empty()) Fail("--panorama-size needs --panorama FILE");
+    if (options.raw) {
+        for (const char* viewerOption : {"--mode", "--size", "--surface", "--circle", "--panorama"})
+            if (seen.count(viewerOption))
+                Fail(std::string("--raw writes the frames themselves; ") + viewerOption + " does not apply");
+    }
     return options;
 }
 
 std::string HelpText() {
     return R"(Usage: zubfisheye [OPTIONS] -o OUTPUT
 
-Runs the ZubFisheye viewer without a window system on a recorded fisheye video
-or image (or the built-in synthetic camera) and writes what the viewer shows.
+Runs the ZubFisheye viewer without a window system on a recorded or live
+fisheye video or image (or the built-in synthetic camera) and writes what the
+viewer shows.
 
 Input:
-  -i, --input FILE       video or still image (mp4, mkv, avi, png, jpg, bmp, ...);
-                         a still image is shown for every frame.
+  -i, --input INPUT      video or still image (mp4, mkv, avi, png, jpg, bmp, ...);
+                         a still image is shown for every frame. '-' reads
+                         standard input; live streams and devices open too:
+                         rtsp://, tcp://, udp://, http://, /dev/video0.
                          Without --input: the built-in synthetic camera.
       --camera WxH       frame size of the synthetic camera (default 1280x1024)
-      --frames N         number of frames (default: the whole input; one for a
-                         still image; 90 for the synthetic camera)
+      --frames N         number of frames (default: the whole input, until
+                         Ctrl+C for a live stream; one for a still image; 90
+                         for the synthetic camera)
 
 Viewer:
-      --mode m1|m2|m3    display mode (default m1): m1 three views and AutoPan,
-                         m2 two views over the panorama strip, m3 two 180-degree
-                         halves of the panorama
+      --mode m1|m2|m3    display mode (default m1, either case): m1 three views
+                         and AutoPan, m2 two views over the panorama strip, m3
+                         two 180-degree halves of the panorama
       --size WxH         size of the viewer window (default: its own size);
                          the layouts scale with it
       --surface          draw through the ZubDDrawV2 surface path instead of
@@ -131,24 +182,37 @@ Viewer:
       --circle ROW,COL,RADIUS
                          the fisheye circle in frame pixels, rows from the top
       --circle auto      find the circle in the first frame and print it as
-                         'circle: ROW,COL,RADIUS'; exit code 5 when there is none
-      --circle default   leave the component's own default circle
+                         'circle: ROW,COL,RADIUS' on standard output; exit
+                         code 5 when there is none
+      --circle default   the component's own circle: row H/2, column W/2,
+                         radius W/2 of a W x H frame
                          Without --circle: auto for --input, the synthetic
                          camera's true circle otherwise.
 
 Output:
-  -o, --output FILE      a video (.mp4: H.264; .mkv, .avi: lossless FFV1), one
+  -o, --output OUTPUT    a video (.mp4: H.264; .mkv, .avi: lossless FFV1), one
                          image (.png, .bmp, .jpg: the last frame) or a numbered
-                         image series (a name with %d or %04d, e.g. out%04d.png)
-      --panorama FILE    also write the raw 720-column panorama (centre ring in
-                         the top row), in any of the output forms
+                         image series (a name with %d or %04d, e.g. out%04d.png);
+                         '-' writes standard output in the -f container
+  -f, --format NAME      the container, by FFmpeg's muxer name (matroska, nut,
+                         mpegts, mp4, ...), instead of the one the name implies
+  -y, --overwrite        replace outputs that exist (refused otherwise)
+      --raw              write the input frames themselves, without the viewer:
+                         with --camera, a sample fisheye clip
+      --panorama FILE    also write the 720-column panorama, the outermost ring
+                         on top as the M2 strip shows it, in any of the forms
+      --panorama-size WxH
+                         scale the panorama to this size (default 720 x radius)
   -h, --help             this text
+      --version          the version
 
-The viewer is first shown the first frame once, so the recorded frames already
-show the views. A progress bar goes to standard error when it is a terminal.
+H.264 is written 4:2:0, which needs even sides: an odd size gets one more row
+or column, repeating the last. The viewer is first shown the first frame once,
+so the recorded frames already show the views. A progress line goes to
+standard error when it is a terminal; Ctrl+C ends the output cleanly.
 
 Exit codes: 0 done, 1 the component failed, 2 bad option, 3 input missing or
-undecodable, 4 output not writable, 5 no circle found.
+undecodable, 4 output not writable or already there, 5 no circle found.
 )";
 }
 

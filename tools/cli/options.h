@@ -32,19 +32,24 @@ enum class Mode { kM1, kM2, kM3 };
 
 struct Options {
     bool help = false;
-    std::string input;  // empty: the synthetic camera
-    std::string output;
-    std::string panorama;  // empty: none
+    bool version = false;
+    std::string input;                 // empty: the synthetic camera; "-": standard input
+    std::string output;                // "-": standard output
+    std::string format;                // FFmpeg's muxer name; empty: chosen by the output's name
+    std::string panorama;              // empty: none
+    std::optional<Size> panoramaSize;  // empty: 720 x radius
     Mode mode = Mode::kM1;
     std::optional<Size> size;   // empty: the viewer's own size
     std::optional<int> frames;  // empty: the whole input
     bool surface = false;
+    bool overwrite = false;
+    bool raw = false;  // the frames themselves, without the viewer
     CircleChoice circle;
     Size camera = {1280, 1024};
 };
 
-// Throws CliError(kExitUsage) for an unknown option, a missing or bad value,
-// or a missing output.
+// Throws CliError(kExitUsage) for an unknown or repeated option, a stray
+// argument, a missing or bad value, or a missing output.
 Options ParseOptions(const std::vector<std::string>& args);
 
 // The text of --help.

@@ -1,11 +1,13 @@
-// The raw panorama of a frame, made with the engine's kernels exactly as the
-// viewer makes it: lens correction, then the unwrap of the corrected circle.
+// The panorama of a frame, made with the engine's kernels exactly as the
+// viewer makes it: lens correction, then the unwrap of the corrected circle;
+// written upright, the outermost ring on top as the M2 strip shows it.
 #ifndef ZUB_CLI_PANORAMA_H
 #define ZUB_CLI_PANORAMA_H
 
 #include <zubfisheye/engine.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "circle.h"
@@ -14,23 +16,27 @@ namespace zub::cli {
 
 class Panorama {
 public:
-    Panorama(int width, int height, Circle circle);
+    // outputSize scales the panorama; without it it is kPanoColumns x radius.
+    Panorama(int width, int height, Circle circle, const std::optional<Size>& outputSize);
 
-    int Width() const { return kPanoColumns; }
-    int Height() const { return m_circle.radius; }
-    // The panorama of a host frame: kPanoColumns x radius pixels of red,
-    // green, blue, ring 0 (the centre) in the top row.
+    int Width() const { return m_output.width; }
+    int Height() const { return m_output.height; }
+    // The panorama of a host frame: Width() x Height() pixels of red, green,
+    // blue, the outermost ring in the top row.
     const uint8_t* Unwrap(const uint8_t* hostFrame);
 
 private:
     int m_width;
     int m_height;
     Circle m_circle;
+    Size m_output;
     std::vector<MapEntry> m_lensMap;
     std::vector<MapEntry> m_panoMap;
     std::vector<uint8_t> m_flipped;
     std::vector<uint8_t> m_corrected;
     std::vector<uint8_t> m_pano;
+    std::vector<uint8_t> m_upright;
+    std::vector<uint8_t> m_scaled;  // empty at the panorama's own size
 };
 
 }  // namespace zub::cli
