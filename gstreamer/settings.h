@@ -2,12 +2,14 @@
 #ifndef ZUB_GST_SETTINGS_H
 #define ZUB_GST_SETTINGS_H
 
+#include <headless_host/viewer_handles.h>
+
 #include <optional>
 #include <string>
 
 namespace zub::gst {
 
-enum class Mode { kM1, kM2, kM3 };
+using host::Mode;
 
 struct CircleSetting {
     enum Kind {

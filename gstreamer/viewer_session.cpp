@@ -5,27 +5,6 @@
 #include "resources/resource.h"
 
 namespace zub::gst {
-namespace {
-
-constexpr unsigned kWmCommand = 0x0111;
-
-unsigned ModeCommand(Mode mode) {
-    switch (mode) {
-        case Mode::kM2: return ID_MODE_M2;
-        case Mode::kM3: return ID_MODE_M3;
-        case Mode::kM1: break;
-    }
-    return ID_MODE_M1;
-}
-
-}  // namespace
-
-void ViewerSession::WindowDestroy::operator()(void* window) const { ZubHeadless_DestroyWindow(window); }
-
-void ViewerSession::ComponentRelease::operator()(IFishEye* fisheye) const {
-    fisheye->DestroyWnd(0);
-    IFishEye_Release(fisheye);
-}
 
 ViewerSession::ViewerSession(int width, int height) : m_width(width), m_height(height) {
     m_window.reset(ZubHeadless_CreateWindow(width, height));
@@ -45,7 +24,9 @@ void ViewerSession::Fill() {
     m_fisheye->MoveWnd(0, &fill);
 }
 
-void ViewerSession::SetMode(Mode mode) { ZubHeadless_SendMessage(m_viewer, kWmCommand, ModeCommand(mode), 0); }
+void ViewerSession::SetMode(Mode mode) {
+    ZubHeadless_SendMessage(m_viewer, host::kWmCommand, host::ModeCommand(mode), 0);
+}
 
 void ViewerSession::SetSurface(bool surface) { m_fisheye->SetDDrawMode(0, surface); }
 
@@ -61,7 +42,7 @@ void ViewerSession::SetCircle(int centreRow, int centreCol, int radius) {
 void ViewerSession::ResetViews(Mode mode) {
     // Reset View moves the viewer to its standard size: it goes back to fill
     // the output.
-    ZubHeadless_SendMessage(m_viewer, kWmCommand, ID_RESET_VIEW, 0);
+    ZubHeadless_SendMessage(m_viewer, host::kWmCommand, ID_RESET_VIEW, 0);
     Fill();
     SetMode(mode);
 }

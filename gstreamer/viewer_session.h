@@ -6,7 +6,6 @@
 #include <ZubFisheye.h>
 
 #include <cstdint>
-#include <memory>
 #include <stdexcept>
 
 #include "mouse_message.h"
@@ -43,18 +42,12 @@ public:
     void ReadPixels(uint8_t* rgb) const;
 
 private:
-    struct WindowDestroy {
-        void operator()(void* window) const;
-    };
-    struct ComponentRelease {
-        void operator()(IFishEye* fisheye) const;
-    };
     void Fill();
 
     int m_width;
     int m_height;
-    std::unique_ptr<void, WindowDestroy> m_window;
-    std::unique_ptr<IFishEye, ComponentRelease> m_fisheye;
+    host::HostWindow m_window;
+    host::Component m_fisheye;
     ZF_HWND m_viewer = nullptr;
 };
 

@@ -5,24 +5,49 @@
 
 namespace zub::test {
 
-std::vector<uint8_t> LayoutFrame(const synth::SyntheticCamera& camera, int32_t index, const char* format, int* stride) {
+GstBuffer* CameraBuffer(const synth::SyntheticCamera& camera, int32_t index, const char* format, GstClockTime pts) {
     const int width = camera.Params().width, height = camera.Params().height;
     const std::vector<uint8_t> rgb = camera.RgbFrame(index);
-    const bool padded = std::strcmp(format, "BGRx") == 0;
+    const bool padded = std::strcmp(format, "BGRx") == 0, swap = std::strcmp(format, "RGB") != 0;
     const int step = padded ? 4 : 3;
-    // GStreamer's packed rows start on 4-byte boundaries.
-    *stride = (width * step + 3) / 4 * 4;
-    std::vector<uint8_t> frame(static_cast<std::size_t>(*stride) * height, 0xEE);
-    const bool swap = std::strcmp(format, "RGB") != 0;
+    const std::size_t stride = (static_cast<std::size_t>(width) * step + 3) / 4 * 4;
+    GstBuffer* buffer = gst_buffer_new_allocate(nullptr, stride * height, nullptr);
+    GstMapInfo map;
+    gst_buffer_map(buffer, &map, GST_MAP_WRITE);
+    std::memset(map.data, 0xEE, map.size);
     for (int r = 0; r < height; ++r)
         for (int c = 0; c < width; ++c) {
             const uint8_t* in = rgb.data() + (static_cast<std::size_t>(r) * width + c) * 3;
-            uint8_t* out = frame.data() + static_cast<std::size_t>(r) * *stride + c * step;
+            uint8_t* out = map.data + r * stride + c * step;
             out[0] = in[swap ? 2 : 0];
             out[1] = in[1];
             out[2] = in[swap ? 0 : 2];
         }
-    return frame;
+    gst_buffer_unmap(buffer, &map);
+    GST_BUFFER_PTS(buffer) = pts;
+    GST_BUFFER_DURATION(buffer) = GST_SECOND / 30;
+    return buffer;
+}
+
+Pixels PictureOf(GstBuffer* buffer, GstCaps* caps) {
+    GstVideoInfo info;
+    GstVideoFrame frame;
+    if (!gst_video_info_from_caps(&info, caps) || !gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ))
+        throw std::runtime_error("not a raw video buffer");
+    const bool swap = GST_VIDEO_INFO_FORMAT(&info) == GST_VIDEO_FORMAT_BGR;
+    Pixels p{GST_VIDEO_FRAME_WIDTH(&frame), GST_VIDEO_FRAME_HEIGHT(&frame), {}};
+    p.rgb.resize(static_cast<std::size_t>(p.width) * p.height * 3);
+    const auto* data = static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
+    for (int r = 0; r < p.height; ++r)
+        for (int c = 0; c < p.width; ++c) {
+            const uint8_t* in = data + r * GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0) + c * 3;
+            uint8_t* out = p.rgb.data() + (static_cast<std::size_t>(r) * p.width + c) * 3;
+            out[0] = in[swap ? 2 : 0];
+            out[1] = in[1];
+            out[2] = in[swap ? 0 : 2];
+        }
+    gst_video_frame_unmap(&frame);
+    return p;
 }
 
 void ElementTest::SetUp() {
@@ -51,24 +76,12 @@ void ElementTest::UseInput(const synth::CameraParams& params, const char* format
 }
 
 Pixels ElementTest::PushFrame(int32_t index, GstClockTime pts) {
-    int stride = 0;
-    const std::vector<uint8_t> frame = LayoutFrame(m_camera, index, m_format.c_str(), &stride);
-    GstBuffer* in = gst_buffer_new_memdup(frame.data(), frame.size());
-    GST_BUFFER_PTS(in) = pts;
-    GST_BUFFER_DURATION(in) = GST_SECOND / 30;
-    EXPECT_EQ(gst_harness_push(m_harness, in), GST_FLOW_OK);
+    EXPECT_EQ(gst_harness_push(m_harness, CameraBuffer(m_camera, index, m_format.c_str(), pts)), GST_FLOW_OK);
     GstBuffer* out = gst_harness_pull(m_harness);
     if (!out) throw std::runtime_error("no output buffer");
-    GstVideoInfo info;
     GstCaps* caps = OutputCaps();
-    gst_video_info_from_caps(&info, caps);
+    Pixels picture = PictureOf(out, caps);
     gst_caps_unref(caps);
-    GstVideoFrame video;
-    gst_video_frame_map(&video, &info, out, GST_MAP_READ);
-    Pixels picture =
-        FromBgr(static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&video, 0)), GST_VIDEO_FRAME_WIDTH(&video),
-                GST_VIDEO_FRAME_HEIGHT(&video), GST_VIDEO_FRAME_PLANE_STRIDE(&video, 0));
-    gst_video_frame_unmap(&video);
     gst_buffer_unref(out);
     return picture;
 }

@@ -21,22 +21,12 @@ inline std::string CircleText(const synth::CameraParams& p) {
     return std::to_string(p.centerRow) + "," + std::to_string(p.centerCol) + "," + std::to_string(p.radius);
 }
 
-// A picture of the given size from a BGR frame whose rows lie stride bytes apart.
-inline Pixels FromBgr(const uint8_t* bgr, int width, int height, int stride) {
-    Pixels p{width, height, std::vector<uint8_t>(static_cast<std::size_t>(width) * height * 3)};
-    for (int r = 0; r < height; ++r)
-        for (int c = 0; c < width; ++c) {
-            const uint8_t* in = bgr + static_cast<std::ptrdiff_t>(r) * stride + c * 3;
-            uint8_t* out = p.rgb.data() + (static_cast<std::size_t>(r) * width + c) * 3;
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-        }
-    return p;
-}
+// A camera frame in one of the input layouts (RGB, BGR, BGRx), rows
+// top-down on 4-byte boundaries, stamped with its time at 30 frames a second.
+GstBuffer* CameraBuffer(const synth::SyntheticCamera& camera, int32_t index, const char* format, GstClockTime pts);
 
-// The camera frame in one of the input layouts, rows top-down, stride bytes apart.
-std::vector<uint8_t> LayoutFrame(const synth::SyntheticCamera& camera, int32_t index, const char* format, int* stride);
+// The picture of a buffer of raw video (RGB or BGR) of those caps.
+Pixels PictureOf(GstBuffer* buffer, GstCaps* caps);
 
 class ElementTest : public ::testing::Test {
 protected:

@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+#include "element_fixture.h"
+
 namespace zub::test {
 namespace {
 
@@ -65,19 +67,10 @@ void WriteCameraVideo(const synth::SyntheticCamera& camera, int frames, const st
                       ",framerate=30/1 ! videoconvert ! avenc_ffv1 ! matroskamux ! filesink location=" + path);
     GstAppSrc* src = GST_APP_SRC(pipeline.Get("src"));
     pipeline.Play();
-    for (int i = 0; i < frames; ++i) {
-        std::vector<uint8_t> rgb = camera.RgbFrame(i);
-        // Packed rows of an RGB frame start on 4-byte boundaries.
-        const std::size_t rowBytes = static_cast<std::size_t>(p.width) * 3, stride = (rowBytes + 3) / 4 * 4;
-        GstBuffer* buffer = gst_buffer_new_allocate(nullptr, stride * p.height, nullptr);
-        GstMapInfo map;
-        gst_buffer_map(buffer, &map, GST_MAP_WRITE);
-        for (int r = 0; r < p.height; ++r) std::copy_n(rgb.data() + r * rowBytes, rowBytes, map.data + r * stride);
-        gst_buffer_unmap(buffer, &map);
-        GST_BUFFER_PTS(buffer) = gst_util_uint64_scale(i, GST_SECOND, 30);
-        GST_BUFFER_DURATION(buffer) = GST_SECOND / 30;
-        if (gst_app_src_push_buffer(src, buffer) != GST_FLOW_OK) throw std::runtime_error("cannot push a frame");
-    }
+    for (int i = 0; i < frames; ++i)
+        if (gst_app_src_push_buffer(src, CameraBuffer(camera, i, "RGB", gst_util_uint64_scale(i, GST_SECOND, 30))) !=
+            GST_FLOW_OK)
+            throw std::runtime_error("cannot push a frame");
     gst_app_src_end_of_stream(src);
     pipeline.WaitForEnd();
 }
@@ -89,19 +82,8 @@ std::vector<Pixels> ReadVideo(const std::string& path) {
     pipeline.Play();
     std::vector<Pixels> pictures;
     while (GstSample* sample = gst_app_sink_pull_sample(sink)) {
-        GstVideoInfo info;
-        gst_video_info_from_caps(&info, gst_sample_get_caps(sample));
-        GstVideoFrame frame;
-        gst_video_frame_map(&frame, &info, gst_sample_get_buffer(sample), GST_MAP_READ);
-        Pixels p{GST_VIDEO_FRAME_WIDTH(&frame), GST_VIDEO_FRAME_HEIGHT(&frame), {}};
-        const auto* data = static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
-        for (int r = 0; r < p.height; ++r) {
-            const uint8_t* row = data + r * GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
-            p.rgb.insert(p.rgb.end(), row, row + p.width * 3);
-        }
-        gst_video_frame_unmap(&frame);
+        pictures.push_back(PictureOf(gst_sample_get_buffer(sample), gst_sample_get_caps(sample)));
         gst_sample_unref(sample);
-        pictures.push_back(std::move(p));
     }
     pipeline.WaitForEnd();
     return pictures;

@@ -103,21 +103,12 @@ protected:
         gst_object_unref(m_pipeline);
     }
     Pixels Push() {
-        int stride = 0;
-        const std::vector<uint8_t> frame = LayoutFrame(m_camera, m_next, "RGB", &stride);
-        GstBuffer* buffer = gst_buffer_new_memdup(frame.data(), frame.size());
-        GST_BUFFER_PTS(buffer) = gst_util_uint64_scale(m_next++, GST_SECOND, 30);
-        EXPECT_EQ(gst_app_src_push_buffer(GST_APP_SRC(m_src), buffer), GST_FLOW_OK);
+        const GstClockTime pts = gst_util_uint64_scale(m_next, GST_SECOND, 30);
+        EXPECT_EQ(gst_app_src_push_buffer(GST_APP_SRC(m_src), CameraBuffer(m_camera, m_next++, "RGB", pts)),
+                  GST_FLOW_OK);
         GstSample* sample = gst_app_sink_pull_sample(GST_APP_SINK(m_out));
         if (!sample) throw std::runtime_error("no picture");
-        GstVideoInfo info;
-        gst_video_info_from_caps(&info, gst_sample_get_caps(sample));
-        GstVideoFrame video;
-        gst_video_frame_map(&video, &info, gst_sample_get_buffer(sample), GST_MAP_READ);
-        Pixels p =
-            FromBgr(static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&video, 0)), GST_VIDEO_FRAME_WIDTH(&video),
-                    GST_VIDEO_FRAME_HEIGHT(&video), GST_VIDEO_FRAME_PLANE_STRIDE(&video, 0));
-        gst_video_frame_unmap(&video);
+        Pixels p = PictureOf(gst_sample_get_buffer(sample), gst_sample_get_caps(sample));
         gst_sample_unref(sample);
         return p;
     }
