@@ -6,6 +6,13 @@
 
 #include <cstdlib>
 
+// What GLib and GStreamer allocate for the life of the process (types, the
+// registry, the plugins a scan loads) is no leak of these tests; the leak
+// checker of the sanitized build takes this list.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:libglib-2.0.so\nleak:libgobject-2.0.so\n";
+}
+
 int main(int argc, char** argv) {
     setenv("GST_PLUGIN_PATH", ZUB_GST_PLUGIN_DIR, 1);
     setenv("GST_REGISTRY", ZUB_GST_REGISTRY, 1);
