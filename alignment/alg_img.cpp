@@ -197,7 +197,9 @@ intptr_t AlgImg::OnMouseMove(const Message& message) {
     const Point p = PointFromLParam(message.lParam);
     const Point centre = PointerCentre();
     const int32_t dx = std::abs(p.x - centre.x), dy = std::abs(p.y - centre.y);
-    const int32_t d = static_cast<int32_t>(std::sqrt(static_cast<float>(dx * dx + dy * dy)));
+    // The squares are summed in 64 bits: a point far off the dialog has a
+    // distance beyond 32 bits squared.
+    const int32_t d = static_cast<int32_t>(std::sqrt(static_cast<float>(int64_t{dx} * dx + int64_t{dy} * dy)));
     if (g_bAlgDragging) {
         if (g_bAlgSizeV || g_bAlgSizeH) {
             g_nAlgRadius = d;

@@ -1,6 +1,7 @@
 #include "zub_ifisheye.h"
 
-#include <new>
+#include <cstddef>
+#include <exception>
 
 #include "../display/display_library.h"
 #include "../viewer/fisheye_dlg.h"
@@ -12,6 +13,19 @@ namespace {
 // The viewer state is module-wide, so one viewer may live at a time; this is
 // the object that owns it.
 const ZubIFishEye* g_pViewerOwner = nullptr;
+
+// The bytes of a record that are read: up to the reserved tail.
+constexpr int32_t kAlignInfoReadBytes = offsetof(FisheyeAlignInfo, byReserved);
+
+// The host's callers are C: no exception may unwind into them. An operation
+// that fails so leaves the viewer as the failure left it.
+template <class Operation>
+void WithoutExceptions(Operation operation) noexcept {
+    try {
+        operation();
+    } catch (const std::exception&) {
+    }
+}
 
 }  // namespace
 
@@ -25,11 +39,15 @@ ZF_HWND ZubIFishEye::CreateWnd(int32_t, ZF_HWND hParent) {
     DestroyWnd(0);
     // No exception may unwind into the host.
     try {
-        m_pDlg = std::make_unique<CFishEyeDlg>();
+        auto viewer = std::make_unique<CFishEyeDlg>();
+        {
+            const std::lock_guard<std::mutex> hold(m_viewerLock);
+            m_pDlg = std::move(viewer);
+        }
         // Without a window the viewer object stays until DestroyWnd, but no viewer lives.
         if (!m_pDlg->Create(hParent)) return nullptr;
-    } catch (const std::bad_alloc&) {
-        m_pDlg.reset();
+    } catch (const std::exception&) {
+        DetachViewer();
         return nullptr;
     }
     g_pViewerOwner = this;
@@ -46,9 +64,15 @@ void ZubIFishEye::DestroyWnd(int32_t) {
     // The host may call this from inside a dialog or menu that a handler of
     // the viewer runs: the window goes now, the object once that handler has
     // returned.
-    CFishEyeDlg* viewer = m_pDlg.release();
+    CFishEyeDlg* viewer = DetachViewer().release();
     viewer->Close();
     viewer->DeleteWhenIdle();
+}
+
+std::unique_ptr<CFishEyeDlg> ZubIFishEye::DetachViewer() {
+    // A frame being copied in on another thread finishes first.
+    const std::lock_guard<std::mutex> hold(m_viewerLock);
+    return std::move(m_pDlg);
 }
 
 bool ZubIFishEye::SetHost(IFishEyeHost* pHost) {
@@ -62,15 +86,20 @@ void ZubIFishEye::MoveWnd(int32_t, const ZF_RECT* pRect) {
     const int64_t width = int64_t{pRect->right} - pRect->left, height = int64_t{pRect->bottom} - pRect->top;
     // A size beyond 32 bits is no window size.
     if (width != static_cast<int32_t>(width) || height != static_cast<int32_t>(height)) return;
-    m_pDlg->MoveWindow(pRect->left, pRect->top, static_cast<int32_t>(width), static_cast<int32_t>(height), true);
+    WithoutExceptions([&] {
+        m_pDlg->MoveWindow(pRect->left, pRect->top, static_cast<int32_t>(width), static_cast<int32_t>(height), true);
+    });
 }
 
 void ZubIFishEye::InputFrame(int32_t, const uint8_t* pData, int32_t nWidth, int32_t nHeight, int32_t nFormat) {
-    if (m_pDlg) m_pDlg->InputFrame(pData, nWidth, nHeight, nFormat);
+    const std::lock_guard<std::mutex> hold(m_viewerLock);
+    if (m_pDlg) WithoutExceptions([&] { m_pDlg->InputFrame(pData, nWidth, nHeight, nFormat); });
 }
 
-void ZubIFishEye::SetAlignInfo(int32_t, int32_t nKind, int32_t, const FisheyeAlignInfo* pInfo) {
-    if (m_pDlg) m_pDlg->SetAlignInfo(nKind, pInfo);
+void ZubIFishEye::SetAlignInfo(int32_t, int32_t nKind, int32_t nLength, const FisheyeAlignInfo* pInfo) {
+    // A shorter record does not hold the circle.
+    if (nLength < kAlignInfoReadBytes) return;
+    if (m_pDlg) WithoutExceptions([&] { m_pDlg->SetAlignInfo(nKind, pInfo); });
 }
 
 bool ZubIFishEye::SetDDrawMode(int32_t, int32_t bEnable) {

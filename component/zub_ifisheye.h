@@ -5,6 +5,7 @@
 #include <ZubFisheye.h>
 
 #include <memory>
+#include <mutex>
 
 namespace zub {
 
@@ -28,7 +29,13 @@ public:
     CFishEyeDlg* Viewer() const { return m_pDlg.get(); }
 
 private:
+    // Takes the viewer out of InputFrame's reach.
+    std::unique_ptr<CFishEyeDlg> DetachViewer();
+
+    // Changed only under m_viewerLock, on the window's thread; InputFrame,
+    // which may come from any thread, reads it under the lock.
     std::unique_ptr<CFishEyeDlg> m_pDlg;
+    std::mutex m_viewerLock;
     // Kept for the viewers CreateWnd makes.
     IFishEyeHost* m_pHost = nullptr;
     bool m_bSurfaceMode = false;

@@ -3,10 +3,10 @@
  *
  * The host creates an IFishEye with IFishEye_Create, asks it for a viewer
  * child window (CreateWnd), feeds it frames (InputFrame) and finally calls
- * DestroyWnd and IFishEye_Release. Every call is made on the thread that owns
- * the host's window. Any call may come in any state and in any order: each
- * operation below says what it does with and without a viewer. One viewer
- * lives in a process at a time. */
+ * DestroyWnd and IFishEye_Release. Every call but InputFrame is made on the
+ * thread that owns the host's window (see "Threads" at IFishEye). Any call may
+ * come in any state and in any order: each operation below says what it does
+ * with and without a viewer. One viewer lives in a process at a time. */
 #ifndef ZUBFISHEYE_H
 #define ZUBFISHEYE_H
 
@@ -108,6 +108,16 @@ protected:
     ~IFishEyeHost() = default;
 };
 
+/* Threads. InputFrame may be called from any thread, also while the viewer's
+ * timers run: it copies the frame, under a lock, into a pending frame that
+ * holds the latest one, and does nothing else. The window's thread takes the
+ * pending frame over at its next timer tick (or at a SetAlignInfo call) and
+ * only then adapts to a new frame size, allocates and builds the maps; while
+ * the alignment dialog is open, frames wait. Frames arriving after DestroyWnd
+ * has returned are dropped. The host's thread must stop calling InputFrame
+ * before IFishEye_Release. Every other operation is called on the window's
+ * thread. */
+
 /* The component. No virtual destructor: IFishEye_Release destroys it. The
  * nReserved arguments are ignored. */
 class IFishEye {
@@ -136,17 +146,18 @@ public:
      * beyond 32 bits. */
     virtual void FISHEYE_API MoveWnd(int32_t nReserved, const ZF_RECT* pRect) = 0;
     /* Copies a frame (nFormat 1: FISHEYE_FORMAT_BGR24) for the next tick;
-     * frames between two ticks replace one another. The first frame, and a
-     * frame of another size, sets the frame size, a default circle centred on
-     * the frame, and the working buffers; while the alignment dialog is up a
-     * frame of another size is dropped. Ignored without a viewer, for another
+     * frames between two ticks replace one another. At that tick the first
+     * frame, and a frame of another size, sets the frame size, a default
+     * circle centred on the frame (radius half the width, at most twice the
+     * height), and the working buffers; while the alignment dialog is up
+     * frames wait. Ignored without a viewer, for another
      * format, a null pData, a side below 8 or more than 2^31 - 1 bytes. */
     virtual void FISHEYE_API InputFrame(int32_t nReserved, const uint8_t* pData, int32_t nWidth,
                                         int32_t nHeight, int32_t nFormat) = 0;
     /* Replaces the circle with the record's (nKind 1: FISHEYE_KIND_ALIGNINFO);
      * the maps follow at their next rebuild (the first frame's tick, an
      * alignment, a reset). Ignored without a viewer, before its first frame,
-     * for another kind, a null pInfo, or a circle no camera gives: a radius
+     * for another kind, a null pInfo, an nLength below 20 (the bytes read), or a circle no camera gives: a radius
      * below 0 or above twice the frame's larger side, a centre more than one
      * frame outside the frame. */
     virtual void FISHEYE_API SetAlignInfo(int32_t nReserved, int32_t nKind, int32_t nLength,

@@ -2,7 +2,7 @@
 // dialog's own command routing.
 #include <platform/dialog.h>
 
-#include <new>
+#include <exception>
 
 namespace zub::platform {
 
@@ -14,10 +14,11 @@ intptr_t Dialog::Deliver(const Message& message) {
     ++m_delivering;
     intptr_t result = 0;
     // The window system's callers are C: no exception may unwind into them. A
-    // handler that runs out of memory leaves the message unhandled.
+    // handler that fails so (out of memory, a size beyond a container's reach)
+    // leaves the message unhandled.
     try {
         result = WindowProc(message);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         result = 0;
     }
     m_current = outer;

@@ -1,10 +1,11 @@
 #!/bin/sh
 # Installs what the native build, its tests, the benchmarks, the
-# command-line host and the GStreamer plugin need on Debian 12, as root.
+# command-line host and the GStreamer plugin need on Debian 12, as root; clang
+# with its libFuzzer for the fuzz targets.
 set -eu
 apt-get update
 DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
-    g++ cmake ninja-build pkg-config binutils \
+    g++ cmake ninja-build pkg-config binutils clang libclang-rt-14-dev \
     libgtest-dev libgmock-dev libbenchmark-dev \
     libavformat-dev libavcodec-dev libavdevice-dev libswscale-dev libavutil-dev \
     ffmpeg \

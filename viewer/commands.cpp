@@ -44,6 +44,7 @@ void CFishEyeDlg::OnReleaseBuffers() {
     // Released for good until the next frame allocates them again; everything
     // that reads them skips a missing buffer.
     for (ByteBuffer* buffer : {&m_pView1, &m_pView6, &m_pRotated, &m_pCut0, &m_pCut1}) buffer->Release();
+    m_view6Size = {0, 0};
     EndDialog(kIdCancel);
 }
 

@@ -29,6 +29,11 @@ bool CFishEyeDlg::OnInitDialog() {
     m_pPanoMap.Release();
     m_hDrawDib = DrawDibOpen();
     m_bSurfaceMode = false;
+    // AutoPan runs and the button is up in every new viewer: a stop or a press
+    // belonged to the window of an earlier one.
+    g_bAutoPan = true;
+    g_bLButtonDown = false;
+    g_bDragging = false;
     SetTimer(kFrameTimer, kTimerPeriodMs);
     g_nInitCx = kLayoutReferenceCx;
     g_nInitCy = kLayoutReferenceCy;

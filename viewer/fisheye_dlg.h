@@ -13,6 +13,7 @@
 #include "../display/zub_ddraw_manager2.h"
 #include "image_buffer.h"
 #include "layout.h"
+#include "pending_frame.h"
 
 namespace zub {
 
@@ -37,10 +38,11 @@ public:
     explicit CFishEyeDlg(platform::Dialog* parent = nullptr);
     ~CFishEyeDlg() override;
 
-    // Frame and circle input from the host (IFishEye).
     // The host is done with the viewer: it is told nothing more, and the
     // window goes with any dialog or menu open on it.
     void Close();
+    // Frame and circle input from the host (IFishEye). InputFrame may be
+    // called from any thread; everything else runs on the window's thread.
     void InputFrame(const uint8_t* pData, int32_t nWidth, int32_t nHeight, int32_t nFormat);
     void SetAlignInfo(int32_t nKind, const FisheyeAlignInfo* pInfo);
 
@@ -71,6 +73,8 @@ public:
     platform::Hmodule m_hDisplayLib = nullptr;
     platform::Hdrawdib m_hDrawDib = nullptr;
     ByteBuffer m_pFrame;
+    // The host's latest frame until the window's thread takes it over.
+    PendingFrame m_pending;
     bool m_bSurfaceMode = false;
     bool m_bModeM1 = false;
     bool m_bModeM2 = false;
@@ -97,12 +101,22 @@ public:
     // draws so that the frame path does not allocate.
     ByteBuffer m_presentScratch;
     ByteBuffer m_convertScratch;
+    // What m_pView6 holds: the view size it was made at (zero: nothing) and
+    // the position it shows.
+    Size m_view6Size = {0, 0};
+    Position m_view6At = {0, 0};
 
     // The number of rings the radius-dependent buffers hold.
     int32_t BufferRadius() const { return static_cast<int32_t>(m_pPano.size() / kPanoBytesPerRing); }
 
     // View extraction and AutoPan.
     void ExtractView(uint8_t* cut, int32_t x, int32_t y);
+    // Extracts and zooms view 6 at the position through the cut; false when
+    // it could not be made.
+    bool RenderView6(ByteBuffer& cut, int32_t x, int32_t y);
+    // True when view 6 holds a picture of the current view size, made again
+    // at its last position when it does not.
+    bool View6Ready();
     void AutoPanTick();
     void InitViewsM1();
     void InitViewsM2();
@@ -138,6 +152,9 @@ protected:
     intptr_t WindowProc(const platform::Message& message) override;
 
 private:
+    // Takes over a frame waiting in m_pending: sizes the viewer for it when
+    // it is the first or of another size, and flags it for the pipeline.
+    void AdoptPendingFrame();
     void AllocWorkingBuffers();
     void AllocRadiusBuffers(int32_t radius);
     void AllocMissingFixedBuffers();
@@ -155,8 +172,9 @@ private:
     Size ViewSize() const;
     // The buffer, grown to hold an image of the size.
     static uint8_t* Target(ByteBuffer& buffer, Size size);
-    // Zooms a cut into a view image of the standard view size.
-    void ZoomView(ByteBuffer& view, const ByteBuffer& cut, int32_t zoom);
+    // Zooms a cut into a view image of the standard view size; false when
+    // there is no cut or no view size.
+    bool ZoomView(ByteBuffer& view, const ByteBuffer& cut, int32_t zoom);
     // Resizes src into dst, or fills dst mid-grey where src is not usable.
     void ResizeInto(ByteBuffer& dst, const uint8_t* src, Size source, Size size, bool usable);
     void Present(const uint8_t* pixels, Size source, int32_t x, int32_t y, Size destination, bool surface);

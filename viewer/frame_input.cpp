@@ -17,6 +17,13 @@ namespace {
 // edge clamps of the maps.
 constexpr int32_t kMinFrameSide = 8;
 
+// Half the width, but no more than twice the height: frames up to four times
+// as wide as tall keep the half-width circle, and a short, wide strip gets no
+// panorama buffers of far more rings than it has rows.
+int32_t DefaultRadius(int32_t width, int32_t height) {
+    return static_cast<int32_t>(std::min<int64_t>(static_cast<int32_t>(width * 0.5), int64_t{height} * 2));
+}
+
 }  // namespace
 
 void CFishEyeDlg::SetCircle(int32_t row, int32_t col, int32_t radius, int32_t radiusV) {
@@ -37,20 +44,27 @@ void CFishEyeDlg::InputFrame(const uint8_t* pData, int32_t nWidth, int32_t nHeig
     if (nWidth < kMinFrameSide || nHeight < kMinFrameSide) return;
     const uint64_t bytes = static_cast<uint64_t>(nWidth) * static_cast<uint64_t>(nHeight) * 3;
     if (bytes > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return;
-    const bool resized = m_pFrame && (nWidth != m_nFrameWidth || nHeight != m_nFrameHeight);
-    // The alignment dialog shows the frame copy itself: its size stays while the dialog is up.
-    if (resized && m_bAligning) return;
+    // Any thread may call this: the copy is all it does; the window's thread
+    // takes the frame over at its next tick.
+    m_pending.Put(pData, nWidth, nHeight);
+}
 
+void CFishEyeDlg::AdoptPendingFrame() {
+    // The alignment dialog shows the frame copy itself: it stays while the dialog is up.
+    if (m_bAligning) return;
+    ByteBuffer frame;
+    int32_t width = 0, height = 0;
+    if (!m_pending.Take(frame, width, height)) return;
+    const bool resized = m_pFrame && (width != m_nFrameWidth || height != m_nFrameHeight);
     try {
         if (!m_pFrame || resized) {
             // A frame of another size than the last one starts the viewer afresh.
             ReleaseWorkingBuffers();
             m_pFrame.Release();
-            m_nFrameWidth = nWidth;
-            m_nFrameHeight = nHeight;
-            const int32_t radius = static_cast<int32_t>(nWidth * 0.5);
-            SetCircle(static_cast<int32_t>(nHeight * 0.5), static_cast<int32_t>(nWidth * 0.5), radius, radius);
-            m_pFrame.Allocate(bytes);
+            m_nFrameWidth = width;
+            m_nFrameHeight = height;
+            const int32_t radius = DefaultRadius(width, height);
+            SetCircle(static_cast<int32_t>(height * 0.5), static_cast<int32_t>(width * 0.5), radius, radius);
             AllocWorkingBuffers();
             if (resized) g_bMapReady = false;
         } else {
@@ -58,18 +72,22 @@ void CFishEyeDlg::InputFrame(const uint8_t* pData, int32_t nWidth, int32_t nHeig
         }
     } catch (const std::bad_alloc&) {
         // No memory for this frame size: the viewer is left without a frame,
-        // as before its first one, and the host's call returns normally.
+        // as before its first one.
         ReleaseWorkingBuffers();
         m_pFrame.Release();
         m_bNewFrame = false;
         return;
     }
-    std::memcpy(m_pFrame.get(), pData, bytes);
+    std::swap(m_pFrame, frame);
+    // The copy this replaces goes back to hold the next frame.
+    m_pending.Recycle(std::move(frame));
     m_bNewFrame = true;
 }
 
 void CFishEyeDlg::SetAlignInfo(int32_t nKind, const FisheyeAlignInfo* pInfo) {
     if (nKind != FISHEYE_KIND_ALIGNINFO || !pInfo) return;
+    // A record that follows the first frame applies even before the next tick.
+    AdoptPendingFrame();
     const bool hasCircle = m_nCenterRow > 0 || m_nCenterCol > 0 || m_nRadius != 0 || m_nRadiusV != 0;
     if (!hasCircle) return;
     if (!CircleFitsFrame(pInfo->nCenterRow, pInfo->nCenterCol, pInfo->nRadius, pInfo->nRadiusV, m_nFrameWidth,
@@ -121,6 +139,7 @@ void CFishEyeDlg::ReleaseWorkingBuffers() {
         buffer->Release();
     m_pLensMap.Release();
     m_pPanoMap.Release();
+    m_view6Size = {0, 0};
 }
 
 }  // namespace zub

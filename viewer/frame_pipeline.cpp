@@ -31,10 +31,30 @@ uint8_t* CFishEyeDlg::Target(ByteBuffer& buffer, Size size) {
     return buffer.get();
 }
 
-void CFishEyeDlg::ZoomView(ByteBuffer& view, const ByteBuffer& cut, int32_t zoom) {
+bool CFishEyeDlg::ZoomView(ByteBuffer& view, const ByteBuffer& cut, int32_t zoom) {
     const Size size = ViewSize();
-    if (!cut || size.width <= 0 || size.height <= 0) return;
+    if (!cut || size.width <= 0 || size.height <= 0) return false;
     ZoomCrop(Target(view, size), cut.get(), zoom, size.width, size.height);
+    return true;
+}
+
+bool CFishEyeDlg::RenderView6(ByteBuffer& cut, int32_t x, int32_t y) {
+    ExtractView(cut.get(), x, y);
+    if (!ZoomView(m_pView6, cut, g_nZoom6)) return false;
+    m_view6Size = ViewSize();
+    m_view6At = {x, y};
+    return true;
+}
+
+bool CFishEyeDlg::View6Ready() {
+    // View 6 is made only while AutoPan runs or the view is held, but drawn on
+    // every frame: after a resize, a new buffer or a viewer's start it is made
+    // again before it is drawn.
+    const Size size = ViewSize();
+    const std::size_t bytes = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 3;
+    if (m_view6Size.width == size.width && m_view6Size.height == size.height && m_pView6.size() >= bytes) return true;
+    const Position at = m_view6Size.width > 0 ? m_view6At : Position{g_nAutoPanX, g_nAutoPanY};
+    return RenderView6(m_pCut1, at.x, at.y);
 }
 
 void CFishEyeDlg::ResizeInto(ByteBuffer& dst, const uint8_t* src, Size source, Size size, bool usable) {
@@ -48,6 +68,7 @@ void CFishEyeDlg::ResizeInto(ByteBuffer& dst, const uint8_t* src, Size source, S
 }
 
 intptr_t CFishEyeDlg::OnFrameTimer(const Message&) {
+    AdoptPendingFrame();
     if (m_bNewFrame && m_pFrame) ProcessFrame();
     return Default();
 }
@@ -113,32 +134,26 @@ void CFishEyeDlg::DrawM1() {
         const Position at = M1ViewOrigin(id, g_fScaleX, g_fScaleY);
         DrawView(image.get(), view.width, view.height, at.x, at.y, m_bSurfaceMode);
     };
-    if (!g_bAutoPan && g_nActiveView == 6) {
-        ExtractView(m_pCut0.get(), g_nCurX, g_nCurY);
-        ZoomView(m_pView6, m_pCut0, g_nZoom6);
-    }
-    draw(m_pView6, 6);
+    if (!g_bAutoPan && g_nActiveView == 6) RenderView6(m_pCut0, g_nCurX, g_nCurY);
+    if (View6Ready()) draw(m_pView6, 6);
 
     ExtractView(m_pCut0.get(), g_nView1X, g_nView1Y);
-    ZoomView(m_pView1, m_pCut0, g_nZoom1);
-    draw(m_pView1, 1);
+    if (ZoomView(m_pView1, m_pCut0, g_nZoom1)) draw(m_pView1, 1);
 
     ExtractView(m_pCut2.get(), g_nView4X, g_nView4Y);
-    ZoomView(m_pView4, m_pCut2, g_nZoom4);
-    draw(m_pView4, 4);
+    if (ZoomView(m_pView4, m_pCut2, g_nZoom4)) draw(m_pView4, 4);
 
     ExtractView(m_pCut3.get(), g_nView3X, g_nView3Y);
-    ZoomView(m_pView3, m_pCut3, g_nZoom3);
-    draw(m_pView3, 3);
+    if (ZoomView(m_pView3, m_pCut3, g_nZoom3)) draw(m_pView3, 3);
 }
 
 void CFishEyeDlg::DrawM2() {
     const Size tall = M2ViewSize(g_fScaleX, g_fScaleY);
-    if (g_bAutoPan) DrawStretchedView(m_pView6.get(), tall.width, tall.height, 0, 0, m_bSurfaceMode);
+    if (g_bAutoPan && View6Ready()) DrawStretchedView(m_pView6.get(), tall.width, tall.height, 0, 0, m_bSurfaceMode);
     // The right view borrows the M1 buffers of views 4 and 3.
     ExtractView(m_pCut2.get(), g_nView1X, g_nView1Y);
-    ZoomView(m_pView3, m_pCut2, g_nZoom1);
-    DrawStretchedView(m_pView3.get(), tall.width, tall.height, M2RightViewX(g_fScaleX), 0, m_bSurfaceMode);
+    if (ZoomView(m_pView3, m_pCut2, g_nZoom1))
+        DrawStretchedView(m_pView3.get(), tall.width, tall.height, M2RightViewX(g_fScaleX), 0, m_bSurfaceMode);
 }
 
 void CFishEyeDlg::DrawM3() {

@@ -43,6 +43,9 @@ Point HomeM1(int32_t view) {
 
 Point HomeM2(int32_t view) { return view == 1 ? Point{90, 520} : Point{250, 520}; }
 
+// A viewer without area has no strip to measure positions in.
+bool HasArea(float sx, float sy) { return sx > 0 && sy > 0; }
+
 int32_t PickFloor(float sy) { return static_cast<int32_t>(kM2PickFloor * static_cast<double>(sy)); }
 
 }  // namespace
@@ -88,7 +91,7 @@ void CFishEyeDlg::HitTestM2() {
         g_nHitView = v;
         return;
     }
-    if (!kM2Strip.Contains(g_nDownX, g_nDownY, sx, sy)) return;
+    if (!HasArea(sx, sy) || !kM2Strip.Contains(g_nDownX, g_nDownY, sx, sy)) return;
     // A pick aims the view pressed before.
     if (static_cast<float>(g_nDownY) < kM2PickFloor * sy) g_nDownY = PickFloor(sy);
     g_bPanoPick = true;
@@ -127,13 +130,23 @@ intptr_t CFishEyeDlg::OnMouseMove(const Message& message) {
 
 namespace {
 
+// Horizontal drag only matters modulo a turn of 640 units: an accumulated
+// drag that grows beyond a million turns sheds whole turns (its sign kept), so
+// that no number of drags overflows it.
+int32_t AccumulateTurns(int32_t drag, int32_t dx) {
+    constexpr int64_t kTurn = 640, kFold = kTurn * 1000000;
+    int64_t sum = int64_t{drag} + dx;
+    if (sum > kFold || sum < -kFold) sum %= kTurn;
+    return static_cast<int32_t>(sum);
+}
+
 // The drag of the view pressed on: its accumulated drag grows by the move,
 // with the vertical part held within [lowest, highest]; the result is the base
 // the drag is measured from.
 Point TakeDrag(int32_t v, int32_t dx, int32_t dy, Point home, int32_t lowest, int32_t highest) {
     const ViewState s = StateOf(v);
     g_nActiveView = v;
-    *s.dragX += dx;
+    *s.dragX = AccumulateTurns(*s.dragX, dx);
     *s.dragY += dy;
     if (g_nHitView != v) {
         g_bPanoPick = false;
@@ -171,6 +184,7 @@ Point CFishEyeDlg::DragPositionM1(int32_t dx, int32_t dy, int32_t x, int32_t y) 
 
 Point CFishEyeDlg::DragPositionM2(int32_t dx, int32_t dy, int32_t x, int32_t y) {
     const float sx = g_fScaleX, sy = g_fScaleY;
+    if (!HasArea(sx, sy)) return {g_nCurX, g_nCurY};
     const int32_t floorY = 400 + 4 * g_nZoom1;
     Point base = {0, 0};
     if (const int32_t v = ViewAt(kM2Rects, g_nDownX, g_nDownY, sx, sy)) {
@@ -193,12 +207,17 @@ Point CFishEyeDlg::DragPositionM2(int32_t dx, int32_t dy, int32_t x, int32_t y) 
 void CFishEyeDlg::RedrawDraggedView(int32_t view) {
     ByteBuffer& cut = view == 4 ? m_pCut2 : m_pCut0;
     ByteBuffer& image = view == 1 ? m_pView1 : view == 3 ? m_pView3 : view == 4 ? m_pView4 : m_pView6;
-    ExtractView(cut.get(), g_nCurX, g_nCurY);
-    ZoomView(image, cut, *StateOf(view).zoom);
+    bool made;
+    if (view == 6) {
+        made = RenderView6(cut, g_nCurX, g_nCurY);
+    } else {
+        ExtractView(cut.get(), g_nCurX, g_nCurY);
+        made = ZoomView(image, cut, *StateOf(view).zoom);
+    }
     if (m_bModeM1) {
         const Size size = ViewSize();
         const Position at = M1ViewOrigin(view, g_fScaleX, g_fScaleY);
-        DrawView(image.get(), size.width, size.height, at.x, at.y, m_bSurfaceMode);
+        if (made) DrawView(image.get(), size.width, size.height, at.x, at.y, m_bSurfaceMode);
         if (view == 1) {
             g_nView1X = g_nCurX;
             g_nView1Y = g_nCurY;
@@ -211,8 +230,9 @@ void CFishEyeDlg::RedrawDraggedView(int32_t view) {
         }
     } else if (m_bModeM2 && (view == 1 || view == 6)) {
         const Size tall = M2ViewSize(g_fScaleX, g_fScaleY);
-        DrawStretchedView(image.get(), tall.width, tall.height, view == 1 ? M2RightViewX(g_fScaleX) : 0, 0,
-                          m_bSurfaceMode);
+        if (made)
+            DrawStretchedView(image.get(), tall.width, tall.height, view == 1 ? M2RightViewX(g_fScaleX) : 0, 0,
+                              m_bSurfaceMode);
         if (view == 1) {
             g_nView1X = g_nCurX;
             g_nView1Y = g_nCurY;

@@ -69,8 +69,7 @@ void CFishEyeDlg::AutoPanTick() {
         g_nAutoPanX = 90;
         g_nAutoPanY = 540;
     }
-    ExtractView(m_pCut1.get(), g_nAutoPanX, g_nAutoPanY);
-    ZoomView(m_pView6, m_pCut1, g_nZoom6);
+    RenderView6(m_pCut1, g_nAutoPanX, g_nAutoPanY);
 }
 
 void CFishEyeDlg::InitViewsM1() {

@@ -41,7 +41,7 @@ void FollowMouseMessage(Hwnd hWnd, unsigned message, intptr_t lParam) {
         return;
     }
     const Point origin = ClientOriginOnScreen(*w);
-    SetPointer({origin.x + point.x, origin.y + point.y});
+    SetPointer({SaturatedInt(int64_t{origin.x} + point.x), SaturatedInt(int64_t{origin.y} + point.y)});
 }
 
 void SetCaptureWindow(Hwnd hWnd) { g_capture = hWnd; }

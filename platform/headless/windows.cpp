@@ -1,6 +1,7 @@
 #include "windows.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "dialog_backend.h"
@@ -146,18 +147,28 @@ bool IsShownOnScreen(const Window& window) {
     return true;
 }
 
+int SaturatedInt(int64_t value) {
+    return static_cast<int>(
+        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 Point ClientOriginOnScreen(const Window& window) {
-    Point origin{window.x + window.frame.left, window.y + window.frame.top};
+    // Summed in 64 bits: windows placed near the ends of the coordinate range
+    // have an origin at that end, not one wrapped around to the other.
+    int64_t x = int64_t{window.x} + window.frame.left, y = int64_t{window.y} + window.frame.top;
     if (const Window* parent = LookUpWindow(window.parent)) {
         const Point parentOrigin = ClientOriginOnScreen(*parent);
-        origin.x += parentOrigin.x;
-        origin.y += parentOrigin.y;
+        x += parentOrigin.x;
+        y += parentOrigin.y;
     }
-    return origin;
+    return {SaturatedInt(x), SaturatedInt(y)};
 }
 
 void SetWindowRect(Hwnd hWnd, int x, int y, int width, int height, bool repaint) {
     Window* w = LookUpWindow(hWnd);
+    // No screen holds a larger window: the move is refused and the window
+    // keeps its place and size.
+    if (width > kMaxWindowSide || height > kMaxWindowSide) return;
     if (w && PlaceWindow(*w, x, y, width, height, repaint)) NotifySize(hWnd, kSizeRestored);
 }
 

@@ -18,6 +18,9 @@ inline constexpr const char* kHostClass = "ZubHeadlessHost";
 inline constexpr const char* kDialogClass = "#32770";
 inline constexpr const char* kButtonClass = "Button";
 
+// The widest and tallest window a screen holds, in pixels.
+inline constexpr int kMaxWindowSide = 16384;
+
 // Non-client border around the client area.
 struct Frame {
     int left, top, right, bottom;
@@ -72,10 +75,12 @@ std::vector<Hwnd> AllWindows();  // in order of creation
 // The first child with that control id, or null.
 Hwnd FindControl(Hwnd parent, int controlId);
 bool IsShownOnScreen(const Window& window);  // the window and all its parents
+// The value, held within the range of int.
+int SaturatedInt(int64_t value);
 Point ClientOriginOnScreen(const Window& window);
 
-// Moves and sizes the window rectangle; the framebuffer keeps the content
-// that still fits. Sends WM_SIZE when the client size changes, and
+// Moves and sizes the window rectangle (refused for a side beyond
+// kMaxWindowSide); the framebuffer keeps the content that still fits. Sends WM_SIZE when the client size changes, and
 // invalidates the window when asked or when it grew.
 void SetWindowRect(Hwnd hWnd, int x, int y, int width, int height, bool repaint);
 // The window system's ShowWindow: previous visibility. A maximised child

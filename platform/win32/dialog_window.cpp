@@ -8,7 +8,7 @@
 #include <platform/dialog.h>
 #include <windows.h>
 
-#include <new>
+#include <exception>
 
 #include "component_module.h"
 
@@ -31,7 +31,7 @@ struct DialogBackend {
         // No exception may unwind into the dialog manager.
         try {
             return dialog->OnInitDialog() ? TRUE : FALSE;
-        } catch (const std::bad_alloc&) {
+        } catch (const std::exception&) {
             return FALSE;
         }
     }

@@ -328,7 +328,7 @@ TEST_F(AlignmentTest, FramesOfAnotherSizeWaitUntilTheDialogIsGone) {
             EXPECT_EQ(Viewer().m_nFrameWidth, 1280);
         },
         kIdCancel);
-    Feed(small, 320, 240);
+    Tick();
     EXPECT_EQ(Viewer().m_nFrameWidth, 320);
 }
 

@@ -98,13 +98,18 @@ TEST_P(FirstFrameTest, SetsTheDefaultCircleAndSizesTheBuffers) {
     Open();
     Feed(NoiseFrame(c.width, c.height, 1), c.width, c.height);
     CFishEyeDlg& v = Viewer();
+    // InputFrame only copies the frame; the window's next tick takes it over.
+    EXPECT_FALSE(v.m_pFrame);
+    EXPECT_EQ(v.m_nFrameWidth, 0);
+    EXPECT_EQ(v.m_nRadius, 0);
+    Tick();
     EXPECT_EQ(v.m_nFrameWidth, c.width);
     EXPECT_EQ(v.m_nFrameHeight, c.height);
     EXPECT_EQ(v.m_nCenterRow, c.row);
     EXPECT_EQ(v.m_nCenterCol, c.col);
     EXPECT_EQ(v.m_nRadius, c.radius);
     EXPECT_EQ(v.m_nRadiusV, c.radius);
-    EXPECT_TRUE(v.m_bNewFrame);
+    EXPECT_FALSE(v.m_bNewFrame);
 
     const std::size_t frame = static_cast<std::size_t>(c.width) * c.height * 3;
     const std::size_t R = static_cast<std::size_t>(c.radius);
@@ -122,16 +127,23 @@ TEST_P(FirstFrameTest, SetsTheDefaultCircleAndSizesTheBuffers) {
 }
 
 // The centre row is half the height and the column half the width (the
-// other way round would put the centre outside any non-square frame).
+// other way round would put the centre outside any non-square frame). The
+// radius is half the width, at most twice the height: strips more than four
+// times as wide as tall get no more rings than that.
 INSTANTIATE_TEST_SUITE_P(Sizes, FirstFrameTest,
                          ::testing::Values(FrameCase{640, 480, 240, 320, 320}, FrameCase{641, 480, 240, 320, 320},
-                                           FrameCase{1280, 1024, 512, 640, 640}, FrameCase{8, 9, 4, 4, 4}));
+                                           FrameCase{1280, 1024, 512, 640, 640}, FrameCase{8, 9, 4, 4, 4},
+                                           FrameCase{1920, 480, 240, 960, 960}, FrameCase{1924, 480, 240, 962, 960},
+                                           FrameCase{65536, 20, 10, 32768, 40}, FrameCase{400000, 8, 4, 200000, 16}));
 
 TEST_F(ComponentTest, BuffersStartZeroFilled) {
     Open();
     Feed(NoiseFrame(64, 48, 1), 64, 48);
+    // The first tick allocates them and, building the maps, writes none of these.
+    Tick();
     CFishEyeDlg& v = Viewer();
-    for (const ByteBuffer* b : {&v.m_pFlipped, &v.m_pCorrected, &v.m_pPano, &v.m_pView6, &v.m_pBlock, &v.m_pCut3}) {
+    for (const ByteBuffer* b : {&v.m_pCorrected, &v.m_pPano, &v.m_pBlock, &v.m_pCut3}) {
+        ASSERT_GT(b->size(), 0u);
         const uint8_t* p = b->get();
         EXPECT_TRUE(std::all_of(p, p + b->size(), [](uint8_t byte) { return byte == 0; }));
     }
@@ -145,7 +157,7 @@ TEST_F(ComponentTest, FramesOfOtherFormatsAreIgnored) {
     ASSERT_FALSE(Viewer().m_bNewFrame);
     const auto other = NoiseFrame(64, 48, 2);
     for (int format : {0, 2}) m_fisheye->InputFrame(0, other.data(), 64, 48, format);
-    EXPECT_FALSE(Viewer().m_bNewFrame);
+    Tick();
     EXPECT_EQ(std::memcmp(Viewer().m_pFrame.get(), first.data(), first.size()), 0);
 }
 
@@ -158,6 +170,7 @@ TEST_F(ComponentTest, BadFramesNeverReachTheBuffers) {
     m_fisheye->InputFrame(0, frame.data(), -64, 48, FISHEYE_FORMAT_BGR24);
     // 40000 x 40000 x 3 bytes does not fit 32 bits.
     m_fisheye->InputFrame(0, frame.data(), 40000, 40000, FISHEYE_FORMAT_BGR24);
+    Tick();
     EXPECT_FALSE(Viewer().m_pFrame);
     EXPECT_FALSE(Viewer().m_bNewFrame);
     EXPECT_EQ(Viewer().m_nRadius, 0);
@@ -186,6 +199,8 @@ TEST_F(ComponentTest, AFrameOfAnotherSizeStartsAfresh) {
     const auto larger = NoiseFrame(320, 200, 2);
     Feed(larger, 320, 200);
     CFishEyeDlg& v = Viewer();
+    EXPECT_EQ(v.m_nFrameWidth, 64);
+    Tick();
     EXPECT_EQ(v.m_nFrameWidth, 320);
     EXPECT_EQ(v.m_nFrameHeight, 200);
     EXPECT_EQ(v.m_nCenterRow, 100);
@@ -195,9 +210,10 @@ TEST_F(ComponentTest, AFrameOfAnotherSizeStartsAfresh) {
     EXPECT_EQ(v.m_pFrame.size(), larger.size());
     EXPECT_EQ(v.m_pLensMap.size(), 320u * 200u);
     EXPECT_EQ(v.m_pPano.size(), 160u * 4320u);
-    EXPECT_FALSE(Global<bool>("g_bMapReady"));
-    Tick();
     EXPECT_FALSE(v.m_bNewFrame);
+    // That tick built the maps for the new size and corrected nothing.
+    const uint8_t* corrected = v.m_pCorrected.get();
+    EXPECT_TRUE(std::all_of(corrected, corrected + v.m_pCorrected.size(), [](uint8_t b) { return b == 0; }));
 }
 
 TEST_F(ComponentTest, SetAlignInfoBeforeTheFirstFrameChangesNothing) {
@@ -220,7 +236,7 @@ TEST_F(ComponentTest, SetAlignInfoAfterTheFirstFrameReplacesTheCircleWithoutAReb
     m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, nullptr);
     CFishEyeDlg& v = Viewer();
     EXPECT_EQ(v.m_nRadius, 320);
-    m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 0, &info);
+    m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
     EXPECT_EQ(v.m_nCenterRow, 200);
     EXPECT_EQ(v.m_nCenterCol, 300);
     EXPECT_EQ(v.m_nRadius, 150);
@@ -362,7 +378,8 @@ TEST_F(ComponentTest, ASecondViewerInheritsTheModuleState) {
     Open();
     EXPECT_EQ(Global<int32_t>("g_nView1X"), 123);
     EXPECT_EQ(Global<int32_t>("g_nZoom4"), 7);
-    EXPECT_FALSE(Global<bool>("g_bAutoPan"));
+    // AutoPan's stop went with the first viewer's window.
+    EXPECT_TRUE(Global<bool>("g_bAutoPan"));
     EXPECT_TRUE(Global<bool>("g_bFirstTickDone"));
     EXPECT_FALSE(Viewer().m_pFrame);
     EXPECT_EQ(Viewer().m_nRadius, 0);

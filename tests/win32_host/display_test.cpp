@@ -33,6 +33,23 @@ TEST_P(DisplayTest, M1InA650By530ViewerDrawsViewsOfTheirOwnSize) {
     ExpectHueNear(screen.Hues({325 + 118, 0, 5, 240}), 140, 5, "view 1");
 }
 
+// View 6 is made only while AutoPan runs, but drawn on every frame: stopped
+// by a press and then enlarged beyond the view size it was made at, it is
+// made again at the new size before it is drawn.
+TEST_P(DisplayTest, AStoppedAutoPanViewIsDrawnWholeAfterTheViewerGrows) {
+    RunFrames(3);
+    for (const int x : {100, 400}) {
+        ::SendMessageA(m_viewer, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 100));
+        ::SendMessageA(m_viewer, WM_LBUTTONUP, 0, MAKELPARAM(x, 100));
+    }
+    const int width = m_initialSize.cx * 11 / 5, height = m_initialSize.cy * 11 / 5;
+    Move(width, height);
+    RunFrames(3);
+    const Scale s = {static_cast<float>(width) / static_cast<float>(m_initialSize.cx),
+                     static_cast<float>(height) / static_cast<float>(m_initialSize.cy)};
+    ExpectDrawn(Screen(), {0, 0, s.W(320), s.H(240)});
+}
+
 TEST_P(DisplayTest, M1ScalesWithTheWindow) {
     const Scale s = Enlarge();
     RunFrames(3);

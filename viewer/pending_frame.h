@@ -1,0 +1,36 @@
+// The latest frame handed in by the host, waiting for the window's thread.
+#ifndef ZUB_VIEWER_PENDING_FRAME_H
+#define ZUB_VIEWER_PENDING_FRAME_H
+
+#include <cstdint>
+#include <mutex>
+
+#include "image_buffer.h"
+
+namespace zub {
+
+// Put may be called from any thread; Take and Recycle belong to the window's
+// thread. Each holds the lock only for its copy or exchange.
+class PendingFrame {
+public:
+    // Copies a frame of width x height packed 24-bit pixels in, replacing one
+    // still waiting. On an allocation failure nothing changes.
+    void Put(const uint8_t* pixels, int32_t width, int32_t height);
+    // Exchanges the waiting frame with `frame`, whose buffer it keeps for the
+    // next Put; false (and nothing changed) when no frame waits.
+    bool Take(ImageBuffer<uint8_t>& frame, int32_t& width, int32_t& height);
+    // Hands back a buffer that a Take gave away, to hold the next frame
+    // without an allocation; dropped when a frame came in meanwhile.
+    void Recycle(ImageBuffer<uint8_t>&& buffer);
+
+private:
+    std::mutex m_lock;
+    ImageBuffer<uint8_t> m_pixels;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    bool m_waiting = false;
+};
+
+}  // namespace zub
+
+#endif
