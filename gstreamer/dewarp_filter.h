@@ -43,6 +43,11 @@ struct FrameReport {
 
 class DewarpFilter {
 public:
+    DewarpFilter() = default;
+    ~DewarpFilter() { Stop(); }
+    DewarpFilter(const DewarpFilter&) = delete;
+    DewarpFilter& operator=(const DewarpFilter&) = delete;
+
     Settings Requested() const;
     void Request(const Settings& settings);
     void QueuePointer(const PointerEvent& event);
