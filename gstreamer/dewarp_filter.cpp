@@ -45,7 +45,7 @@ void DewarpFilter::Configure(PixelLayout layout, int inWidth, int inHeight, int 
 
 void DewarpFilter::Stop() {
     const std::lock_guard<std::mutex> lock(ComponentMutex());
-    m_session.reset();
+    m_viewer.reset();
 }
 
 FrameReport DewarpFilter::Process(const ImageView& input, uint8_t* output, int outStride, FrameTime time) {
@@ -60,22 +60,22 @@ FrameReport DewarpFilter::Process(const ImageView& input, uint8_t* output, int o
     ToHostFrame(input, m_layout, m_hostFrame.data());
 
     const std::lock_guard<std::mutex> lock(ComponentMutex());
-    const bool fresh = !m_session;
+    const bool fresh = !m_viewer;
     if (fresh) Open();
     Apply(settings, fresh, &report);
     for (const PointerEvent& event : pointer)
-        for (const MouseMessage& message : m_pointer.Translate(event, m_output)) m_session->Send(message);
-    m_session->Advance(m_clock.Step(time.timestamp, time.duration));
+        for (const MouseMessage& message : m_pointer.Translate(event, m_output)) m_viewer->Send(message);
+    m_viewer->Advance(m_clock.Step(time.timestamp, time.duration));
     NoteEngineStarted();
-    m_session->ReadPixels(m_rgb.data());
+    m_viewer->ReadPixels(m_rgb.data());
     RgbToBgr(m_rgb.data(), m_output.width, m_output.height, output, outStride);
     return report;
 }
 
 void DewarpFilter::Open() {
     // The component may hold one viewer per process: the old one goes first.
-    m_session.reset();
-    m_session = std::make_unique<ViewerSession>(m_output.width, m_output.height);
+    m_viewer.reset();
+    m_viewer = std::make_unique<HeadlessViewer>(m_output.width, m_output.height);
     m_clock.Restart();
     m_pointer.Reset();
 }
@@ -86,9 +86,9 @@ void DewarpFilter::Apply(const Settings& settings, bool fresh, FrameReport* repo
             report->warnings.push_back("the engine's thread count is fixed once it has started; threads=" +
                                        std::to_string(settings.threads) + " takes effect in a new process");
     }
-    if (fresh || settings.surface != m_applied.surface) m_session->SetSurface(settings.surface);
-    if (fresh || settings.mode != m_applied.mode) m_session->SetMode(settings.mode);
-    m_session->Input(m_hostFrame.data(), m_input.width, m_input.height);
+    if (fresh || settings.surface != m_applied.surface) m_viewer->SetSurface(settings.surface);
+    if (fresh || settings.mode != m_applied.mode) m_viewer->SetMode(settings.mode);
+    m_viewer->Input(m_hostFrame.data(), m_input.width, m_input.height);
     if (!fresh && settings.circle == m_applied.circle) {
         m_applied = settings;
         return;
@@ -100,8 +100,8 @@ void DewarpFilter::Apply(const Settings& settings, bool fresh, FrameReport* repo
         return;
     }
     if (const std::optional<Circle> circle = ResolveCircle(settings.circle, report))
-        m_session->SetCircle(circle->centreRow, circle->centreCol, circle->radius);
-    if (!fresh) m_session->ResetViews(settings.mode);
+        m_viewer->SetCircle(circle->centreRow, circle->centreCol, circle->radius);
+    if (!fresh) m_viewer->ResetViews(settings.mode);
     Prime();
     m_applied = settings;
 }
@@ -136,8 +136,8 @@ std::optional<Circle> DewarpFilter::ResolveCircle(const CircleSetting& setting, 
 void DewarpFilter::Prime() {
     // The viewer builds its maps on the first frame it processes and shows
     // views from the next one on: it is shown this frame once before.
-    m_session->Advance(FrameClock::kFramePeriodMs);
-    m_session->Input(m_hostFrame.data(), m_input.width, m_input.height);
+    m_viewer->Advance(FrameClock::kFramePeriodMs);
+    m_viewer->Input(m_hostFrame.data(), m_input.width, m_input.height);
 }
 
 }  // namespace zub::gst

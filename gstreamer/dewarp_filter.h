@@ -18,9 +18,9 @@
 
 #include "frame_clock.h"
 #include "frame_layout.h"
+#include "headless_viewer.h"
 #include "pointer.h"
 #include "settings.h"
-#include "viewer_session.h"
 
 namespace zub::gst {
 
@@ -56,7 +56,7 @@ public:
     // caps; a new size opens a new viewer at the next frame.
     void Configure(PixelLayout layout, int inWidth, int inHeight, int outWidth, int outHeight);
     // Dewarps one frame into the output picture (blue, green, red, rows top-down
-    // outStride bytes apart). Throws SessionError when there is no viewer.
+    // outStride bytes apart). Throws ViewerError when there is no viewer.
     FrameReport Process(const ImageView& input, uint8_t* output, int outStride, FrameTime time);
     // Closes the viewer.
     void Stop();
@@ -75,7 +75,7 @@ private:
     PixelLayout m_layout = PixelLayout::kBgr;
     Extent m_input{0, 0};
     Extent m_output{0, 0};
-    std::unique_ptr<ViewerSession> m_session;
+    std::unique_ptr<HeadlessViewer> m_viewer;
     Settings m_applied;
     FrameClock m_clock;
     PointerTranslator m_pointer;

@@ -1,7 +1,7 @@
 // One viewer of the component in a headless host window of the element's
 // output size, driven through the public interface only.
-#ifndef ZUB_GST_VIEWER_SESSION_H
-#define ZUB_GST_VIEWER_SESSION_H
+#ifndef ZUB_GST_HEADLESS_VIEWER_H
+#define ZUB_GST_HEADLESS_VIEWER_H
 
 #include <ZubFisheye.h>
 
@@ -13,17 +13,17 @@
 
 namespace zub::gst {
 
-class SessionError : public std::runtime_error {
+class ViewerError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-class ViewerSession {
+class HeadlessViewer {
 public:
     // Opens the viewer filling a width x height host window. Throws
-    // SessionError when the component gives no viewer (it is out of memory,
+    // ViewerError when the component gives no viewer (it is out of memory,
     // or refuses another viewer in this process).
-    ViewerSession(int width, int height);
+    HeadlessViewer(int width, int height);
 
     void SetMode(Mode mode);
     void SetSurface(bool surface);
@@ -38,7 +38,7 @@ public:
     // Runs the window system for that much virtual time.
     void Advance(int milliseconds);
     // The viewer's client area, red, green, blue, rows top-down, of the
-    // size the session was opened at.
+    // size the viewer was opened at.
     void ReadPixels(uint8_t* rgb) const;
 
 private:

@@ -1,4 +1,4 @@
-#include "viewer_session.h"
+#include "headless_viewer.h"
 
 #include <zubfisheye/headless.h>
 
@@ -6,31 +6,31 @@
 
 namespace zub::gst {
 
-ViewerSession::ViewerSession(int width, int height) : m_width(width), m_height(height) {
+HeadlessViewer::HeadlessViewer(int width, int height) : m_width(width), m_height(height) {
     m_window.reset(ZubHeadless_CreateWindow(width, height));
-    if (!m_window) throw SessionError("cannot create a host window");
+    if (!m_window) throw ViewerError("cannot create a host window");
     m_fisheye.reset(IFishEye_Create());
-    if (!m_fisheye) throw SessionError("cannot create the component");
+    if (!m_fisheye) throw ViewerError("cannot create the component");
     m_viewer = m_fisheye->CreateWnd(0, static_cast<ZF_HWND>(m_window.get()));
-    if (!m_viewer) throw SessionError("the component opened no viewer (is another one open in this process?)");
+    if (!m_viewer) throw ViewerError("the component opened no viewer (is another one open in this process?)");
     Fill();
     int w = 0, h = 0;
     if (!ZubHeadless_GetClientSize(m_viewer, &w, &h) || w != width || h != height)
-        throw SessionError("the viewer does not take the output size");
+        throw ViewerError("the viewer does not take the output size");
 }
 
-void ViewerSession::Fill() {
+void HeadlessViewer::Fill() {
     const ZF_RECT fill = {0, 0, m_width, m_height};
     m_fisheye->MoveWnd(0, &fill);
 }
 
-void ViewerSession::SetMode(Mode mode) {
+void HeadlessViewer::SetMode(Mode mode) {
     ZubHeadless_SendMessage(m_viewer, host::kWmCommand, host::ModeCommand(mode), 0);
 }
 
-void ViewerSession::SetSurface(bool surface) { m_fisheye->SetDDrawMode(0, surface); }
+void HeadlessViewer::SetSurface(bool surface) { m_fisheye->SetDDrawMode(0, surface); }
 
-void ViewerSession::SetCircle(int centreRow, int centreCol, int radius) {
+void HeadlessViewer::SetCircle(int centreRow, int centreCol, int radius) {
     FisheyeAlignInfo info{};
     info.nCenterRow = centreRow;
     info.nCenterCol = centreCol;
@@ -39,7 +39,7 @@ void ViewerSession::SetCircle(int centreRow, int centreCol, int radius) {
     m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, sizeof info, &info);
 }
 
-void ViewerSession::ResetViews(Mode mode) {
+void HeadlessViewer::ResetViews(Mode mode) {
     // Reset View moves the viewer to its standard size: it goes back to fill
     // the output.
     ZubHeadless_SendMessage(m_viewer, host::kWmCommand, ID_RESET_VIEW, 0);
@@ -47,19 +47,19 @@ void ViewerSession::ResetViews(Mode mode) {
     SetMode(mode);
 }
 
-void ViewerSession::Input(const uint8_t* hostFrame, int width, int height) {
+void HeadlessViewer::Input(const uint8_t* hostFrame, int width, int height) {
     m_fisheye->InputFrame(0, hostFrame, width, height, FISHEYE_FORMAT_BGR24);
 }
 
-void ViewerSession::Send(const MouseMessage& message) {
+void HeadlessViewer::Send(const MouseMessage& message) {
     ZubHeadless_SendMessage(m_viewer, message.message, message.wParam, message.lParam);
 }
 
-void ViewerSession::Advance(int milliseconds) { ZubHeadless_Advance(milliseconds); }
+void HeadlessViewer::Advance(int milliseconds) { ZubHeadless_Advance(milliseconds); }
 
-void ViewerSession::ReadPixels(uint8_t* rgb) const {
+void HeadlessViewer::ReadPixels(uint8_t* rgb) const {
     if (!ZubHeadless_ReadPixels(m_viewer, 0, 0, m_width, m_height, rgb))
-        throw SessionError("cannot read the viewer's pixels");
+        throw ViewerError("cannot read the viewer's pixels");
 }
 
 }  // namespace zub::gst
