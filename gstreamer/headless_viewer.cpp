@@ -1,8 +1,7 @@
 #include "headless_viewer.h"
 
+#include <resource.h>
 #include <zubfisheye/headless.h>
-
-#include "resources/resource.h"
 
 namespace zub::gst {
 

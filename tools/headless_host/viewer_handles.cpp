@@ -1,8 +1,7 @@
 #include "headless_host/viewer_handles.h"
 
+#include <resource.h>
 #include <zubfisheye/headless.h>
-
-#include "resources/resource.h"
 
 namespace zub::host {
 
