@@ -73,7 +73,7 @@ FrameReport DewarpFilter::Process(const ImageView& input, uint8_t* output, int o
 }
 
 void DewarpFilter::Open() {
-    // The component may hold one viewer per process: the old one goes first.
+    // The old viewer and its buffers go before the new one is made.
     m_viewer.reset();
     m_viewer = std::make_unique<HeadlessViewer>(m_output.width, m_output.height);
     m_clock.Restart();

@@ -11,7 +11,7 @@ HeadlessViewer::HeadlessViewer(int width, int height) : m_width(width), m_height
     m_fisheye.reset(IFishEye_Create());
     if (!m_fisheye) throw ViewerError("cannot create the component");
     m_viewer = m_fisheye->CreateWnd(0, static_cast<ZF_HWND>(m_window.get()));
-    if (!m_viewer) throw ViewerError("the component opened no viewer (is another one open in this process?)");
+    if (!m_viewer) throw ViewerError("the component opened no viewer");
     Fill();
     int w = 0, h = 0;
     if (!ZubHeadless_GetClientSize(m_viewer, &w, &h) || w != width || h != height)

@@ -21,8 +21,8 @@ public:
 class HeadlessViewer {
 public:
     // Opens the viewer filling a width x height host window. Throws
-    // ViewerError when the component gives no viewer (it is out of memory,
-    // or refuses another viewer in this process).
+    // ViewerError when the component gives no viewer or the viewer does not
+    // take that size.
     HeadlessViewer(int width, int height);
 
     void SetMode(Mode mode);

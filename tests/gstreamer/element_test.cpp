@@ -167,6 +167,31 @@ TEST_F(ElementTest, TheBuffersTimestampsRunTheViewersClock) {
     EXPECT_NE(PushFrame(3, 2 * period).rgb, shown.rgb);
 }
 
+TEST_F(ElementTest, TwoElementsInOneProcessShowTheirOwnModes) {
+    // A second element beside the harness's own, each with its viewer.
+    GstHarness* second = gst_harness_new("zubfisheye");
+    GstElement* element = gst_harness_find_element(second, "zubfisheye");
+    gst_util_set_object_arg(G_OBJECT(element), "mode", "m3");
+    gst_util_set_object_arg(G_OBJECT(element), "circle", CircleText(m_camera.Params()).c_str());
+    gst_object_unref(element);
+    gst_harness_set_src_caps_str(second, "video/x-raw,format=RGB,width=1280,height=1024,framerate=30/1");
+    Set("circle", CircleText(m_camera.Params()).c_str());
+    Set("mode", "m2");
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ExpectM2(Push());
+        ASSERT_EQ(gst_harness_push(second, CameraBuffer(m_camera, i, "RGB", gst_util_uint64_scale(i, GST_SECOND, 30))),
+                  GST_FLOW_OK);
+        GstBuffer* out = gst_harness_pull(second);
+        ASSERT_NE(out, nullptr);
+        GstCaps* caps = gst_pad_get_current_caps(second->sinkpad);
+        ExpectM3(PictureOf(out, caps));
+        gst_caps_unref(caps);
+        gst_buffer_unref(out);
+    }
+    gst_harness_teardown(second);
+}
+
 // ---- Pointer events from the video window ------------------------------------
 
 class PointerTest : public ElementTest {
