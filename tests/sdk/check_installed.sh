@@ -49,5 +49,14 @@ else
     for module in lib/libZubFisheye.so.1.0 lib/libZubHeadless.so.1.0 lib/libZubDDrawV2.so bin/zubfisheye; do
         stripped "$prefix/$module"
     done
+    plugins=$prefix/lib/gstreamer-1.0
+    if [ -f "$plugins/libgstzubfisheye.so" ]; then
+        stripped "$plugins/libgstzubfisheye.so"
+        # GStreamer loads it from its folder, and it finds the component in lib.
+        registry=$(mktemp)
+        GST_PLUGIN_PATH=$plugins GST_REGISTRY=$registry gst-inspect-1.0 zubfisheye >/dev/null ||
+            { rm -f "$registry"; fail "GStreamer cannot load the installed plugin"; }
+        rm -f "$registry"
+    fi
 fi
 echo "installed SDK ok"

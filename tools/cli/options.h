@@ -2,6 +2,8 @@
 #ifndef ZUB_CLI_OPTIONS_H
 #define ZUB_CLI_OPTIONS_H
 
+#include <headless_host/viewer_handles.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +30,7 @@ struct CircleChoice {
     bool operator==(const CircleChoice&) const = default;
 };
 
-enum class Mode { kM1, kM2, kM3 };
+using host::Mode;
 
 struct Options {
     bool help = false;

@@ -1,6 +1,5 @@
 #include "viewer_host.h"
 
-#include <resource.h>
 #include <zubfisheye/headless.h>
 
 #include "cli_error.h"
@@ -8,30 +7,13 @@
 namespace zub::cli {
 namespace {
 
-constexpr unsigned kWmCommand = 0x0111;
 constexpr int kFramePeriodMs = 33;
 // Room for the viewer at its own size.
 constexpr Size kRoomyHostWindow = {1920, 1080};
 
-unsigned ModeCommand(Mode mode) {
-    switch (mode) {
-        case Mode::kM2: return ID_MODE_M2;
-        case Mode::kM3: return ID_MODE_M3;
-        case Mode::kM1: break;
-    }
-    return ID_MODE_M1;
-}
-
 [[noreturn]] void Fail(const char* what) { throw CliError(kExitFailure, what); }
 
 }  // namespace
-
-void ViewerHost::WindowDestroy::operator()(void* window) const { ZubHeadless_DestroyWindow(window); }
-
-void ViewerHost::ComponentRelease::operator()(IFishEye* fisheye) const {
-    fisheye->DestroyWnd(0);
-    IFishEye_Release(fisheye);
-}
 
 ViewerHost::ViewerHost(const std::optional<Size>& size, Mode mode, bool surface) {
     const Size window = size.value_or(kRoomyHostWindow);
@@ -46,7 +28,7 @@ ViewerHost::ViewerHost(const std::optional<Size>& size, Mode mode, bool surface)
         m_fisheye->MoveWnd(0, &fill);
     }
     m_fisheye->SetDDrawMode(0, surface);
-    ZubHeadless_SendMessage(m_viewer, kWmCommand, ModeCommand(mode), 0);
+    ZubHeadless_SendMessage(m_viewer, host::kWmCommand, host::ModeCommand(mode), 0);
     if (!ZubHeadless_GetClientSize(m_viewer, &m_pictureSize.width, &m_pictureSize.height) || m_pictureSize.width <= 0 ||
         m_pictureSize.height <= 0)
         Fail("the viewer has no client area");

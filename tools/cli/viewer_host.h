@@ -4,9 +4,9 @@
 #define ZUB_CLI_VIEWER_HOST_H
 
 #include <ZubFisheye.h>
+#include <headless_host/viewer_handles.h>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 
 #include "circle.h"
@@ -33,15 +33,8 @@ public:
     void ReadPixels(uint8_t* rgb) const;
 
 private:
-    struct WindowDestroy {
-        void operator()(void* window) const;
-    };
-    struct ComponentRelease {
-        void operator()(IFishEye* fisheye) const;
-    };
-
-    std::unique_ptr<void, WindowDestroy> m_window;
-    std::unique_ptr<IFishEye, ComponentRelease> m_fisheye;
+    host::HostWindow m_window;
+    host::Component m_fisheye;
     ZF_HWND m_viewer = nullptr;
     Size m_pictureSize{};
 };
