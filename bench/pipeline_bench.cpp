@@ -2,7 +2,7 @@
 // and one tick of the frame timer, drawing included, per size, mode and path.
 #include <ZubFisheye.h>
 #include <benchmark/benchmark.h>
-#include <resources/resource.h>
+#include <resource.h>
 #include <synthcam/synthetic_camera.h>
 #include <zubfisheye/headless.h>
 

@@ -1,5 +1,7 @@
 #include "host_script.h"
 
+#include <platform/types.h>
+#include <resource.h>
 #include <synthcam/synthetic_camera.h>
 #include <zubfisheye/headless.h>
 
@@ -14,8 +16,6 @@
 #include <vector>
 
 #include "known_faults.h"
-#include "platform/types.h"
-#include "resources/resource.h"
 
 namespace zub::fuzz {
 

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "fisheye_dlg.h"
-#include "module_state.h"
 
 namespace zub {
 
@@ -34,9 +33,9 @@ void CFishEyeDlg::SetCircle(int32_t row, int32_t col, int32_t radius, int32_t ra
     m_nCenterCol = col;
     m_nRadius = radius;
     m_nRadiusV = radiusV;
-    g_nSavedCenterRow = row;
-    g_nSavedCenterCol = col;
-    g_nSavedRadius = radius;
+    m_state.savedCircle.centerRow = row;
+    m_state.savedCircle.centerCol = col;
+    m_state.savedCircle.radius = radius;
 }
 
 void CFishEyeDlg::InputFrame(const uint8_t* pData, int32_t nWidth, int32_t nHeight, int32_t nFormat) {
@@ -66,7 +65,7 @@ void CFishEyeDlg::AdoptPendingFrame() {
             const int32_t radius = DefaultRadius(width, height);
             SetCircle(static_cast<int32_t>(height * 0.5), static_cast<int32_t>(width * 0.5), radius, radius);
             AllocWorkingBuffers();
-            if (resized) g_bMapReady = false;
+            if (resized) m_state.mapReady = false;
         } else {
             AllocMissingFixedBuffers();
         }

@@ -46,7 +46,7 @@ else
         grep -v '^_ZN\?K\?St' | sort | tr '\n' ' ')
     [ "$exports" = "ZBColor_Create ZBColor_Release ZubDDraw_Create ZubDDraw_Release " ] ||
         fail "libZubDDrawV2.so exports $exports"
-    for module in lib/libZubFisheye.so.1.0 lib/libZubDDrawV2.so bin/zubfisheye; do
+    for module in lib/libZubFisheye.so.1.0 lib/libZubHeadless.so.1.0 lib/libZubDDrawV2.so bin/zubfisheye; do
         stripped "$prefix/$module"
     done
 fi

@@ -1,9 +1,9 @@
 #include "viewer_host.h"
 
+#include <resource.h>
 #include <zubfisheye/headless.h>
 
 #include "cli_error.h"
-#include "resources/resource.h"
 
 namespace zub::cli {
 namespace {
