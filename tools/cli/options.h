@@ -41,7 +41,7 @@ struct Options {
     std::string panorama;              // empty: none
     std::optional<Size> panoramaSize;  // empty: 720 x radius
     Mode mode = Mode::kM1;
-    std::optional<Size> size;   // empty: the viewer's own size
+    std::optional<Size> size;   // empty: 650 x 530, the layouts' own extent
     std::optional<int> frames;  // empty: the whole input
     bool surface = false;
     bool overwrite = false;

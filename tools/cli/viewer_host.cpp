@@ -8,25 +8,26 @@ namespace zub::cli {
 namespace {
 
 constexpr int kFramePeriodMs = 33;
-// Room for the viewer at its own size.
-constexpr Size kRoomyHostWindow = {1920, 1080};
+// Without --size the viewer fills the size its layouts are drawn for at
+// scale 1 (M1's grid and M2's strip, each with its 5-pixel margin), so every
+// view comes out at its own size, 320 x 240 in M1, undistorted. The opening
+// size of the viewer's template is shorter and would squash them vertically.
+constexpr Size kLayoutExtent = {650, 530};
 
 [[noreturn]] void Fail(const char* what) { throw CliError(kExitFailure, what); }
 
 }  // namespace
 
 ViewerHost::ViewerHost(const std::optional<Size>& size, Mode mode, bool surface) {
-    const Size window = size.value_or(kRoomyHostWindow);
+    const Size window = size.value_or(kLayoutExtent);
     m_window.reset(ZubHeadless_CreateWindow(window.width, window.height));
     if (!m_window) Fail("cannot create the host window");
     m_fisheye.reset(IFishEye_Create());
     if (!m_fisheye) Fail("cannot create the component");
     m_viewer = m_fisheye->CreateWnd(0, static_cast<ZF_HWND>(m_window.get()));
     if (!m_viewer) Fail("the component did not open its viewer");
-    if (size) {
-        const ZF_RECT fill = {0, 0, size->width, size->height};
-        m_fisheye->MoveWnd(0, &fill);
-    }
+    const ZF_RECT fill = {0, 0, window.width, window.height};
+    m_fisheye->MoveWnd(0, &fill);
     m_fisheye->SetDDrawMode(0, surface);
     ZubHeadless_SendMessage(m_viewer, host::kWmCommand, host::ModeCommand(mode), 0);
     if (!ZubHeadless_GetClientSize(m_viewer, &m_pictureSize.width, &m_pictureSize.height) || m_pictureSize.width <= 0 ||

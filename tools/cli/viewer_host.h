@@ -16,8 +16,8 @@ namespace zub::cli {
 
 class ViewerHost {
 public:
-    // Opens the viewer in a host window of the given size, moved to fill it
-    // (without a size the viewer keeps its own), in the given mode and
+    // Opens the viewer in a host window of the given size (without one, 650 x
+    // 530, the layouts' own extent), moved to fill it, in the given mode and
     // drawing path. Throws CliError(kExitFailure) when the component fails.
     ViewerHost(const std::optional<Size>& size, Mode mode, bool surface);
 
