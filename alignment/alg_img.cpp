@@ -2,15 +2,13 @@
 
 #include <platform/graphics.h>
 #include <platform/system.h>
-#include <resources/resource.h>
+#include <resource.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-
-#include "../viewer/module_state.h"
 
 namespace zub {
 
@@ -63,7 +61,7 @@ void AlgImg::SetImage(const uint8_t* pixels, int32_t width, int32_t height) {
     const int32_t h = std::clamp(static_cast<int32_t>(std::lround(height * m_fFit)), 1, kPreviewHeight);
     const int32_t left = (kPreviewWidth - w) / 2, top = (kPreviewHeight - h) / 2;
     m_picture = {left, top, left + w, top + h};
-    g_fAlgScale = static_cast<float>(1.0 / m_fFit);
+    m_fAlgScale = static_cast<float>(1.0 / m_fFit);
 }
 
 void AlgImg::SetCircle(int32_t row, int32_t col, int32_t radius) {
@@ -76,10 +74,10 @@ bool AlgImg::OnInitDialog() {
     Dialog::OnInitDialog();
     LayOutClientArea();
     m_hDrawDib = DrawDibOpen();
-    g_nAlgOffsetX = 0;
-    g_nAlgOffsetY = 0;
-    g_nAlgRadius = SaturatedRound(m_nRefRadius * m_fFit);
-    m_nStartRadius = g_nAlgRadius;
+    m_nAlgOffsetX = 0;
+    m_nAlgOffsetY = 0;
+    m_nAlgRadius = SaturatedRound(m_nRefRadius * m_fFit);
+    m_nStartRadius = m_nAlgRadius;
     // OK before any pointer move keeps the circle the dialog opened on.
     UpdateResults();
 
@@ -115,16 +113,16 @@ void AlgImg::LayOutClientArea() {
 }
 
 Point AlgImg::PointerCentre() const {
-    return {SaturatedRound(m_picture.left + m_nRefCol * m_fFit + g_nAlgOffsetX),
-            SaturatedRound(m_picture.top + m_nRefRow * m_fFit + g_nAlgOffsetY)};
+    return {SaturatedRound(m_picture.left + m_nRefCol * m_fFit + m_nAlgOffsetX),
+            SaturatedRound(m_picture.top + m_nRefRow * m_fFit + m_nAlgOffsetY)};
 }
 
 void AlgImg::UpdateResults() {
     // The circle moves and resizes in preview pixels; a radius the user left
     // alone stays exactly the one in force.
-    m_nResultCol = SaturatedRound(m_nRefCol + g_nAlgOffsetX / m_fFit);
-    m_nResultRow = SaturatedRound(m_nRefRow + g_nAlgOffsetY / m_fFit);
-    m_nResultRadius = g_nAlgRadius == m_nStartRadius ? m_nRefRadius : SaturatedRound(g_nAlgRadius / m_fFit);
+    m_nResultCol = SaturatedRound(m_nRefCol + m_nAlgOffsetX / m_fFit);
+    m_nResultRow = SaturatedRound(m_nRefRow + m_nAlgOffsetY / m_fFit);
+    m_nResultRadius = m_nAlgRadius == m_nStartRadius ? m_nRefRadius : SaturatedRound(m_nAlgRadius / m_fFit);
 }
 
 void AlgImg::DrawPreview() {
@@ -171,7 +169,7 @@ void AlgImg::DrawCircle(Hdc hdc, Point centre, int32_t radius) {
 void AlgImg::Redraw() {
     DrawPreview();
     WindowDC dc(GetSafeHwnd());
-    DrawCircle(dc.Get(), PointerCentre(), g_nAlgRadius);
+    DrawCircle(dc.Get(), PointerCentre(), m_nAlgRadius);
 }
 
 intptr_t AlgImg::OnPaint(const Message&) {
@@ -181,14 +179,14 @@ intptr_t AlgImg::OnPaint(const Message&) {
 }
 
 intptr_t AlgImg::OnLButtonDown(const Message&) {
-    g_bAlgDragging = true;
+    m_bAlgDragging = true;
     // A release outside the dialog still ends the drag.
     SetCapture();
     return Default();
 }
 
 intptr_t AlgImg::OnLButtonUp(const Message&) {
-    g_bAlgDragging = false;
+    m_bAlgDragging = false;
     ReleaseCapture();
     return Default();
 }
@@ -200,19 +198,19 @@ intptr_t AlgImg::OnMouseMove(const Message& message) {
     // The squares are summed in 64 bits: a point far off the dialog has a
     // distance beyond 32 bits squared.
     const int32_t d = static_cast<int32_t>(std::sqrt(static_cast<float>(int64_t{dx} * dx + int64_t{dy} * dy)));
-    if (g_bAlgDragging) {
-        if (g_bAlgSizeV || g_bAlgSizeH) {
-            g_nAlgRadius = d;
-        } else if (g_bAlgMove) {
-            g_nAlgOffsetX += p.x - g_nAlgLastX;
-            g_nAlgOffsetY += p.y - g_nAlgLastY;
+    if (m_bAlgDragging) {
+        if (m_bAlgSizeV || m_bAlgSizeH) {
+            m_nAlgRadius = d;
+        } else if (m_bAlgMove) {
+            m_nAlgOffsetX += p.x - m_nAlgLastX;
+            m_nAlgOffsetY += p.y - m_nAlgLastY;
         }
-        if (g_nAlgRadius < kMinRadius) g_nAlgRadius = kMinRadius;
+        if (m_nAlgRadius < kMinRadius) m_nAlgRadius = kMinRadius;
         Redraw();
     }
     UpdateResults();
 
-    const int32_t r = g_nAlgRadius;
+    const int32_t r = m_nAlgRadius;
     const bool onRim = d > r - kRimHalfWidth && d < r + kRimHalfWidth;
     Zone zone = kZoneNone;
     if (d < r - kRimHalfWidth) {
@@ -222,16 +220,16 @@ intptr_t AlgImg::OnMouseMove(const Message& message) {
     } else if (onRim && dy > r * 0.5) {
         zone = kZoneSizeV;
     }
-    g_bAlgMove = zone == kZoneMove;
-    g_bAlgSizeH = zone == kZoneSizeH;
-    g_bAlgSizeV = zone == kZoneSizeV;
+    m_bAlgMove = zone == kZoneMove;
+    m_bAlgSizeH = zone == kZoneSizeH;
+    m_bAlgSizeV = zone == kZoneSizeV;
     const Hcursor replaced = SetClassCursor(GetSafeHwnd(), m_cursors[zone]);
     if (!m_cursorInstalled) {
         m_previousCursor = replaced;
         m_cursorInstalled = true;
     }
-    g_nAlgLastX = p.x;
-    g_nAlgLastY = p.y;
+    m_nAlgLastX = p.x;
+    m_nAlgLastY = p.y;
     return Default();
 }
 

@@ -33,6 +33,20 @@ public:
     int32_t m_nResultCol = 0;
     int32_t m_nResultRadius = 0;
 
+    // The circle and the pointer: radius and offset of the circle in preview
+    // pixels, the button and the zone under the pointer, the last pointer
+    // point, and the frame width over the reference width.
+    int32_t m_nAlgRadius = 0;
+    int32_t m_nAlgOffsetX = 0;
+    int32_t m_nAlgOffsetY = 0;
+    bool m_bAlgDragging = false;
+    bool m_bAlgMove = false;
+    bool m_bAlgSizeH = false;
+    bool m_bAlgSizeV = false;
+    int32_t m_nAlgLastX = 0;
+    int32_t m_nAlgLastY = 0;
+    float m_fAlgScale = 1.0f;
+
 protected:
     bool OnInitDialog() override;
     void OnOK() override;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "../engine/map_sampling.h"
+#include "../engine/kernels.h"
 #include "../engine/reference.h"
 #include "bench_frames.h"
 #include "best_of.h"
@@ -36,8 +36,8 @@ BENCHMARK(BM_Remap<RemapFrame>)->Name("RemapFrame")->Apply(SizeArgs);
 BENCHMARK(BM_Remap<reference::RemapFrame>)->Name("RemapFrame/plain")->Apply(SizeArgs);
 
 // The remap's pixel loop on each implementation this machine has.
-void BM_RemapOnPath(benchmark::State& state, SamplePath path) {
-    if (!SamplePathSupported(path)) {
+void BM_RemapOnPath(benchmark::State& state, CpuLevel path) {
+    if (!CpuHas(path)) {
         state.SkipWithError("not supported on this machine");
         return;
     }
@@ -48,14 +48,14 @@ void BM_RemapOnPath(benchmark::State& state, SamplePath path) {
     std::vector<uint8_t> dst(src.size());
     const SampleBounds bounds{WideEnd(src.size(), width * 3u), ~0u};
     for (auto _ : state) {
-        SampleEntries(path, src.data(), width * 3, map.data(), map.size(), bounds, dst.data());
+        KernelsFor(path).sample(src.data(), width * 3, map.data(), map.size(), bounds, dst.data());
         benchmark::DoNotOptimize(dst.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * width * height);
 }
-BENCHMARK_CAPTURE(BM_RemapOnPath, avx2, SamplePath::Avx2)->Apply(SizeArgs);
-BENCHMARK_CAPTURE(BM_RemapOnPath, sse41, SamplePath::Sse41)->Apply(SizeArgs);
+BENCHMARK_CAPTURE(BM_RemapOnPath, avx2, CpuLevel::Avx2)->Apply(SizeArgs);
+BENCHMARK_CAPTURE(BM_RemapOnPath, sse41, CpuLevel::Sse41)->Apply(SizeArgs);
 
 // The map build of a 1280 x 1024 frame with radius 500: lens map, panorama
 // map, and both as the pipeline runs them.
@@ -94,7 +94,9 @@ BENCHMARK(BM_BuildPanoMap<reference::BuildPanoMap>)
     ->Unit(benchmark::kMillisecond)
     ->Apply(BestOfFive);
 
+// Arg: the engine's thread count, 0 for the default.
 void BM_BuildMaps(benchmark::State& state) {
+    SetEngineThreads(static_cast<int>(state.range(0)));
     std::vector<MapEntry> lens(kWidth * kHeight);
     std::vector<MapEntry> pano(kPanoColumns * kRadius);
     for (auto _ : state) {
@@ -103,8 +105,37 @@ void BM_BuildMaps(benchmark::State& state) {
         benchmark::DoNotOptimize(lens.data());
         benchmark::DoNotOptimize(pano.data());
     }
+    SetEngineThreads(0);
 }
-BENCHMARK(BM_BuildMaps)->Unit(benchmark::kMillisecond)->Apply(BestOfFive);
+BENCHMARK(BM_BuildMaps)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Apply(BestOfFive);
+
+// One frame through FisheyePipeline, the host frame to the corrected frame
+// and the panorama, per size and thread count (0 for the default).
+void BM_FisheyePipeline(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    SetEngineThreads(static_cast<int>(state.range(2)));
+    const std::vector<uint8_t> host = NoiseFrame(width, height);
+    const int radius = BenchRadius(width, height);
+    FisheyePipeline pipeline;
+    pipeline.Configure(height / 2, width / 2, radius, radius, width, height);
+    std::vector<uint8_t> corrected(host.size());
+    std::vector<uint8_t> pano(static_cast<std::size_t>(kPanoColumns) * radius * 3);
+    for (auto _ : state) {
+        pipeline.Process(host.data(), corrected.data(), pano.data());
+        benchmark::DoNotOptimize(pano.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * width * height);
+    SetEngineThreads(0);
+}
+BENCHMARK(BM_FisheyePipeline)
+    ->ArgNames({"width", "height", "threads"})
+    ->ArgsProduct({{1280}, {1024}, {1, 0}})
+    ->ArgsProduct({{2880}, {2880}, {1, 0}})
+    ->ArgsProduct({{4000}, {3000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(BestOfFive);
 
 void BM_UnwrapPanorama(benchmark::State& state) {
     const std::vector<uint8_t> src = NoiseFrame(kWidth, kHeight);

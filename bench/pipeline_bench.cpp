@@ -2,11 +2,13 @@
 // and one tick of the frame timer, drawing included, per size, mode and path.
 #include <ZubFisheye.h>
 #include <benchmark/benchmark.h>
-#include <resources/resource.h>
+#include <resource.h>
 #include <synthcam/synthetic_camera.h>
 #include <zubfisheye/headless.h>
 
 #include <vector>
+
+#include "best_of.h"
 
 namespace {
 
@@ -50,12 +52,12 @@ void ProcessedFrame(benchmark::State& state) {
 }
 
 void Arguments(benchmark::internal::Benchmark* b) {
-    for (const auto& size : {std::pair{640, 480}, std::pair{1280, 1024}, std::pair{2880, 2880}})
+    for (const auto& size : {std::pair{640, 480}, std::pair{1280, 1024}, std::pair{2880, 2880}, std::pair{4000, 3000}})
         for (int mode : {ID_MODE_M1, ID_MODE_M2, ID_MODE_M3})
             for (int surface : {0, 1})
                 for (int moved : {0, 1}) b->Args({size.first, size.second, mode, surface, moved});
     b->ArgNames({"width", "height", "mode", "surface", "moved"});
-    b->Unit(benchmark::kMillisecond);
+    b->Unit(benchmark::kMillisecond)->Apply(zub::bench::BestOfFive);
 }
 
 BENCHMARK(ProcessedFrame)->Apply(Arguments);

@@ -5,7 +5,7 @@
 // figures after the first stretch mean nothing piles up.
 #include <ZubFisheye.h>
 #include <benchmark/benchmark.h>
-#include <resources/resource.h>
+#include <resource.h>
 #include <synthcam/synthetic_camera.h>
 #include <zubfisheye/headless.h>
 

@@ -6,17 +6,23 @@ include(GNUInstallDirs)
 # beside it, which debuggers find through the file's debug link. Programs and
 # DLLs go to bin, shared objects and static libraries to lib; an installed
 # program or shared object finds the libraries beside it or in ../lib.
-# With EXPORT, the target is ZubFisheye::NAME in the CMake package.
+# With EXPORT, the target is ZubFisheye::NAME in the CMake package. With
+# PLUGIN_DIR, a loadable module goes to lib/PLUGIN_DIR and finds the
+# libraries in lib.
 function(zub_install target)
-  cmake_parse_arguments(arg "" "EXPORT" "" ${ARGN})
+  cmake_parse_arguments(arg "" "EXPORT;PLUGIN_DIR" "" ${ARGN})
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE" OR (WIN32 AND type STREQUAL "SHARED_LIBRARY"))
     set(dir ${CMAKE_INSTALL_BINDIR})
+  elseif(arg_PLUGIN_DIR)
+    set(dir ${CMAKE_INSTALL_LIBDIR}/${arg_PLUGIN_DIR})
   else()
     set(dir ${CMAKE_INSTALL_LIBDIR})
   endif()
   if(NOT WIN32)
-    if(type STREQUAL "EXECUTABLE")
+    if(arg_PLUGIN_DIR)
+      set_property(TARGET ${target} PROPERTY INSTALL_RPATH "$ORIGIN/..")
+    elseif(type STREQUAL "EXECUTABLE")
       set_property(TARGET ${target} PROPERTY INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
     else()
       set_property(TARGET ${target} PROPERTY INSTALL_RPATH "$ORIGIN")
@@ -33,7 +39,7 @@ function(zub_install target)
     # Nothing links a module that is not in the package: no import library.
     install(TARGETS ${target}
       RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-      LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+      LIBRARY DESTINATION ${dir}
       ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT unshipped EXCLUDE_FROM_ALL)
   endif()
   set(file "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${dir}/$<TARGET_FILE_NAME:${target}>")

@@ -24,6 +24,11 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/ZubFisheyeConfigVersion.c
 install(FILES ${PROJECT_BINARY_DIR}/ZubFisheyeConfig.cmake ${PROJECT_BINARY_DIR}/ZubFisheyeConfigVersion.cmake
   DESTINATION ${cmake_dir})
 
+# Headless hosts call the window system's host API, which has a library of its own.
+set(ZUB_PC_LIBS -lZubFisheye)
+if(ZUB_PLATFORM STREQUAL "headless")
+  string(APPEND ZUB_PC_LIBS " -lZubHeadless")
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/zubfisheye.pc.in ${PROJECT_BINARY_DIR}/zubfisheye.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/zubfisheye.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 

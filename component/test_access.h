@@ -6,17 +6,25 @@
 #include <ZubFisheye.h>
 
 namespace zub {
+class AlgImg;
 class CFishEyeDlg;
 class CZubDDrawManager2;
+struct ViewerState;
 }  // namespace zub
 
 extern "C" {
 // The viewer of a component, or null.
 FISHEYE_EXPORT zub::CFishEyeDlg* ZubFisheyeTest_Viewer(IFishEye* pFishEye);
-// The address of a module-level variable by its name (e.g. "g_nCurX"), or null.
-FISHEYE_EXPORT void* ZubFisheyeTest_Global(const char* name);
-// Puts every module-level variable back to its value at load.
-FISHEYE_EXPORT void ZubFisheyeTest_RestoreModuleState();
+// The interaction state of a component's viewer; for a null component, the
+// state the next viewer created starts from. Null for a component without viewer.
+FISHEYE_EXPORT zub::ViewerState* ZubFisheyeTest_State(IFishEye* pFishEye);
+// The state the next viewer starts from back to the values at load.
+FISHEYE_EXPORT void ZubFisheyeTest_ResetInheritedState();
+// The Image Alignment dialog of a dialog window, or null.
+FISHEYE_EXPORT zub::AlgImg* ZubFisheyeTest_Alignment(ZF_HWND dialog);
+
+// The engine's thread count inside the component, as SetEngineThreads.
+FISHEYE_EXPORT void ZubFisheyeTest_SetEngineThreads(int count);
 
 // A surface presenter manager of its own, to drive the display library
 // directly with every argument and error code.

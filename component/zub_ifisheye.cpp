@@ -1,18 +1,15 @@
 #include "zub_ifisheye.h"
 
+#include <display_library.h>
+#include <fisheye_dlg.h>
+#include <host_handles.h>
+
 #include <cstddef>
 #include <exception>
-
-#include "../display/display_library.h"
-#include "../viewer/fisheye_dlg.h"
 
 namespace zub {
 
 namespace {
-
-// The viewer state is module-wide, so one viewer may live at a time; this is
-// the object that owns it.
-const ZubIFishEye* g_pViewerOwner = nullptr;
 
 // The bytes of a record that are read: up to the reserved tail.
 constexpr int32_t kAlignInfoReadBytes = offsetof(FisheyeAlignInfo, byReserved);
@@ -35,7 +32,6 @@ ZubIFishEye::~ZubIFishEye() { DestroyWnd(0); }
 
 ZF_HWND ZubIFishEye::CreateWnd(int32_t, ZF_HWND hParent) {
     if (!hParent) return nullptr;
-    if (g_pViewerOwner && g_pViewerOwner != this) return nullptr;
     DestroyWnd(0);
     // No exception may unwind into the host.
     try {
@@ -45,22 +41,20 @@ ZF_HWND ZubIFishEye::CreateWnd(int32_t, ZF_HWND hParent) {
             m_pDlg = std::move(viewer);
         }
         // Without a window the viewer object stays until DestroyWnd, but no viewer lives.
-        if (!m_pDlg->Create(hParent)) return nullptr;
+        if (!m_pDlg->Create(FromHost(hParent))) return nullptr;
     } catch (const std::exception&) {
         DetachViewer();
         return nullptr;
     }
-    g_pViewerOwner = this;
     // What the host set before there was a viewer holds for this one.
     m_pDlg->m_pHost = m_pHost;
     m_pDlg->m_bSurfaceMode = m_bSurfaceMode;
     m_pDlg->ShowWindow(platform::kSwShow);
-    return m_pDlg->GetSafeHwnd();
+    return ToHost(m_pDlg->GetSafeHwnd());
 }
 
 void ZubIFishEye::DestroyWnd(int32_t) {
     if (!m_pDlg) return;
-    if (g_pViewerOwner == this) g_pViewerOwner = nullptr;
     // The host may call this from inside a dialog or menu that a handler of
     // the viewer runs: the window goes now, the object once that handler has
     // returned.

@@ -21,13 +21,13 @@ constexpr int32_t kWindowFailed = -5;
 // Surfaces stay well below 2^31 bytes.
 constexpr int32_t kMaxSurfaceSide = 16384;
 
-bool SameRect(const ZF_RECT& a, const ZF_RECT& b) {
+bool SameRect(const ZB_RECT& a, const ZB_RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 }  // namespace
 
-int32_t ZUBDDRAW_API ZubDDrawPresenter::AttachWindow(ZF_HWND window) {
+int32_t ZUBDDRAW_API ZubDDrawPresenter::AttachWindow(ZB_HWND window) {
     if (ShouldFail(kZubDDrawFailAttachWindow) || !window || !IsLiveWindow(window)) return 0;
     m_window = window;
     return 1;
@@ -81,15 +81,15 @@ int32_t ZUBDDRAW_API ZubDDrawPresenter::DestroySurface(int32_t) {
     return kOk;
 }
 
-int32_t ZUBDDRAW_API ZubDDrawPresenter::UploadFrame(ZF_HWND window, const uint8_t* pixels, int32_t level,
-                                                    int32_t mode, const ZF_RECT* source, int32_t) {
+int32_t ZUBDDRAW_API ZubDDrawPresenter::UploadFrame(ZB_HWND window, const uint8_t* pixels, int32_t level, int32_t mode,
+                                                    const ZB_RECT* source, int32_t) {
     if (ShouldFail(kZubDDrawFailUploadFrame)) return kInjectedFailure;
     if (!m_hasSurface || window != m_window) return kWrongState;
     const std::optional<Reduction> reduction = ReductionOfLevel(level);
     if (!pixels || !source || !reduction || (mode != kZubUploadMode10 && mode != kZubUploadMode11)) {
         return kBadArgument;
     }
-    const ZF_RECT& r = *source;
+    const ZB_RECT& r = *source;
     if (r.left < 0 || r.top < 0 || r.right <= r.left || r.bottom <= r.top) return kBadArgument;
     const int32_t width = (r.right - r.left) / reduction->columns;
     const int32_t height = (r.bottom - r.top) / reduction->rows;
@@ -109,7 +109,7 @@ int32_t ZUBDDRAW_API ZubDDrawPresenter::UploadFrame(ZF_HWND window, const uint8_
     return kOk;
 }
 
-int32_t ZUBDDRAW_API ZubDDrawPresenter::Present(ZF_HWND window, const ZF_RECT* source, const ZF_RECT* destination,
+int32_t ZUBDDRAW_API ZubDDrawPresenter::Present(ZB_HWND window, const ZB_RECT* source, const ZB_RECT* destination,
                                                 int32_t) {
     if (ShouldFail(kZubDDrawFailPresent)) return kInjectedFailure;
     if (!m_hasUpload || window != m_window) return kWrongState;

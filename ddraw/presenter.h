@@ -16,12 +16,12 @@ public:
     int32_t ZUBDDRAW_API Initialize() override;
     int32_t ZUBDDRAW_API CreateSurface(int32_t format, int32_t width, int32_t height, int32_t reserved) override;
     int32_t ZUBDDRAW_API DestroySurface(int32_t reserved) override;
-    int32_t ZUBDDRAW_API UploadFrame(ZF_HWND window, const uint8_t* pixels, int32_t level, int32_t mode,
-                                     const ZF_RECT* source, int32_t reserved) override;
-    int32_t ZUBDDRAW_API Present(ZF_HWND window, const ZF_RECT* source, const ZF_RECT* destination,
+    int32_t ZUBDDRAW_API UploadFrame(ZB_HWND window, const uint8_t* pixels, int32_t level, int32_t mode,
+                                     const ZB_RECT* source, int32_t reserved) override;
+    int32_t ZUBDDRAW_API Present(ZB_HWND window, const ZB_RECT* source, const ZB_RECT* destination,
                                  int32_t reserved) override;
     int32_t ZUBDDRAW_API IsInitialized(int32_t reserved) override;
-    int32_t ZUBDDRAW_API AttachWindow(ZF_HWND window) override;
+    int32_t ZUBDDRAW_API AttachWindow(ZB_HWND window) override;
 
 private:
     struct Surface {
@@ -30,13 +30,13 @@ private:
         std::vector<uint8_t> pixels;  // format 6, width x height
     };
     struct Upload {
-        ZF_RECT source{};  // before the reduction
+        ZB_RECT source{};  // before the reduction
         int32_t width = 0;  // after it
         int32_t height = 0;
         int32_t mode = 0;
     };
 
-    ZF_HWND m_window = nullptr;
+    ZB_HWND m_window = nullptr;
     bool m_initialized = false;
     bool m_hasSurface = false;
     bool m_hasUpload = false;

@@ -10,6 +10,9 @@ void SetError(int32_t* pnError, int32_t code) {
     if (pnError) *pnError = code;
 }
 
+// The window framework's handle and the display library's name one window.
+ZB_HWND ToDisplay(platform::Hwnd window) { return reinterpret_cast<ZB_HWND>(window); }
+
 }  // namespace
 
 int32_t ReductionLevel(int32_t width, int32_t height, int32_t dw, int32_t dh) {
@@ -23,7 +26,7 @@ int32_t ReductionLevel(int32_t width, int32_t height, int32_t dw, int32_t dh) {
 CZubDDrawManager2::~CZubDDrawManager2() { Close(); }
 
 bool CZubDDrawManager2::Draw(platform::Hwnd window, const uint8_t* pixels, int32_t width, int32_t height,
-                             int32_t format, const ZF_RECT* destination, bool bMode11, int32_t /*reserved*/,
+                             int32_t format, const platform::Rect* destination, bool bMode11, int32_t /*reserved*/,
                              int32_t* pnError) {
     SetError(pnError, kDDrawOk);
     if (!pixels || width <= 0 || height <= 0 || !destination) {
@@ -35,14 +38,14 @@ bool CZubDDrawManager2::Draw(platform::Hwnd window, const uint8_t* pixels, int32
         SetError(pnError, kDDrawPresenterMissing);
         return true;
     }
-    const ZF_RECT source = {0, 0, width, height};
-    const ZF_RECT target = *destination;
+    const ZB_RECT source = {0, 0, width, height};
+    const ZB_RECT target = {destination->left, destination->top, destination->right, destination->bottom};
     const int32_t level = ReductionLevel(width, height, target.right - target.left, target.bottom - target.top);
-    if (m_pPresenter->UploadFrame(window, pixels, level, bMode11 ? 11 : 10, &source, 1) < 0) {
+    if (m_pPresenter->UploadFrame(ToDisplay(window), pixels, level, bMode11 ? 11 : 10, &source, 1) < 0) {
         SetError(pnError, kDDrawUploadFailed);
         return false;
     }
-    if (m_pPresenter->Present(window, &source, destination, 1) < 0) {
+    if (m_pPresenter->Present(ToDisplay(window), &source, &target, 1) < 0) {
         SetError(pnError, kDDrawPresentFailed);
         return false;
     }
@@ -73,7 +76,7 @@ bool CZubDDrawManager2::Prepare(platform::Hwnd window, int32_t width, int32_t he
         SetError(pnError, code);
         return false;
     };
-    if (m_pPresenter->AttachWindow(window) == 0) return fail(kDDrawAttachFailed);
+    if (m_pPresenter->AttachWindow(ToDisplay(window)) == 0) return fail(kDDrawAttachFailed);
     if (m_pPresenter->Initialize() < 0) return fail(kDDrawInitializeFailed);
     if (m_pPresenter->CreateSurface(format, width, height, 0) < 0) return fail(kDDrawSurfaceFailed);
     m_nFormat = format;

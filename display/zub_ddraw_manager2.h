@@ -37,7 +37,7 @@ public:
     // Presents width x height converted pixels into the destination rectangle
     // of the window; true when presented.
     bool Draw(platform::Hwnd window, const uint8_t* pixels, int32_t width, int32_t height, int32_t format,
-              const ZF_RECT* destination, bool bMode11, int32_t reserved, int32_t* pnError);
+              const platform::Rect* destination, bool bMode11, int32_t reserved, int32_t* pnError);
     // True when a presenter with a surface that fits exists afterwards.
     bool Prepare(platform::Hwnd window, int32_t width, int32_t height, int32_t format, int32_t* pnError);
     void Close();

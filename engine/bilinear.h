@@ -14,6 +14,13 @@ inline int32_t BlendSum(int32_t q00, int32_t q01, int32_t q10, int32_t q11, int3
     return (1024 - fy) * (q00 * (1024 - fx) + q01 * fx) + (q10 * (1024 - fx) + q11 * fx) * fy;
 }
 
+// The weights (1024 - f, f) as one word pair in an int32 lane, for the
+// multiply-adds of the wide paths: each gives the exact sum of one byte.
+// 1024 - f is negative where a resize extrapolates.
+inline int32_t WeightPair(int32_t f) {
+    return static_cast<int32_t>((static_cast<uint32_t>(f) << 16) | (static_cast<uint32_t>(1024 - f) & 0xFFFF));
+}
+
 inline uint8_t ClampByte(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
 // All three bytes of a sampled pixel: p is the top-left pixel, stride the

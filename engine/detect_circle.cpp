@@ -108,7 +108,7 @@ bool OtsuSplit(const Histogram& histogram, int top, Split* split) {
 // fall among the picture's own levels, and the surround is the darkest class.
 std::vector<int> SurroundThresholds(const Histogram& histogram) {
     std::vector<int> levels;
-    Split split;
+    Split split{};
     for (int top = kLevels - 1; levels.size() < kMaxThresholds && OtsuSplit(histogram, top, &split);
          top = split.level) {
         if (split.brightMean - split.darkMean < kMinContrast) break;

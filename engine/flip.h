@@ -1,15 +1,15 @@
-// FlipFrame on a chosen implementation, so that each can be compared with
+// FlipFrame on a chosen instruction set, so that each can be compared with
 // the plain loop.
 #ifndef ZUBFISHEYE_ENGINE_FLIP_H
 #define ZUBFISHEYE_ENGINE_FLIP_H
 
 #include <cstdint>
 
-#include "map_sampling.h"
+#include "cpu.h"
 
 namespace zub {
 
-void FlipFrameOn(SamplePath path, const uint8_t* src, uint8_t* dst, int width, int height, bool reverseRows);
+void FlipFrameOn(CpuLevel level, const uint8_t* src, uint8_t* dst, int width, int height, bool reverseRows);
 
 }  // namespace zub
 

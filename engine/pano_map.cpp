@@ -1,10 +1,26 @@
 #include <zubfisheye/engine.h>
 
 #include <cmath>
+#include <cstddef>
 
 #include "pano_law.h"
+#include "parallel_rows.h"
 
 namespace zub {
+
+namespace {
+
+void BuildRings(int centreRow, int centreCol, const double* sinTheta, const double* cosTheta, int first, int last,
+                int width, int height, MapEntry* map) {
+    for (int ring = first; ring < last; ++ring) {
+        MapEntry* out = map + static_cast<std::size_t>(ring) * kPanoColumns;
+        for (int a = 0; a < kPanoColumns; ++a) {
+            out[a] = PanoEntry(centreRow, centreCol, sinTheta[a], cosTheta[a], ring, width, height);
+        }
+    }
+}
+
+}  // namespace
 
 // Every ring uses the same 720 directions, so their sines and cosines are
 // computed once.
@@ -16,12 +32,9 @@ void BuildPanoMap(int centreRow, int centreCol, int radius, int width, int heigh
         sinTheta[a] = std::sin(theta);
         cosTheta[a] = std::cos(theta);
     }
-    for (int ring = 0; ring < radius; ++ring) {
-        MapEntry* out = map + ring * kPanoColumns;
-        for (int a = 0; a < kPanoColumns; ++a) {
-            out[a] = PanoEntry(centreRow, centreCol, sinTheta[a], cosTheta[a], ring, width, height);
-        }
-    }
+    ParallelRows(radius, kPanoColumns, [&](int first, int last) {
+        BuildRings(centreRow, centreCol, sinTheta, cosTheta, first, last, width, height, map);
+    });
 }
 
 }  // namespace zub

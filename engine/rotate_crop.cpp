@@ -6,23 +6,15 @@
 #include <vector>
 
 #include "bilinear.h"
-#include "map_sampling.h"
+#include "kernels.h"
+#include "parallel_rows.h"
 #include "view_window.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define ZUB_ROTATE_X86 1
-#endif
 
 namespace zub {
 
 namespace {
 
 constexpr int32_t kMidGrey = 128;
-constexpr int kFractionShift = kViewFractionBits - 10;  // to the 10-bit blend weights
-// Entry index of a sample inside the box whose neighbourhood crosses the
-// frame edge; -1 marks a sample outside the box (plain grey).
-constexpr int32_t kAcrossEdge = -2;
 
 // Where the samples of a window may read: the top-left corners, as frame
 // rows and columns, of the neighbourhoods inside the box, and of those inside
@@ -44,6 +36,7 @@ Reach ReachOf(const ViewWindow& w, int srcWidth, int srcHeight) {
                       r.colLast != r.boxColLast);
     return r;
 }
+
 
 bool Within(int64_t v, int64_t first, int64_t last) { return v >= first && v <= last; }
 
@@ -73,7 +66,7 @@ RowLine LineOf(const ViewWindow& w, int r) {
 
 MapEntry EntryAt(const Reach& reach, int srcWidth, int64_t p, int64_t q) {
     const int64_t sy = p >> kViewFractionBits, sx = q >> kViewFractionBits;
-    const auto fraction = [](int64_t v) { return static_cast<int32_t>((v >> kFractionShift) & 1023); };
+    const auto fraction = [](int64_t v) { return static_cast<int32_t>((v >> kViewBlendShift) & 1023); };
     int32_t index = -1;
     if (Within(sy, reach.rowFirst, reach.rowLast) && Within(sx, reach.colFirst, reach.colLast)) {
         index = static_cast<int32_t>(sy * srcWidth + sx);
@@ -90,37 +83,6 @@ void RowEntriesPlain(const Reach& reach, int srcWidth, const RowLine& line, std:
         row[c] = EntryAt(reach, srcWidth, line.row + k * line.dRow, line.col + k * line.dCol);
     }
 }
-
-#if ZUB_ROTATE_X86
-
-// a < b taken as unsigned.
-__attribute__((target("avx2"))) inline __m256i BelowUnsigned(__m256i a, __m256i b) {
-    const __m256i sign = _mm256_set1_epi32(static_cast<int32_t>(0x80000000u));
-    return _mm256_cmpgt_epi32(_mm256_xor_si256(b, sign), _mm256_xor_si256(a, sign));
-}
-
-// One 32-byte part of eight interleaved entries: the lanes picked from each
-// field, the row fractions at the lanes of fMask, the column fractions at
-// those of xMask, the indexes elsewhere.
-template <int fMask, int xMask>
-__attribute__((target("avx2"))) inline __m256i Interleave(__m256i fy, __m256i fx, __m256i index, __m256i pf, __m256i px,
-                                                          __m256i pi) {
-    const __m256i f = _mm256_permutevar8x32_epi32(fy, pf);
-    const __m256i c = _mm256_permutevar8x32_epi32(fx, px);
-    const __m256i k = _mm256_permutevar8x32_epi32(index, pi);
-    return _mm256_blend_epi32(_mm256_blend_epi32(k, f, fMask), c, xMask);
-}
-
-// A row whose positions, taken from the first frame row and column that is
-// read, fit 32 bits over its whole length (and eight steps beyond): its lanes
-// can work in 32 bits. Rows and columns out there lie within 2^15 of that
-// corner, so the box bounds are held to 2^16 around it without changing a test.
-struct LaneRow {
-    int32_t p, q, dp, dq;
-    int32_t rows, columns;                        // frame rows and columns read without a test
-    int32_t boxRow, boxRows, boxCol, boxColumns;  // the box, from the same corner
-    int32_t origin;                               // frame pixel of that corner
-};
 
 bool FitsLanes(const Reach& reach, int srcWidth, const RowLine& line, std::size_t count, LaneRow* lane) {
     constexpr int64_t kLow = std::numeric_limits<int32_t>::min(), kHigh = std::numeric_limits<int32_t>::max();
@@ -148,60 +110,11 @@ bool FitsLanes(const Reach& reach, int srcWidth, const RowLine& line, std::size_
     return true;
 }
 
-// Eight entries per step, the three fields interleaved into three 32-byte
-// stores: [f0 x0 i0 f1 x1 i1 f2 x2] [i2 f3 x3 i3 f4 x4 i4 f5] [x5 i5 f6 x6 i6 f7 x7 i7]
-// (f row fraction, x column fraction, i index). Returns how many entries it made.
-__attribute__((target("avx2"))) std::size_t RowEntriesAvx2(const LaneRow& w, int srcWidth, std::size_t count,
-                                                           MapEntry* row) {
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i stepP = _mm256_set1_epi32(8 * w.dp), stepQ = _mm256_set1_epi32(8 * w.dq);
-    const __m256i fraction = _mm256_set1_epi32(1023);
-    const __m256i rows = _mm256_set1_epi32(w.rows), columns = _mm256_set1_epi32(w.columns);
-    const __m256i boxRow = _mm256_set1_epi32(w.boxRow), boxRows = _mm256_set1_epi32(w.boxRows);
-    const __m256i boxCol = _mm256_set1_epi32(w.boxCol), boxColumns = _mm256_set1_epi32(w.boxColumns);
-    const __m256i width = _mm256_set1_epi32(srcWidth), origin = _mm256_set1_epi32(w.origin);
-    const __m256i outside = _mm256_set1_epi32(-1), acrossEdge = _mm256_set1_epi32(kAcrossEdge);
-    const __m256i p0f = _mm256_setr_epi32(0, 0, 0, 1, 0, 0, 2, 0), p0x = _mm256_setr_epi32(0, 0, 0, 0, 1, 0, 0, 2),
-                  p0i = _mm256_setr_epi32(0, 0, 0, 0, 0, 1, 0, 0);
-    const __m256i p1f = _mm256_setr_epi32(0, 3, 0, 0, 4, 0, 0, 5), p1x = _mm256_setr_epi32(0, 0, 3, 0, 0, 4, 0, 0),
-                  p1i = _mm256_setr_epi32(2, 0, 0, 3, 0, 0, 4, 0);
-    const __m256i p2f = _mm256_setr_epi32(0, 0, 6, 0, 0, 7, 0, 0), p2x = _mm256_setr_epi32(5, 0, 0, 6, 0, 0, 7, 0),
-                  p2i = _mm256_setr_epi32(0, 5, 0, 0, 6, 0, 0, 7);
-    __m256i p = _mm256_add_epi32(_mm256_set1_epi32(w.p), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(w.dp)));
-    __m256i q = _mm256_add_epi32(_mm256_set1_epi32(w.q), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(w.dq)));
-    std::size_t x = 0;
-    for (; x + 8 <= count; x += 8) {
-        const __m256i sy = _mm256_srai_epi32(p, kViewFractionBits), sx = _mm256_srai_epi32(q, kViewFractionBits);
-        const __m256i fy = _mm256_and_si256(_mm256_srai_epi32(p, kFractionShift), fraction);
-        const __m256i fx = _mm256_and_si256(_mm256_srai_epi32(q, kFractionShift), fraction);
-        const __m256i inside = _mm256_and_si256(BelowUnsigned(sy, rows), BelowUnsigned(sx, columns));
-        const __m256i inBox = _mm256_and_si256(BelowUnsigned(_mm256_sub_epi32(sy, boxRow), boxRows),
-                                               BelowUnsigned(_mm256_sub_epi32(sx, boxCol), boxColumns));
-        const __m256i at = _mm256_add_epi32(_mm256_add_epi32(origin, _mm256_mullo_epi32(sy, width)), sx);
-        const __m256i index = _mm256_blendv_epi8(_mm256_blendv_epi8(outside, acrossEdge, inBox), at, inside);
-        int32_t* out = reinterpret_cast<int32_t*>(row + x);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), Interleave<0x49, 0x92>(fy, fx, index, p0f, p0x, p0i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8), Interleave<0x92, 0x24>(fy, fx, index, p1f, p1x, p1i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16), Interleave<0x24, 0x49>(fy, fx, index, p2f, p2x, p2i));
-        p = _mm256_add_epi32(p, stepP);
-        q = _mm256_add_epi32(q, stepQ);
-    }
-    return x;
-}
-
-#endif
-
-void RowEntries(SamplePath path, const Reach& reach, int srcWidth, const RowLine& line, std::size_t count,
+void RowEntries(const Kernels& kernels, const Reach& reach, int srcWidth, const RowLine& line, std::size_t count,
                 MapEntry* row) {
     std::size_t made = 0;
-#if ZUB_ROTATE_X86
     LaneRow lane;
-    if (path == SamplePath::Avx2 && FitsLanes(reach, srcWidth, line, count, &lane)) {
-        made = RowEntriesAvx2(lane, srcWidth, count, row);
-    }
-#else
-    static_cast<void>(path);
-#endif
+    if (FitsLanes(reach, srcWidth, line, count, &lane)) made = kernels.viewRowEntries(lane, srcWidth, count, row);
     RowEntriesPlain(reach, srcWidth, line, made, count, row);
 }
 
@@ -210,19 +123,20 @@ void RowEntries(SamplePath path, const Reach& reach, int srcWidth, const RowLine
 // Each output row is worked out as entries into the frame first and then
 // sampled; the few neighbourhoods that cross the frame edge are blended
 // afterwards.
-void SampleViewWindowOnPath(SamplePath path, uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeight,
+void SampleViewWindowOnPath(CpuLevel level, uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeight,
                             const ViewWindow& window, int outWidth, int firstRow, int rowCount) {
     const Reach reach = ReachOf(window, srcWidth, srcHeight);
     const std::size_t stride = static_cast<std::size_t>(srcWidth) * 3;
     const SampleBounds bounds{WideEnd(stride * srcHeight, stride),
                               static_cast<uint32_t>(srcWidth) * static_cast<uint32_t>(srcHeight)};
+    const Kernels& kernels = KernelsFor(level);
     const std::size_t count = static_cast<std::size_t>(outWidth);
     std::vector<MapEntry> entries(count);
     for (int r = firstRow; r < firstRow + rowCount; ++r) {
         const RowLine line = LineOf(window, r);
-        RowEntries(path, reach, srcWidth, line, count, entries.data());
+        RowEntries(kernels, reach, srcWidth, line, count, entries.data());
         uint8_t* out = dst + static_cast<std::size_t>(r) * count * 3;
-        SampleEntries(path, src, srcWidth * 3, entries.data(), count, bounds, out);
+        kernels.sample(src, srcWidth * 3, entries.data(), count, bounds, out);
         for (std::size_t c = 0; reach.crossesFrame && c < count; ++c) {
             const MapEntry& e = entries[c];
             if (e.index != kAcrossEdge) continue;
@@ -233,9 +147,13 @@ void SampleViewWindowOnPath(SamplePath path, uint8_t* dst, const uint8_t* src, i
     }
 }
 
+// Bands of rows on the engine's threads.
 void SampleViewWindow(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeight, const ViewWindow& window,
                       int outWidth, int firstRow, int rowCount) {
-    SampleViewWindowOnPath(BestSamplePath(), dst, src, srcWidth, srcHeight, window, outWidth, firstRow, rowCount);
+    const CpuLevel level = ActiveCpuLevel();
+    ParallelRows(rowCount, static_cast<std::size_t>(outWidth), [&](int first, int last) {
+        SampleViewWindowOnPath(level, dst, src, srcWidth, srcHeight, window, outWidth, firstRow + first, last - first);
+    });
 }
 
 // The whole source is the block.

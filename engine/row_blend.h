@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "map_sampling.h"
+#include "kernels.h"
 
 namespace zub {
 
@@ -15,7 +15,7 @@ inline constexpr int32_t kMaxRowBlendFraction = 32767;
 // dst[i] = ((1024 - fy) * upper[i] + fy * lower[i]) >> 10, held to 0..255,
 // for `count` bytes; fy is a row fraction in 1/1024, 0 to kMaxRowBlendFraction. This is
 // the bilinear blend at column fraction 0.
-void BlendRows(SamplePath path, const uint8_t* upper, const uint8_t* lower, std::size_t count, int32_t fy,
+void BlendRows(const Kernels& kernels, const uint8_t* upper, const uint8_t* lower, std::size_t count, int32_t fy,
                uint8_t* dst);
 
 }  // namespace zub

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "map_sampling.h"
+#include "cpu.h"
 
 namespace zub {
 
@@ -17,7 +17,7 @@ namespace zub {
 ViewWindow ViewWindowForBlock(int n, int64_t top, int64_t left, float angle, int radial);
 
 // SampleViewWindow on the given implementation; every one gives the same bytes.
-void SampleViewWindowOnPath(SamplePath path, uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeight,
+void SampleViewWindowOnPath(CpuLevel level, uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeight,
                             const ViewWindow& window, int outWidth, int firstRow, int rowCount);
 
 }  // namespace zub

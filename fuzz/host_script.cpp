@@ -1,5 +1,7 @@
 #include "host_script.h"
 
+#include <platform/types.h>
+#include <resource.h>
 #include <synthcam/synthetic_camera.h>
 #include <zubfisheye/headless.h>
 
@@ -12,9 +14,6 @@
 #include <memory>
 #include <random>
 #include <vector>
-
-#include "platform/types.h"
-#include "resources/resource.h"
 
 namespace zub::fuzz {
 

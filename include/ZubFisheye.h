@@ -6,7 +6,9 @@
  * DestroyWnd and IFishEye_Release. Every call but InputFrame is made on the
  * thread that owns the host's window (see "Threads" at IFishEye). Any call may
  * come in any state and in any order: each operation below says what it does
- * with and without a viewer. One viewer lives in a process at a time. */
+ * with and without a viewer. Several IFishEye objects may have viewers at
+ * once, side by side, each with its own state; a new viewer starts from the
+ * positions, zoom steps and flags that the viewer destroyed last left. */
 #ifndef ZUBFISHEYE_H
 #define ZUBFISHEYE_H
 
@@ -125,9 +127,8 @@ public:
     /* Makes the viewer: a shown child window of hParent in mode M1, with the
      * host and drawing path of SetHost and SetDDrawMode, that draws each frame
      * at the next tick of its 33 ms timer. Returns the window; null, with
-     * nothing made, for a null hParent or while another IFishEye has a
-     * viewer; null, keeping the viewer object until DestroyWnd, when the
-     * window could not be made. A viewer this object already has is destroyed
+     * nothing made, for a null hParent; null, keeping the viewer object until
+     * DestroyWnd, when the window could not be made. A viewer this object already has is destroyed
      * first. The layouts fill the window at any size. */
     virtual ZF_HWND FISHEYE_API CreateWnd(int32_t nReserved, ZF_HWND hParent) = 0;
     /* Destroys the viewer and its window; nothing without one. A menu or

@@ -1,10 +1,10 @@
 #!/bin/sh
-# Installs what is needed, builds, and runs every test: the native build, the
-# same tests under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# threaded tests under ThreadSanitizer, the 32-bit Windows build under Wine,
-# both builds as shipped (no test hooks): installed, packaged (.deb, .zip)
-# and used by hosts built against the SDK, and the fuzz targets for a minute
-# each.
+# Installs what is needed, builds, and runs every test: the native build with
+# the GStreamer plugin, the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the threaded tests under ThreadSanitizer, the
+# 32-bit Windows build under Wine, both builds as shipped (no test hooks):
+# installed, packaged (.deb, .zip) and used by hosts built against the SDK,
+# and the fuzz targets for a minute each.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
@@ -17,7 +17,7 @@ for preset in linux asan tsan win32 linux-sdk win32-sdk; do
         linux | asan | linux-sdk) tools=ON ;;
         *) tools=OFF ;;
     esac
-    cmake --preset "$preset" -DZUB_BUILD_TOOLS=$tools
+    cmake --preset "$preset" -DZUB_BUILD_TOOLS=$tools -DZUB_BUILD_GSTREAMER=$tools
     cmake --build --preset "$preset" -j "$jobs"
     # The Windows tests share one virtual display and its pointer: one at a time.
     ctest --preset "$preset" $([ "$preset" = win32 ] || echo -j "$jobs")

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "fisheye_dlg.h"
-#include "module_state.h"
 
 namespace zub {
 
@@ -18,20 +17,20 @@ void CFishEyeDlg::OnOK() {}
 
 void CFishEyeDlg::OnCancel() {}
 
-void CFishEyeDlg::OnAutoPanOn() { g_bAutoPan = true; }
+void CFishEyeDlg::OnAutoPanOn() { m_state.autoPan = true; }
 
 void CFishEyeDlg::OnAutoPanOff() {
-    g_bAutoPan = false;
-    KillTimer(static_cast<uintptr_t>(g_nPanTimer));
+    m_state.autoPan = false;
+    KillTimer(static_cast<uintptr_t>(m_state.panTimer));
 }
 
 void CFishEyeDlg::OnOpenFile() {
     InvalidateAllWindows();
-    g_bMapReady = false;
-    g_bAutoPan = false;
+    m_state.mapReady = false;
+    m_state.autoPan = false;
     m_bNewFrame = false;
-    SetMode(false, false, false);
-    ResetZoomSteps();
+    m_state.mode = Mode::kNone;
+    ResetZoomSteps(m_state.views);
     const OpenFileRequest request = {"Video File(*.avi)|*.avi|Image File(*.bmp)|*.bmp|All File(*.*)|*.*||", "avi",
                                      "*.avi", true};
     // The choice is not used: no file is opened.

@@ -2,11 +2,12 @@
 // popup, runs the component's own choices and posts every other one to the host.
 #include <platform/menu.h>
 #include <platform/system.h>
-#include <resources/resource.h>
+#include <resource.h>
 
 #include <utility>
 
 #include "fisheye_dlg.h"
+#include "host_handles.h"
 
 namespace zub {
 
@@ -64,8 +65,9 @@ bool CFishEyeDlg::DispatchMenuCommand(int id) {
 intptr_t CFishEyeDlg::OnRButtonDown(const Message&) {
     const Point cursor = platform::GetCursorPos();
     if (!m_pHost) return Default();
-    Hwnd target = nullptr;
-    const Hmenu menu = m_pHost->GetContextMenu(false, &target);
+    ZF_HWND hostTarget = nullptr;
+    const Hmenu menu = FromHost(m_pHost->GetContextMenu(false, &hostTarget));
+    const Hwnd target = FromHost(hostTarget);
     // The host may destroy the viewer in its callback or while the menu is
     // up: the exchange then ends there and nothing more reaches the host.
     if (m_bClosed) return 0;

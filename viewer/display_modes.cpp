@@ -3,55 +3,45 @@
 
 #include "fisheye_dlg.h"
 #include "layout.h"
-#include "module_state.h"
 
 namespace zub {
 
 using namespace platform;
 
-void CFishEyeDlg::SetMode(bool m1, bool m2, bool m3) {
-    m_bModeM1 = m1;
-    m_bModeM2 = m2;
-    m_bModeM3 = m3;
-}
-
 void CFishEyeDlg::OnModeM1() {
-    SetMode(true, false, false);
-    g_bViewsInit = false;
-    ResetZoomSteps();
-    g_nView1X = kM1View1Home.x;
-    g_nView1Y = kM1View1Home.y;
-    g_nView4X = kM1View4Home.x;
-    g_nView4Y = kM1View4Home.y;
-    g_nView3X = kM1View3Home.x;
-    g_nView3Y = kM1View3Home.y;
+    m_state.mode = Mode::kM1;
+    m_state.viewsInit = false;
+    ResetZoomSteps(m_state.views);
+    m_state.views.view1.position = kM1View1Home;
+    m_state.views.view4.position = kM1View4Home;
+    m_state.views.view3.position = kM1View3Home;
     InitViewsM1();
-    g_bAutoPan = true;
-    g_bPanoPick = false;
+    m_state.autoPan = true;
+    m_state.panoPick = false;
     InvalidateAllWindows();
 }
 
 void CFishEyeDlg::OnModeM2() {
     InvalidateAllWindows();
-    SetMode(false, true, false);
-    g_bViewsInit = false;
+    m_state.mode = Mode::kM2;
+    m_state.viewsInit = false;
     InitViewsM2();
-    g_bAutoPan = true;
-    ResetZoomSteps();
-    g_bPanoPick = false;
-    g_nActiveView = 0;
-    g_nHitView = 0;
+    m_state.autoPan = true;
+    ResetZoomSteps(m_state.views);
+    m_state.panoPick = false;
+    m_state.activeView = View::kNone;
+    m_state.hitView = View::kNone;
 }
 
 void CFishEyeDlg::OnModeM3() {
     InvalidateAllWindows();
-    SetMode(false, false, true);
-    g_bViewsInit = false;
+    m_state.mode = Mode::kM3;
+    m_state.viewsInit = false;
     if (m_pFrame && m_pPano && m_pHalfLeft && m_pHalfRight)
         SplitPanorama(m_pPano.get(), m_pHalfLeft.get(), m_pHalfRight.get(), m_nRadius);
-    g_bAutoPan = false;
-    g_nActiveView = 0;
-    g_nHitView = 0;
+    m_state.autoPan = false;
+    m_state.activeView = View::kNone;
+    m_state.hitView = View::kNone;
 }
 
 void CFishEyeDlg::OnFullScreen() {

@@ -4,15 +4,15 @@
 
 #include <platform/graphics.h>
 #include <platform/menu.h>
-#include <resources/resource.h>
+#include <resource.h>
 
-#include "module_state.h"
+#include "inherited_state.h"
 
 namespace zub {
 
 using namespace platform;
 
-CFishEyeDlg::CFishEyeDlg(Dialog* parent) : Dialog(IDD_FISHEYE_VIEWER, parent) {}
+CFishEyeDlg::CFishEyeDlg(Dialog* parent) : Dialog(IDD_FISHEYE_VIEWER, parent), m_state(InheritedState()) {}
 
 CFishEyeDlg::~CFishEyeDlg() = default;
 
@@ -20,23 +20,20 @@ void CFishEyeDlg::DoDataExchange() { m_btnOK.Attach(GetDlgItem(IDC_FISHEYE_OK));
 
 bool CFishEyeDlg::OnInitDialog() {
     Dialog::OnInitDialog();
-    m_bModeM1 = true;
-    m_bModeM2 = false;
-    m_bModeM3 = false;
+    m_state.mode = Mode::kM1;
     m_bNewFrame = false;
     m_pFrame.Release();
-    m_pLensMap.Release();
-    m_pPanoMap.Release();
+    m_pipeline = {};
     m_hDrawDib = DrawDibOpen();
     m_bSurfaceMode = false;
     // AutoPan runs and the button is up in every new viewer: a stop or a press
     // belonged to the window of an earlier one.
-    g_bAutoPan = true;
-    g_bLButtonDown = false;
-    g_bDragging = false;
+    m_state.autoPan = true;
+    m_state.lButtonDown = false;
+    m_state.dragging = false;
     SetTimer(kFrameTimer, kTimerPeriodMs);
-    g_nInitCx = kLayoutReferenceCx;
-    g_nInitCy = kLayoutReferenceCy;
+    m_state.initCx = kLayoutReferenceCx;
+    m_state.initCy = kLayoutReferenceCy;
     m_hDisplayLib = DisplayLibrary::Instance().module;
     return true;
 }
@@ -75,16 +72,18 @@ intptr_t CFishEyeDlg::OnDestroy(const Message&) {
     const intptr_t result = Default();
     DrawDibClose(m_hDrawDib);
     m_hDrawDib = nullptr;
-    g_bMapReady = false;
-    g_bAutoPan = false;
+    m_state.mapReady = false;
+    m_state.autoPan = false;
     // The converter goes with the viewer whether or not frames arrived.
     m_pColor.Release();
     if (m_pFrame) {
         ReleaseWorkingBuffers();
         KillTimer(kFrameTimer);
-        KillTimer(static_cast<uintptr_t>(g_nPanTimer));
+        KillTimer(static_cast<uintptr_t>(m_state.panTimer));
         m_pFrame.Release();
     }
+    // The next viewer starts from what this one leaves.
+    LeaveState(m_state);
     return result;
 }
 
@@ -95,15 +94,14 @@ void CFishEyeDlg::OnOKButton() {
 
 void CFishEyeDlg::OnResetView() {
     InvalidateAllWindows();
-    m_bModeM1 = true;
-    m_bModeM2 = false;
-    m_bModeM3 = false;
+    m_state.mode = Mode::kM1;
     // The rebuilt maps follow the saved circle; a zero circle is never restored
     // over a usable one.
-    g_bRebuildMap = true;
-    if (g_nSavedRadius > 0) SetCircle(g_nSavedCenterRow, g_nSavedCenterCol, g_nSavedRadius, g_nSavedRadius);
+    m_state.rebuildMap = true;
+    const SavedCircle saved = m_state.savedCircle;
+    if (saved.radius > 0) SetCircle(saved.centerRow, saved.centerCol, saved.radius, saved.radius);
     MoveWindow(0, 0, 720, 540, true);
-    g_bViewsInit = false;
+    m_state.viewsInit = false;
 }
 
 intptr_t CFishEyeDlg::WindowProc(const Message& message) {

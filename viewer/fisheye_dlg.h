@@ -4,16 +4,17 @@
 #define ZUB_VIEWER_FISHEYE_DLG_H
 
 #include <ZubFisheye.h>
+#include <display_library.h>
 #include <platform/dialog.h>
+#include <zub_ddraw_manager2.h>
 #include <zubfisheye/engine.h>
 
 #include <cstdint>
 
-#include "../display/display_library.h"
-#include "../display/zub_ddraw_manager2.h"
 #include "image_buffer.h"
 #include "layout.h"
 #include "pending_frame.h"
+#include "viewer_state.h"
 
 namespace zub {
 
@@ -51,10 +52,10 @@ public:
     int32_t m_nFrameHeight = 0;
 
     // The working buffer set.
-    ByteBuffer m_pFlipped;
+    // The lens and panorama maps, and the host frame to the corrected frame
+    // and the panorama.
+    FisheyePipeline m_pipeline;
     ByteBuffer m_pCorrected;
-    ImageBuffer<MapEntry> m_pLensMap;
-    ImageBuffer<MapEntry> m_pPanoMap;
     ByteBuffer m_pPano;
     ByteBuffer m_pPanoRev;
     ByteBuffer m_pHalfLeft;
@@ -76,9 +77,6 @@ public:
     // The host's latest frame until the window's thread takes it over.
     PendingFrame m_pending;
     bool m_bSurfaceMode = false;
-    bool m_bModeM1 = false;
-    bool m_bModeM2 = false;
-    bool m_bModeM3 = false;
     bool m_bNewFrame = false;
     int32_t m_nCenterRow = 0;
     int32_t m_nCenterCol = 0;
@@ -89,6 +87,9 @@ public:
     CZubDDrawManager2 m_ddraw;
     ColorConverterHandle m_pColor;
     platform::Control m_btnOK;
+    // Scale, positions, zoom steps, AutoPan, map and mouse state and the mode:
+    // what the viewer destroyed last left, at construction.
+    ViewerState m_state;
     // The alignment dialog is up and shows m_pFrame.
     bool m_bAligning = false;
     // The dialog or the popup menu a handler of the viewer runs, which the
@@ -143,7 +144,6 @@ public:
     void OnReleaseBuffers();
     void OnImageAlignment();
 
-
 protected:
     void DoDataExchange() override;
     bool OnInitDialog() override;
@@ -160,7 +160,6 @@ private:
     void AllocMissingFixedBuffers();
     void ReleaseWorkingBuffers();
     void SetCircle(int32_t row, int32_t col, int32_t radius, int32_t radiusV);
-    void SetMode(bool m1, bool m2, bool m3);
 
     // The frame pipeline.
     void UpdateScale();
@@ -197,9 +196,11 @@ private:
     intptr_t OnRButtonDown(const platform::Message& message);
     void HitTestM1();
     void HitTestM2();
-    platform::Point DragPositionM1(int32_t dx, int32_t dy, int32_t x, int32_t y);
-    platform::Point DragPositionM2(int32_t dx, int32_t dy, int32_t x, int32_t y);
-    void RedrawDraggedView(int32_t view);
+    Position DragPositionM1(int32_t dx, int32_t dy, int32_t x, int32_t y);
+    Position DragPositionM2(int32_t dx, int32_t dy, int32_t x, int32_t y);
+    // The drag of the view pressed on; see mouse.cpp.
+    Position TakeDrag(View v, int32_t dx, int32_t dy, Position home, int32_t lowest, int32_t highest);
+    void RedrawDraggedView(View view);
 };
 
 }  // namespace zub

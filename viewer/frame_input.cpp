@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "fisheye_dlg.h"
-#include "module_state.h"
 
 namespace zub {
 
@@ -34,9 +33,9 @@ void CFishEyeDlg::SetCircle(int32_t row, int32_t col, int32_t radius, int32_t ra
     m_nCenterCol = col;
     m_nRadius = radius;
     m_nRadiusV = radiusV;
-    g_nSavedCenterRow = row;
-    g_nSavedCenterCol = col;
-    g_nSavedRadius = radius;
+    m_state.savedCircle.centerRow = row;
+    m_state.savedCircle.centerCol = col;
+    m_state.savedCircle.radius = radius;
 }
 
 void CFishEyeDlg::InputFrame(const uint8_t* pData, int32_t nWidth, int32_t nHeight, int32_t nFormat) {
@@ -66,7 +65,7 @@ void CFishEyeDlg::AdoptPendingFrame() {
             const int32_t radius = DefaultRadius(width, height);
             SetCircle(static_cast<int32_t>(height * 0.5), static_cast<int32_t>(width * 0.5), radius, radius);
             AllocWorkingBuffers();
-            if (resized) g_bMapReady = false;
+            if (resized) m_state.mapReady = false;
         } else {
             AllocMissingFixedBuffers();
         }
@@ -97,16 +96,13 @@ void CFishEyeDlg::SetAlignInfo(int32_t nKind, const FisheyeAlignInfo* pInfo) {
 }
 
 void CFishEyeDlg::AllocRadiusBuffers(int32_t radius) {
-    // All five are made before any is replaced, so a failure leaves the set as it was.
+    // All four are made before any is replaced, so a failure leaves the set as it was.
     const std::size_t rings = static_cast<std::size_t>(radius);
-    ImageBuffer<MapEntry> panoMap;
     ByteBuffer pano, panoRev, halfLeft, halfRight;
-    panoMap.Allocate(rings * kPanoColumns);
     pano.Allocate(rings * kPanoBytesPerRing);
     panoRev.Allocate(rings * kPanoMapBytesPerRing);
     halfLeft.Allocate(rings * kPanoMapBytesPerRing);
     halfRight.Allocate(rings * kPanoMapBytesPerRing);
-    m_pPanoMap = std::move(panoMap);
     m_pPano = std::move(pano);
     m_pPanoRev = std::move(panoRev);
     m_pHalfLeft = std::move(halfLeft);
@@ -115,9 +111,7 @@ void CFishEyeDlg::AllocRadiusBuffers(int32_t radius) {
 
 void CFishEyeDlg::AllocWorkingBuffers() {
     const std::size_t pixels = static_cast<std::size_t>(m_nFrameWidth) * static_cast<std::size_t>(m_nFrameHeight);
-    m_pFlipped.Allocate(pixels * 3);
     m_pCorrected.Allocate(pixels * 3);
-    m_pLensMap.Allocate(pixels);
     AllocRadiusBuffers(m_nRadius);
     AllocMissingFixedBuffers();
 }
@@ -134,11 +128,10 @@ void CFishEyeDlg::AllocMissingFixedBuffers() {
 
 void CFishEyeDlg::ReleaseWorkingBuffers() {
     for (ByteBuffer* buffer :
-         {&m_pFlipped, &m_pCorrected, &m_pPano, &m_pPanoRev, &m_pHalfLeft, &m_pHalfRight, &m_pView1, &m_pView6,
+         {&m_pCorrected, &m_pPano, &m_pPanoRev, &m_pHalfLeft, &m_pHalfRight, &m_pView1, &m_pView6,
           &m_pView3, &m_pView4, &m_pRotated, &m_pBlock, &m_pCut0, &m_pCut1, &m_pCut2, &m_pCut3})
         buffer->Release();
-    m_pLensMap.Release();
-    m_pPanoMap.Release();
+    m_pipeline = {};
     m_view6Size = {0, 0};
 }
 

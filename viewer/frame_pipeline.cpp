@@ -4,7 +4,6 @@
 
 #include "fisheye_dlg.h"
 #include "layout.h"
-#include "module_state.h"
 
 namespace zub {
 
@@ -23,7 +22,7 @@ constexpr int32_t kHalfUnusedRings = 50;
 }  // namespace
 
 Size CFishEyeDlg::ViewSize() const {
-    return {ScaledSize(kViewBase.width, g_fScaleX), ScaledSize(kViewBase.height, g_fScaleY)};
+    return {ScaledSize(kViewBase.width, m_state.scaleX), ScaledSize(kViewBase.height, m_state.scaleY)};
 }
 
 uint8_t* CFishEyeDlg::Target(ByteBuffer& buffer, Size size) {
@@ -40,7 +39,7 @@ bool CFishEyeDlg::ZoomView(ByteBuffer& view, const ByteBuffer& cut, int32_t zoom
 
 bool CFishEyeDlg::RenderView6(ByteBuffer& cut, int32_t x, int32_t y) {
     ExtractView(cut.get(), x, y);
-    if (!ZoomView(m_pView6, cut, g_nZoom6)) return false;
+    if (!ZoomView(m_pView6, cut, m_state.views.view6.zoom)) return false;
     m_view6Size = ViewSize();
     m_view6At = {x, y};
     return true;
@@ -53,7 +52,7 @@ bool CFishEyeDlg::View6Ready() {
     const Size size = ViewSize();
     const std::size_t bytes = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 3;
     if (m_view6Size.width == size.width && m_view6Size.height == size.height && m_pView6.size() >= bytes) return true;
-    const Position at = m_view6Size.width > 0 ? m_view6At : Position{g_nAutoPanX, g_nAutoPanY};
+    const Position at = m_view6Size.width > 0 ? m_view6At : m_state.views.view6.position;
     return RenderView6(m_pCut1, at.x, at.y);
 }
 
@@ -76,84 +75,83 @@ intptr_t CFishEyeDlg::OnFrameTimer(const Message&) {
 void CFishEyeDlg::UpdateScale() {
     const Rect client = GetClientRect();
     // A window that had no area at initialisation gives no reference size.
-    if (g_nInitCx <= 0 || g_nInitCy <= 0) return;
-    g_fScaleX = static_cast<float>(client.right - client.left) / static_cast<float>(g_nInitCx);
-    g_fScaleY = static_cast<float>(client.bottom - client.top) / static_cast<float>(g_nInitCy);
+    if (m_state.initCx <= 0 || m_state.initCy <= 0) return;
+    m_state.scaleX = static_cast<float>(client.right - client.left) / static_cast<float>(m_state.initCx);
+    m_state.scaleY = static_cast<float>(client.bottom - client.top) / static_cast<float>(m_state.initCy);
 }
 
 void CFishEyeDlg::ProcessFrame() {
     UpdateScale();
-    const float sx = g_fScaleX, sy = g_fScaleY;
+    const float sx = m_state.scaleX, sy = m_state.scaleY;
     const int32_t W = m_nFrameWidth, H = m_nFrameHeight, R = m_nRadius;
-    FlipFrame(m_pFrame.get(), m_pFlipped.get(), W, H, true);
 
-    if (g_bRebuildMap) g_bMapReady = false;
-    if (!g_bMapReady) {
-        BuildLensMap(m_nCenterRow, m_nCenterCol, m_nRadius, m_nRadiusV, W, H, m_pLensMap.get());
-        BuildPanoMap(m_nCenterRow, m_nCenterCol, R, W, H, m_pPanoMap.get());
-        g_bRebuildMap = false;
+    // Maps of another frame size than this one's are never used.
+    if (m_state.rebuildMap || m_pipeline.Width() != W || m_pipeline.Height() != H) m_state.mapReady = false;
+    if (!m_state.mapReady) {
+        m_pipeline.Configure(m_nCenterRow, m_nCenterCol, m_nRadius, m_nRadiusV, W, H);
+        m_state.rebuildMap = false;
     } else {
-        RemapFrame(m_pFlipped.get(), m_pCorrected.get(), m_pLensMap.get(), W, H);
-        UnwrapPanorama(m_pCorrected.get(), m_pPano.get(), m_pPanoMap.get(), W, H, R);
+        m_pipeline.Process(m_pFrame.get(), m_pCorrected.get(), m_pPano.get());
     }
     // Outermost ring first.
     for (int32_t k = 0; k < R; ++k)
         std::memcpy(m_pPanoRev.get() + k * kPanoRowBytes, m_pPano.get() + (R - 1 - k) * kPanoRowBytes, kPanoRowBytes);
 
-    if (m_bModeM1 && !g_bViewsInit) {
+    if (m_state.mode == Mode::kM1 && !m_state.viewsInit) {
         InitViewsM1();
-        g_bAutoPan = true;
+        m_state.autoPan = true;
     }
-    if (m_bModeM2) {
+    if (m_state.mode == Mode::kM2) {
         const Placement strip = M2StripPlacement(sx, sy);
         ResizeInto(m_pBlock, m_pPanoRev.get(), {kPanoColumns, R}, {strip.width, strip.height}, R >= kMinStripRadius);
         DrawView(m_pBlock.get(), strip.width, strip.height, strip.x, strip.y, m_bSurfaceMode);
-        g_bAutoPan = true;
+        m_state.autoPan = true;
     }
-    g_nPanTimer = static_cast<int32_t>(SetTimer(kPanTimer, kTimerPeriodMs));
-    g_bMapReady = true;
-    if (g_bAutoPan) {
+    m_state.panTimer = static_cast<int32_t>(SetTimer(kPanTimer, kTimerPeriodMs));
+    m_state.mapReady = true;
+    if (m_state.autoPan) {
         AutoPanTick();
-        g_bAutoPan = true;
+        m_state.autoPan = true;
     }
 
-    if (m_bModeM1 && g_bFirstTickDone) {
+    if (m_state.mode == Mode::kM1 && m_state.firstTickDone) {
         DrawM1();
-    } else if (m_bModeM2) {
+    } else if (m_state.mode == Mode::kM2) {
         DrawM2();
-    } else if (m_bModeM3) {
+    } else if (m_state.mode == Mode::kM3) {
         DrawM3();
     }
     m_bNewFrame = false;
-    g_bFirstTickDone = true;
+    m_state.firstTickDone = true;
 }
 
 void CFishEyeDlg::DrawM1() {
-    const Size view = ViewSize();
-    const auto draw = [&](const ByteBuffer& image, int32_t id) {
-        const Position at = M1ViewOrigin(id, g_fScaleX, g_fScaleY);
-        DrawView(image.get(), view.width, view.height, at.x, at.y, m_bSurfaceMode);
+    const Size size = ViewSize();
+    const auto draw = [&](View view, const ByteBuffer& image) {
+        const Position at = M1ViewOrigin(view, m_state.scaleX, m_state.scaleY);
+        DrawView(image.get(), size.width, size.height, at.x, at.y, m_bSurfaceMode);
     };
-    if (!g_bAutoPan && g_nActiveView == 6) RenderView6(m_pCut0, g_nCurX, g_nCurY);
-    if (View6Ready()) draw(m_pView6, 6);
+    if (!m_state.autoPan && m_state.activeView == View::k6) RenderView6(m_pCut0, m_state.cur.x, m_state.cur.y);
+    if (View6Ready()) draw(View::k6, m_pView6);
 
-    ExtractView(m_pCut0.get(), g_nView1X, g_nView1Y);
-    if (ZoomView(m_pView1, m_pCut0, g_nZoom1)) draw(m_pView1, 1);
-
-    ExtractView(m_pCut2.get(), g_nView4X, g_nView4Y);
-    if (ZoomView(m_pView4, m_pCut2, g_nZoom4)) draw(m_pView4, 4);
-
-    ExtractView(m_pCut3.get(), g_nView3X, g_nView3Y);
-    if (ZoomView(m_pView3, m_pCut3, g_nZoom3)) draw(m_pView3, 3);
+    const auto extractAndDraw = [&](View view, ByteBuffer& cut, ByteBuffer& image) {
+        const ViewState& v = m_state.views[view];
+        ExtractView(cut.get(), v.position.x, v.position.y);
+        if (ZoomView(image, cut, v.zoom)) draw(view, image);
+    };
+    extractAndDraw(View::k1, m_pCut0, m_pView1);
+    extractAndDraw(View::k4, m_pCut2, m_pView4);
+    extractAndDraw(View::k3, m_pCut3, m_pView3);
 }
 
 void CFishEyeDlg::DrawM2() {
-    const Size tall = M2ViewSize(g_fScaleX, g_fScaleY);
-    if (g_bAutoPan && View6Ready()) DrawStretchedView(m_pView6.get(), tall.width, tall.height, 0, 0, m_bSurfaceMode);
+    const Size tall = M2ViewSize(m_state.scaleX, m_state.scaleY);
+    if (m_state.autoPan && View6Ready())
+        DrawStretchedView(m_pView6.get(), tall.width, tall.height, 0, 0, m_bSurfaceMode);
     // The right view borrows the M1 buffers of views 4 and 3.
-    ExtractView(m_pCut2.get(), g_nView1X, g_nView1Y);
-    if (ZoomView(m_pView3, m_pCut2, g_nZoom1))
-        DrawStretchedView(m_pView3.get(), tall.width, tall.height, M2RightViewX(g_fScaleX), 0, m_bSurfaceMode);
+    ExtractView(m_pCut2.get(), m_state.views.view1.position.x, m_state.views.view1.position.y);
+    if (ZoomView(m_pView3, m_pCut2, m_state.views.view1.zoom))
+        DrawStretchedView(m_pView3.get(), tall.width, tall.height, M2RightViewX(m_state.scaleX), 0, m_bSurfaceMode);
 }
 
 void CFishEyeDlg::DrawM3() {
@@ -162,7 +160,7 @@ void CFishEyeDlg::DrawM3() {
     const bool usable = R >= kMinHalfRadius;
     SplitPanorama(m_pPano.get(), m_pHalfLeft.get(), m_pHalfRight.get(), R);
     for (const bool lower : {false, true}) {
-        const Placement half = M3HalfPlacement(lower, g_fScaleX, g_fScaleY);
+        const Placement half = M3HalfPlacement(lower, m_state.scaleX, m_state.scaleY);
         ResizeInto(m_pPanoRev, (lower ? m_pHalfRight : m_pHalfLeft).get(), source, {half.width, half.height}, usable);
         DrawView(m_pPanoRev.get(), half.width, half.height, half.x, half.y, m_bSurfaceMode);
     }

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
+#include "layout.h"
+
 namespace zub {
 
 struct HitRect {
-    int32_t view;                      // 1, 3, 4, 6; 0 for an area that is no view
+    View view;                         // none for an area that is no view
     int32_t left, right, top, bottom;  // at scale 1
 
     bool Contains(int32_t x, int32_t y, float sx, float sy) const {
@@ -19,24 +21,32 @@ struct HitRect {
 
 // M1 views in the order the press tests them.
 inline constexpr HitRect kM1PressRects[] = {
-    {1, 325, 645, 0, 240}, {6, 0, 320, 0, 240}, {3, 325, 645, 245, 485}, {4, 0, 320, 245, 485}};
+    {View::k1, 325, 645, 0, 240},
+    {View::k6, 0, 320, 0, 240},
+    {View::k3, 325, 645, 245, 485},
+    {View::k4, 0, 320, 245, 485},
+};
 // M1 views in the order the drag mapping tests them.
 inline constexpr HitRect kM1DragRects[] = {
-    {1, 325, 645, 0, 240}, {3, 325, 645, 245, 485}, {4, 0, 320, 245, 485}, {6, 0, 320, 0, 240}};
+    {View::k1, 325, 645, 0, 240},
+    {View::k3, 325, 645, 245, 485},
+    {View::k4, 0, 320, 245, 485},
+    {View::k6, 0, 320, 0, 240},
+};
 // Below the grid, where nothing is drawn.
-inline constexpr HitRect kM1Band = {0, 0, 640, 490, 610};
+inline constexpr HitRect kM1Band = {View::kNone, 0, 640, 490, 610};
 
-inline constexpr HitRect kM2Rects[] = {{1, 325, 645, 0, 340}, {6, 0, 320, 0, 340}};
-inline constexpr HitRect kM2Strip = {0, 3, 643, 345, 500};
+inline constexpr HitRect kM2Rects[] = {{View::k1, 325, 645, 0, 340}, {View::k6, 0, 320, 0, 340}};
+inline constexpr HitRect kM2Strip = {View::kNone, 3, 643, 345, 500};
 // Picks above this line of the strip aim as if made on it.
 inline constexpr int32_t kM2PickFloor = 400;
 
-// The view whose rectangle holds the point, or 0.
+// The view whose rectangle holds the point, or none.
 template <std::size_t N>
-int32_t ViewAt(const HitRect (&rects)[N], int32_t x, int32_t y, float sx, float sy) {
+View ViewAt(const HitRect (&rects)[N], int32_t x, int32_t y, float sx, float sy) {
     for (const HitRect& r : rects)
         if (r.Contains(x, y, sx, sy)) return r.view;
-    return 0;
+    return View::kNone;
 }
 
 // Horizontal positions wrap around the 640 units of a turn; a negative sum

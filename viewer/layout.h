@@ -22,6 +22,11 @@ inline int32_t ScaledEdge(int32_t base, float scale) {
     return static_cast<int32_t>(std::ceil(base * static_cast<double>(scale)));
 }
 
+// The four views by their ids: 6 (top-left in M1, left in M2; the one
+// AutoPan turns), 1 (top-right in M1, right in M2), 4 (bottom-left), 3
+// (bottom-right); none is no view.
+enum class View : int32_t { kNone = 0, k1 = 1, k3 = 3, k4 = 4, k6 = 6 };
+
 struct Size {
     int32_t width;
     int32_t height;
@@ -30,6 +35,8 @@ struct Size {
 struct Position {
     int32_t x;
     int32_t y;
+
+    bool operator==(const Position&) const = default;
 };
 
 // The size every layout is drawn for at scale 1: M1's 645 x 485 grid and
@@ -47,8 +54,8 @@ inline constexpr Size kM3HalfBase = {640, 240};
 inline constexpr int32_t kLayoutGap = 5;
 
 // Top-left corner of an M1 view (ids 6, 1 top; 4, 3 bottom) at the scale.
-inline Position M1ViewOrigin(int32_t view, float sx, float sy) {
-    const bool right = view == 1 || view == 3, lower = view == 3 || view == 4;
+inline Position M1ViewOrigin(View view, float sx, float sy) {
+    const bool right = view == View::k1 || view == View::k3, lower = view == View::k3 || view == View::k4;
     return {right ? ScaledOffset(kViewBase.width, sx) + kLayoutGap : 0,
             lower ? ScaledOffset(kViewBase.height, sy) + kLayoutGap : 0};
 }

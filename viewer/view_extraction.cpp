@@ -3,7 +3,6 @@
 #include <zubfisheye/engine.h>
 
 #include "fisheye_dlg.h"
-#include "module_state.h"
 
 namespace zub {
 
@@ -21,11 +20,11 @@ void CFishEyeDlg::ExtractView(uint8_t* cut, int32_t x, int32_t y) {
     int32_t angle = static_cast<int32_t>(x * 1.125 * 0.5);
     int32_t radial;
     bool accepted;
-    if (m_bModeM1) {
+    if (m_state.mode == Mode::kM1) {
         radial = static_cast<int32_t>((y - 585) * 7.7);
         accepted = x >= 0 && x < 640 && y > 510 && y < 570;
-    } else if (m_bModeM2 || m_bModeM3) {
-        radial = (m_bModeM2 ? 965 : 665) - y;
+    } else if (m_state.mode == Mode::kM2 || m_state.mode == Mode::kM3) {
+        radial = (m_state.mode == Mode::kM2 ? 965 : 665) - y;
         accepted = x >= 3 && x < 643 && y > 345 && y < 545;
     } else {
         return;
@@ -51,39 +50,35 @@ void CFishEyeDlg::ExtractView(uint8_t* cut, int32_t x, int32_t y) {
 }
 
 void CFishEyeDlg::AutoPanTick() {
-    if (g_bDragging && g_nActiveView == 6) g_bAutoPan = false;
-    if (!g_bAutoPan) return;
+    if (m_state.dragging && m_state.activeView == View::k6) m_state.autoPan = false;
+    if (!m_state.autoPan) return;
     // Take over where the user put view 6.
-    if (g_bPanoPick && g_nHitView == 6) {
-        g_nAutoPanX = g_nCurX;
-        g_nAutoPanY = g_nCurY;
-        g_bPanoPick = false;
-    } else if (g_nActiveView == 6) {
-        g_nAutoPanX = g_nCurX;
-        g_nAutoPanY = g_nCurY;
-        g_nActiveView = 0;
+    Position& autoPan = m_state.views.view6.position;
+    if (m_state.panoPick && m_state.hitView == View::k6) {
+        autoPan = m_state.cur;
+        m_state.panoPick = false;
+    } else if (m_state.activeView == View::k6) {
+        autoPan = m_state.cur;
+        m_state.activeView = View::kNone;
     }
-    g_nAutoPanX += 4;
-    if (g_nAutoPanX / 640 > 0) g_nAutoPanX -= 640 * (g_nAutoPanX / 640);
-    if (!g_bViewsInit) {
-        g_nAutoPanX = 90;
-        g_nAutoPanY = 540;
-    }
-    RenderView6(m_pCut1, g_nAutoPanX, g_nAutoPanY);
+    autoPan.x += 4;
+    if (autoPan.x / 640 > 0) autoPan.x -= 640 * (autoPan.x / 640);
+    if (!m_state.viewsInit) autoPan = {90, 540};
+    RenderView6(m_pCut1, autoPan.x, autoPan.y);
 }
 
 void CFishEyeDlg::InitViewsM1() {
-    if (g_bViewsInit) return;
-    g_nCurX = 570;
-    g_nCurY = 540;
-    g_bViewsInit = true;
+    if (m_state.viewsInit) return;
+    m_state.cur.x = 570;
+    m_state.cur.y = 540;
+    m_state.viewsInit = true;
 }
 
 void CFishEyeDlg::InitViewsM2() {
-    if (g_bViewsInit) return;
-    g_nCurX = 250;
-    g_nCurY = 520;
-    g_bViewsInit = true;
+    if (m_state.viewsInit) return;
+    m_state.cur.x = 250;
+    m_state.cur.y = 520;
+    m_state.viewsInit = true;
 }
 
 }  // namespace zub

@@ -5,9 +5,9 @@
 
 namespace zub::ddraw {
 
-bool IsLiveWindow(ZF_HWND window) { return ZubHeadless_IsWindow(window) != 0; }
+bool IsLiveWindow(ZB_HWND window) { return ZubHeadless_IsWindow(window) != 0; }
 
-bool StretchToWindow(ZF_HWND window, const ZF_RECT& destination, const uint8_t* rgbTopDown, int32_t width,
+bool StretchToWindow(ZB_HWND window, const ZB_RECT& destination, const uint8_t* rgbTopDown, int32_t width,
                      int32_t height) {
     return ZubHeadless_StretchPixels(window, destination.left, destination.top, destination.right - destination.left,
                                      destination.bottom - destination.top, rgbTopDown, width, height) != 0;

@@ -5,9 +5,24 @@
 #ifndef ZUBDDRAWV2_H
 #define ZUBDDRAWV2_H
 
-#include <ZubFisheye.h>
-
 #include <cstdint>
+
+// The window a presenter draws into and rectangles in its client pixels: the
+// system's own types on Windows.
+#ifdef _WIN32
+#include <windows.h>
+typedef HWND ZB_HWND;
+typedef RECT ZB_RECT;
+#else
+typedef struct ZB_HWND__* ZB_HWND;
+// Left, top, right, bottom, as four signed 32-bit values.
+struct ZB_RECT {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+};
+#endif
 
 #if defined(_WIN32) && (defined(__i386__) || defined(_M_IX86))
 #define ZUBDDRAW_API __stdcall
@@ -56,14 +71,14 @@ public:
     virtual int32_t ZUBDDRAW_API Initialize() = 0;
     virtual int32_t ZUBDDRAW_API CreateSurface(int32_t format, int32_t width, int32_t height, int32_t reserved) = 0;
     virtual int32_t ZUBDDRAW_API DestroySurface(int32_t reserved) = 0;
-    virtual int32_t ZUBDDRAW_API UploadFrame(ZF_HWND window, const uint8_t* pixels, int32_t level, int32_t mode,
-                                             const ZF_RECT* source, int32_t reserved) = 0;
-    virtual int32_t ZUBDDRAW_API Present(ZF_HWND window, const ZF_RECT* source, const ZF_RECT* destination,
+    virtual int32_t ZUBDDRAW_API UploadFrame(ZB_HWND window, const uint8_t* pixels, int32_t level, int32_t mode,
+                                             const ZB_RECT* source, int32_t reserved) = 0;
+    virtual int32_t ZUBDDRAW_API Present(ZB_HWND window, const ZB_RECT* source, const ZB_RECT* destination,
                                          int32_t reserved) = 0;
     // Nonzero when the presenter must be shut down before release.
     virtual int32_t ZUBDDRAW_API IsInitialized(int32_t reserved) = 0;
     // Nonzero on success.
-    virtual int32_t ZUBDDRAW_API AttachWindow(ZF_HWND window) = 0;
+    virtual int32_t ZUBDDRAW_API AttachWindow(ZB_HWND window) = 0;
 
 protected:
     ~DDrawPresenter() = default;
@@ -121,7 +136,7 @@ struct ZubDDrawStats {
     int32_t uploadedWidth;   // size of the last uploaded frame after its reduction
     int32_t uploadedHeight;
     int32_t presentCalls;    // successful presentations
-    ZF_RECT presentDestination;  // destination of the last successful presentation
+    ZB_RECT presentDestination;  // destination of the last successful presentation
 };
 
 // Exported only by a library built with the test hooks.

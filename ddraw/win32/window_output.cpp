@@ -8,9 +8,9 @@
 
 namespace zub::ddraw {
 
-bool IsLiveWindow(ZF_HWND window) { return ::IsWindow(window) != FALSE; }
+bool IsLiveWindow(ZB_HWND window) { return ::IsWindow(window) != FALSE; }
 
-bool StretchToWindow(ZF_HWND window, const ZF_RECT& destination, const uint8_t* rgbTopDown, int32_t width,
+bool StretchToWindow(ZB_HWND window, const ZB_RECT& destination, const uint8_t* rgbTopDown, int32_t width,
                      int32_t height) {
     // A top-down 24-bit bitmap: blue-green-red rows padded to whole 4-byte units.
     const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~static_cast<std::size_t>(3);

@@ -8,6 +8,7 @@
 #define ZUBFISHEYE_ENGINE_H
 
 #include <cstdint>
+#include <vector>
 
 namespace zub {
 
@@ -89,11 +90,52 @@ ViewWindow ViewWindowForCircle(int centreRow, int centreCol, int radius, float a
 void SampleViewWindow(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeight, const ViewWindow& window,
                       int outWidth, int firstRow, int rowCount);
 
+// The kernels split their rows over worker threads shared by the whole
+// process, started on first use. Results do not depend on the thread count.
+// By default there is one thread per core, at most eight, or N with
+// ZUBFISHEYE_THREADS=N in the environment; 1 runs everything on the calling
+// thread and starts no worker.
+int EngineThreads();
+// Sets the thread count for the kernels that follow; 0 gives the default
+// again. Not to be called while a kernel runs.
+void SetEngineThreads(int count);
+// Ends the worker threads; the next kernel starts them again. Called from an
+// ordinary thread, never from a library's load or unload hook, before the
+// library that holds the engine is unloaded.
+void StopEngineThreads();
+
 // Whether the maps and buffers can take a circle for a width x height frame:
 // radii from 0 to twice the larger side, the centre at most one frame outside
 // the frame. No camera gives other circles; they would overflow the index
 // arithmetic or the allocator.
 bool CircleFitsFrame(int centreRow, int centreCol, int radius, int radiusV, int width, int height);
+
+// The frame chain every host runs: a host frame (rows bottom-up, as FlipFrame
+// with reverseRows takes them) corrected for the lens into the top-down
+// corrected frame, and that unwrapped into the panorama. The corrected frame
+// is FlipFrame followed by RemapFrame through BuildLensMap's map, byte for
+// byte, without the flipped copy: the lens map is kept pointing into the host
+// frame's rows.
+class FisheyePipeline {
+public:
+    // Builds the maps for the circle on a width x height frame; the panorama
+    // has Rh rings. Returns false, leaving the pipeline unconfigured, when
+    // CircleFitsFrame refuses the circle or the maps cannot be allocated.
+    bool Configure(int centreRow, int centreCol, int Rh, int Rv, int width, int height);
+    bool Configured() const { return m_width > 0; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    int Radius() const { return m_radius; }
+    // corrected takes Width() x Height() pixels, panorama 720 x Radius().
+    void Process(const uint8_t* hostFrame, uint8_t* corrected, uint8_t* panorama) const;
+
+private:
+    std::vector<MapEntry> m_lensMap;
+    std::vector<MapEntry> m_panoMap;
+    int m_width = 0;
+    int m_height = 0;
+    int m_radius = 0;
+};
 
 // The image circle of a fisheye frame: a bright picture inside a dark
 // surround, possibly cut by the frame edges. Rows counted from the top.

@@ -113,6 +113,11 @@ Dialog::~Dialog() {
     if (m_hWnd) DestroyWindowTree(m_hWnd);
 }
 
+Dialog* Dialog::FromHandle(Hwnd hWnd) {
+    const Window* window = LookUpWindow(hWnd);
+    return window ? window->dialog : nullptr;
+}
+
 bool Dialog::Create(Hwnd parent) { return DialogBackend::CreateFromTemplate(*this, parent) != nullptr; }
 
 intptr_t Dialog::DoModal() { return DialogBackend::RunModal(*this); }

@@ -1,5 +1,5 @@
-// The module loader: shared objects from the folder of the one that holds
-// this code, kept loaded for the life of the process.
+// The module loader: shared objects from the folder of the component, kept
+// loaded for the life of the process.
 #include <dlfcn.h>
 #include <platform/system.h>
 
@@ -14,9 +14,10 @@ using namespace headless;
 
 namespace {
 
-std::string OwnFolder() {
+// The folder of the module that holds the code at the address.
+std::string FolderOf(const void* address) {
     Dl_info info{};
-    if (!dladdr(reinterpret_cast<const void*>(&OwnFolder), &info) || !info.dli_fname) return "";
+    if (!dladdr(address, &info) || !info.dli_fname) return "";
     const std::string path = info.dli_fname;
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? "." : path.substr(0, slash);
@@ -30,12 +31,15 @@ std::map<std::string, void*>& Loaded() {
 
 }  // namespace
 
-Hmodule LoadModuleBesideComponent(const char* fileName) {
+// The window system is a library of its own: the component is the module
+// that calls, found by the address this call returns to.
+__attribute__((noinline)) Hmodule LoadModuleBesideComponent(const char* fileName) {
+    const std::string folder = FolderOf(__builtin_return_address(0));
     const std::string name = SharedObjectName(fileName);
     if (name.empty()) return nullptr;
     const auto it = Loaded().find(name);
     if (it != Loaded().end()) return static_cast<Hmodule>(it->second);
-    void* handle = dlopen((OwnFolder() + "/" + name).c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen((folder + "/" + name).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) return nullptr;
     Loaded().emplace(name, handle);
     return static_cast<Hmodule>(handle);

@@ -50,6 +50,13 @@ Dialog::~Dialog() {
     if (m_hWnd != nullptr) ::DestroyWindow(m_hWnd);
 }
 
+Dialog* Dialog::FromHandle(Hwnd hWnd) {
+    // Only windows that run this framework's procedure carry a dialog object.
+    const LONG_PTR procedure = reinterpret_cast<LONG_PTR>(&DialogBackend::WindowProcedure);
+    if (!::IsWindow(hWnd) || ::GetWindowLongPtrA(hWnd, GWLP_WNDPROC) != procedure) return nullptr;
+    return DialogBackend::FromWindow(hWnd);
+}
+
 bool Dialog::Create(Hwnd parent) {
     ::CreateDialogParamA(win32::ComponentModule(), MAKEINTRESOURCEA(m_templateId), parent,
                          &DialogBackend::DialogProcedure, reinterpret_cast<LPARAM>(this));

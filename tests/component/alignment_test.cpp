@@ -1,5 +1,7 @@
 // Fitting the fisheye circle in the Image Alignment dialog, and what the
 // viewer and the host get from it.
+#include <alg_img.h>
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -41,6 +43,11 @@ protected:
         ZubHeadless_SendMessage(dialog, kWmLButtonDown, 1, MakeLParam(x, y));
     }
     static void Up(void* dialog, int x, int y) { ZubHeadless_SendMessage(dialog, kWmLButtonUp, 0, MakeLParam(x, y)); }
+    static AlgImg& Alg(void* dialog) {
+        AlgImg* alg = ZubFisheyeTest_Alignment(static_cast<ZF_HWND>(dialog));
+        if (!alg) throw std::logic_error("no alignment dialog");
+        return *alg;
+    }
     static std::string CursorOf(void* dialog) {
         char name[128] = {};
         ZubHeadless_GetCursorName(dialog, name, sizeof name);
@@ -101,19 +108,25 @@ TEST_P(AlignmentCameraTest, OkWithoutAMoveKeepsTheCircleInForce) {
     Frame();
     for (const bool moved : {false, true}) {
         m_hostDouble->notifications.clear();
-        Align([moved](void* d) { if (moved) Move(d, 10, 10); }, kIdOk);
+        int32_t radius = 0;
+        Align(
+            [moved, &radius](void* d) {
+                if (moved) Move(d, 10, 10);
+                radius = Alg(d).m_nAlgRadius;
+            },
+            kIdOk);
         ExpectCircle(c.camera.centerRow, c.camera.centerCol, c.camera.radius);
-        EXPECT_EQ(Global<int32_t>("g_nAlgRadius"), c.radius);
+        EXPECT_EQ(radius, c.radius);
     }
     // The viewer shows M1 anew with its maps rebuilt on the next tick.
     CFishEyeDlg& v = Viewer();
-    EXPECT_TRUE(v.m_bModeM1 && !v.m_bModeM2 && !v.m_bModeM3);
+    EXPECT_EQ(v.m_state.mode, Mode::kM1);
     EXPECT_TRUE(v.m_bNewFrame);
-    EXPECT_FALSE(Global<bool>("g_bMapReady"));
-    EXPECT_FALSE(Global<bool>("g_bViewsInit"));
+    EXPECT_FALSE(State().mapReady);
+    EXPECT_FALSE(State().viewsInit);
     EXPECT_FALSE(ZubHeadless_IsWindow(m_dialog));
     Tick();
-    EXPECT_TRUE(Global<bool>("g_bMapReady"));
+    EXPECT_TRUE(State().mapReady);
 }
 
 TEST_P(AlignmentCameraTest, CancelChangesNothingAndTellsNobody) {
@@ -134,8 +147,8 @@ TEST_P(AlignmentCameraTest, CancelChangesNothingAndTellsNobody) {
     EXPECT_EQ(v.m_nCenterRow, c.camera.centerRow);
     EXPECT_EQ(v.m_nCenterCol, c.camera.centerCol);
     EXPECT_EQ(v.m_nRadius, c.camera.radius);
-    EXPECT_TRUE(v.m_bModeM2 && !v.m_bModeM1 && !v.m_bModeM3);
-    EXPECT_TRUE(Global<bool>("g_bMapReady"));
+    EXPECT_EQ(v.m_state.mode, Mode::kM2);
+    EXPECT_TRUE(State().mapReady);
     EXPECT_TRUE(m_hostDouble->notifications.empty());
 }
 
@@ -200,8 +213,8 @@ TEST_P(AlignmentCameraTest, MovingAndShrinkingTheCircle) {
             Down(d, c.centreX, c.centreY);
             Move(d, c.centreX + 10, c.centreY - 5, true);
             Up(d, c.centreX + 10, c.centreY - 5);
-            EXPECT_EQ(Global<int32_t>("g_nAlgOffsetX"), 10);
-            EXPECT_EQ(Global<int32_t>("g_nAlgOffsetY"), -5);
+            EXPECT_EQ(Alg(d).m_nAlgOffsetX, 10);
+            EXPECT_EQ(Alg(d).m_nAlgOffsetY, -5);
             // Take the rim left of the new centre and pull it in to 30: the
             // radius stops at 50.
             const int x = c.centreX + 10, y = c.centreY - 5;
@@ -210,7 +223,7 @@ TEST_P(AlignmentCameraTest, MovingAndShrinkingTheCircle) {
             Down(d, x - c.radius, y);
             Move(d, x - 30, y, true);
             Up(d, x - 30, y);
-            EXPECT_EQ(Global<int32_t>("g_nAlgRadius"), 50);
+            EXPECT_EQ(Alg(d).m_nAlgRadius, 50);
         },
         kIdOk);
     ExpectCircle(static_cast<int32_t>(std::lround(c.camera.centerRow - 5 / c.fit)),
@@ -246,9 +259,9 @@ TEST_F(AlignmentTest, PointerZonesAndTheirCursors) {
             for (const ZoneCase& c : cases) {
                 Move(d, c.x, c.y);
                 EXPECT_EQ(CursorOf(d), c.cursor) << c.x << "," << c.y;
-                EXPECT_EQ(Global<bool>("g_bAlgMove"), std::string(c.cursor) == "move");
-                EXPECT_EQ(Global<bool>("g_bAlgSizeH"), std::string(c.cursor) == "size-horizontal");
-                EXPECT_EQ(Global<bool>("g_bAlgSizeV"), std::string(c.cursor) == "size-vertical");
+                EXPECT_EQ(Alg(d).m_bAlgMove, std::string(c.cursor) == "move");
+                EXPECT_EQ(Alg(d).m_bAlgSizeH, std::string(c.cursor) == "size-horizontal");
+                EXPECT_EQ(Alg(d).m_bAlgSizeV, std::string(c.cursor) == "size-vertical");
             }
         },
         kIdCancel);
@@ -340,9 +353,8 @@ TEST_F(AlignmentTest, WithoutAFrameNoDialogIsShownAndTheModeStays) {
         Align([](void*) {}, kIdOk);
         EXPECT_EQ(m_runs, 0);
         CFishEyeDlg& v = Viewer();
-        EXPECT_EQ(v.m_bModeM1, mode == ID_MODE_M1);
-        EXPECT_EQ(v.m_bModeM2, mode == ID_MODE_M2);
-        EXPECT_EQ(v.m_bModeM3, mode == ID_MODE_M3);
+        const Mode expected = mode == ID_MODE_M1 ? Mode::kM1 : mode == ID_MODE_M2 ? Mode::kM2 : Mode::kM3;
+        EXPECT_EQ(v.m_state.mode, expected);
         EXPECT_TRUE(m_hostDouble->notifications.empty());
     }
     Command(ID_MODE_M1);

@@ -15,18 +15,17 @@ protected:
         CameraTest::SetUp();
         m_camera = synth::SyntheticCamera({640, 480, 240, 320, 240});
     }
-    int32_t& G(const char* name) { return Global<int32_t>(name); }
     void Send(unsigned message, int x, int y) { ZubHeadless_SendMessage(m_window, message, 1, MakeLParam(x, y)); }
 };
 
 TEST_F(AutoPanTest, StepsFourUnitsAndWrapsAroundTheTurn) {
     Frame();
-    EXPECT_EQ(G("g_nAutoPanX"), 94);
-    EXPECT_EQ(G("g_nAutoPanY"), 540);
+    EXPECT_EQ(State().views.view6.position.x, 94);
+    EXPECT_EQ(State().views.view6.position.y, 540);
     for (int tick = 2; tick <= 137; ++tick) Frame();
-    EXPECT_EQ(G("g_nAutoPanX"), 638);
+    EXPECT_EQ(State().views.view6.position.x, 638);
     Frame();
-    EXPECT_EQ(G("g_nAutoPanX"), 2);
+    EXPECT_EQ(State().views.view6.position.x, 2);
 }
 
 TEST_F(AutoPanTest, StaysHomeWhileTheViewsAreNotInitialised) {
@@ -35,8 +34,8 @@ TEST_F(AutoPanTest, StaysHomeWhileTheViewsAreNotInitialised) {
     Command(ID_AUTOPAN_ON);
     for (int i = 0; i < 3; ++i) {
         Frame();
-        EXPECT_EQ(G("g_nAutoPanX"), 90);
-        EXPECT_EQ(G("g_nAutoPanY"), 540);
+        EXPECT_EQ(State().views.view6.position.x, 90);
+        EXPECT_EQ(State().views.view6.position.y, 540);
     }
 }
 
@@ -47,16 +46,16 @@ TEST_F(AutoPanTest, HoldingViewSixPausesItInM2) {
     Send(kWmMouseMove, 100, 100);
     Send(kWmLButtonDown, 100, 100);
     Send(kWmMouseMove, 120, 100);
-    const int32_t held = G("g_nCurX");
+    const int32_t held = State().cur.x;
     for (int i = 0; i < 3; ++i) {
         Frame();
-        EXPECT_TRUE(Global<bool>("g_bAutoPan"));
-        EXPECT_EQ(G("g_nActiveView"), 6);
+        EXPECT_TRUE(State().autoPan);
+        EXPECT_EQ(State().activeView, View::k6);
     }
     Send(kWmLButtonUp, 120, 100);
     Frame();
-    EXPECT_EQ(G("g_nAutoPanX"), held + 4);
-    EXPECT_EQ(G("g_nActiveView"), 0);
+    EXPECT_EQ(State().views.view6.position.x, held + 4);
+    EXPECT_EQ(State().activeView, View::kNone);
 }
 
 TEST_F(AutoPanTest, TakesOverAStripPickAimedAtViewSix) {
@@ -67,12 +66,12 @@ TEST_F(AutoPanTest, TakesOverAStripPickAimedAtViewSix) {
     Send(kWmLButtonUp, 100, 100);
     Send(kWmLButtonDown, 300, 450);
     Send(kWmLButtonUp, 300, 450);
-    ASSERT_TRUE(Global<bool>("g_bPanoPick"));
-    ASSERT_EQ(G("g_nHitView"), 6);
+    ASSERT_TRUE(State().panoPick);
+    ASSERT_EQ(State().hitView, View::k6);
     Frame();
-    EXPECT_EQ(G("g_nAutoPanX"), 304);
-    EXPECT_EQ(G("g_nAutoPanY"), 450);
-    EXPECT_FALSE(Global<bool>("g_bPanoPick"));
+    EXPECT_EQ(State().views.view6.position.x, 304);
+    EXPECT_EQ(State().views.view6.position.y, 450);
+    EXPECT_FALSE(State().panoPick);
 }
 
 struct PositionCase {
@@ -92,18 +91,18 @@ TEST_P(AcceptedPositionTest, ExtractsOnlyInsideTheModesWindow) {
     CFishEyeDlg& v = Viewer();
     ByteBuffer* cut = &v.m_pCut2;
     if (c.mode == ID_MODE_M1) {
-        G("g_nView4X") = c.x;
-        G("g_nView4Y") = c.y;
+        State().views.view4.position.x = c.x;
+        State().views.view4.position.y = c.y;
     } else if (c.mode == ID_MODE_M2) {
-        G("g_nView1X") = c.x;
-        G("g_nView1Y") = c.y;
+        State().views.view1.position.x = c.x;
+        State().views.view1.position.y = c.y;
     } else {
         // M3 extracts only for AutoPan, which steps 4 units first.
         cut = &v.m_pCut1;
         Command(ID_AUTOPAN_ON);
-        Global<bool>("g_bViewsInit") = true;
-        G("g_nAutoPanX") = c.x - 4;
-        G("g_nAutoPanY") = c.y;
+        State().viewsInit = true;
+        State().views.view6.position.x = c.x - 4;
+        State().views.view6.position.y = c.y;
     }
     std::memset(cut->get(), 7, cut->size());
     Frame();

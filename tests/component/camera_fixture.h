@@ -16,8 +16,8 @@ protected:
         m_window = Open();
         // A viewer that was initialised at 720 x 540: scale 1 at that size.
         Resize(720, 540);
-        Global<int32_t>("g_nInitCx") = 720;
-        Global<int32_t>("g_nInitCy") = 540;
+        State().initCx = 720;
+        State().initCy = 540;
     }
     void Resize(int width, int height) {
         const ZF_RECT rect = {0, 0, width, height};

@@ -1,13 +1,14 @@
 #!/bin/sh
-# The component exports its two C functions and the headless host API, and
-# nothing of its inside; the test accessor only when built with the test
-# hooks: check_exports.sh LIBRARY [--test-hooks]
+# The component exports its two C functions and nothing of its inside (hosts
+# reach the headless window system through its dependency on
+# libZubHeadless.so); the test accessor only when built with the test hooks:
+# check_exports.sh LIBRARY [--test-hooks]
 set -eu
 symbols=$(nm -D --defined-only "$1" | awk '$2 ~ /^[TDBRW]$/ { print $3 }')
-required="IFishEye_Create IFishEye_Release ZubHeadless_CreateWindow ZubHeadless_ReadPixels"
-allowed='IFishEye_|ZubHeadless_'
+required="IFishEye_Create IFishEye_Release"
+allowed='IFishEye_'
 if [ "${2:-}" = --test-hooks ]; then
-    required="$required ZubFisheyeTest_Viewer"
+    required="$required ZubFisheyeTest_Viewer ZubFisheyeTest_State"
     allowed="$allowed|ZubFisheyeTest_"
 fi
 for name in $required; do

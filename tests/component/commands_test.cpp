@@ -87,7 +87,7 @@ TEST_F(CommandsTest, OwnChoicesRunAndEverythingElseGoesToTheHost) {
         }
     }
     // 32812 chose M2, 32811 M1 again; 32804 only reached the host.
-    EXPECT_TRUE(Viewer().m_bModeM1);
+    EXPECT_EQ(Viewer().m_state.mode, Mode::kM1);
 }
 
 TEST_F(CommandsTest, WithoutAMenuNothingIsShownAndZeroIsPosted) {
@@ -111,14 +111,14 @@ TEST_F(CommandsTest, WithoutAHostNothingIsAskedOrPosted) {
 TEST_F(CommandsTest, AutoPanOffStopsTimerOneAndOnResumesViewSix) {
     ASSERT_EQ(ZubHeadless_CountTimers(), 2);
     Command(ID_AUTOPAN_OFF);
-    EXPECT_FALSE(Global<bool>("g_bAutoPan"));
+    EXPECT_FALSE(State().autoPan);
     EXPECT_EQ(ZubHeadless_CountTimers(), 1);
-    const int32_t x = Global<int32_t>("g_nAutoPanX");
+    const int32_t x = State().views.view6.position.x;
     Frame();
-    EXPECT_EQ(Global<int32_t>("g_nAutoPanX"), x);
+    EXPECT_EQ(State().views.view6.position.x, x);
     Command(ID_AUTOPAN_ON);
     Frame();
-    EXPECT_EQ(Global<int32_t>("g_nAutoPanX"), x + 4);
+    EXPECT_EQ(State().views.view6.position.x, x + 4);
 }
 
 struct OpenFileRecord {
@@ -144,7 +144,7 @@ TEST_F(CommandsTest, OpenFileResetsTheViewerWhateverTheUserChooses) {
         OpenFileRecord record;
         record.choose = choose;
         ZubHeadless_SetOpenFileResponder(&RespondToOpenFile, &record);
-        Global<int32_t>("g_nZoom4") = 3;
+        State().views.view4.zoom = 3;
         Feed(m_camera.HostFrame(1), 1280, 1024);
         Command(ID_FILE_OPEN_FILE);
         ZubHeadless_SetOpenFileResponder(nullptr, nullptr);
@@ -154,11 +154,11 @@ TEST_F(CommandsTest, OpenFileResetsTheViewerWhateverTheUserChooses) {
         EXPECT_EQ(record.name, "*.avi");
         EXPECT_TRUE(record.hideReadOnly);
         CFishEyeDlg& v = Viewer();
-        EXPECT_FALSE(v.m_bModeM1 || v.m_bModeM2 || v.m_bModeM3);
+        EXPECT_EQ(v.m_state.mode, Mode::kNone);
         EXPECT_FALSE(v.m_bNewFrame);
-        EXPECT_FALSE(Global<bool>("g_bMapReady"));
-        EXPECT_FALSE(Global<bool>("g_bAutoPan"));
-        EXPECT_EQ(Global<int32_t>("g_nZoom4"), 0);
+        EXPECT_FALSE(State().mapReady);
+        EXPECT_FALSE(State().autoPan);
+        EXPECT_EQ(State().views.view4.zoom, 0);
         int x = -1, y = -1, w = 0, h = 0;
         ZubHeadless_GetWindowRect(m_window, &x, &y, &w, &h);
         EXPECT_EQ(x, 0);
@@ -173,8 +173,8 @@ TEST_F(CommandsTest, CommandsWithoutEffectChangeNothing) {
     const Pixels before = Screen();
     for (unsigned id : {ID_FILE_EXIT, ID_VIEW_100, ID_VIEW_125, ID_VIEW_150, ID_CHANGE_SIZE_ON}) Command(id);
     ZubHeadless_Advance(0);
-    EXPECT_TRUE(Viewer().m_bModeM1);
-    EXPECT_TRUE(Global<bool>("g_bAutoPan"));
+    EXPECT_EQ(Viewer().m_state.mode, Mode::kM1);
+    EXPECT_TRUE(State().autoPan);
     EXPECT_TRUE(m_hostDouble->commands.empty());
     EXPECT_EQ(Screen().rgb, before.rgb);
 }

@@ -4,7 +4,10 @@
 #define ZUB_TESTS_COMPONENT_FIXTURE_H
 
 #include <ZubFisheye.h>
+#include <fisheye_dlg.h>
 #include <gtest/gtest.h>
+#include <resource.h>
+#include <test_access.h>
 #include <zubfisheye/headless.h>
 
 #include <cstdint>
@@ -12,19 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "component/test_access.h"
-#include "resources/resource.h"
-#include "viewer/fisheye_dlg.h"
-
 namespace zub::test {
-
-// A module-level variable of the component, by name.
-template <class T>
-T& Global(const char* name) {
-    void* address = ZubFisheyeTest_Global(name);
-    if (!address) throw std::invalid_argument(std::string("no module variable ") + name);
-    return *static_cast<T*>(address);
-}
 
 // A host frame of pseudo-random bytes, different for every seed.
 inline std::vector<uint8_t> NoiseFrame(int width, int height, uint32_t seed) {
@@ -40,7 +31,7 @@ inline std::vector<uint8_t> NoiseFrame(int width, int height, uint32_t seed) {
 class ComponentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ZubFisheyeTest_RestoreModuleState();
+        ZubFisheyeTest_ResetInheritedState();
         m_host = ZubHeadless_CreateWindow(1280, 1024);
         m_fisheye = IFishEye_Create();
         ASSERT_NE(m_host, nullptr);
@@ -61,6 +52,15 @@ protected:
         if (!viewer) throw std::logic_error("no viewer");
         return *viewer;
     }
+    // The interaction state of the viewer.
+    ViewerState& State() { return StateOf(m_fisheye); }
+    static ViewerState& StateOf(IFishEye* fisheye) {
+        ViewerState* state = ZubFisheyeTest_State(fisheye);
+        if (!state) throw std::logic_error("no viewer");
+        return *state;
+    }
+    // What the next viewer created starts from.
+    static ViewerState& Inherited() { return *ZubFisheyeTest_State(nullptr); }
     void Feed(const std::vector<uint8_t>& frame, int width, int height) {
         m_fisheye->InputFrame(0, frame.data(), width, height, FISHEYE_FORMAT_BGR24);
     }

@@ -26,10 +26,10 @@ TEST_F(ComponentTest, CreateWndOpensAShownChildInM1WithTheFrameTimer) {
     ZF_HWND window = Open();
     ASSERT_NE(window, nullptr);
     CFishEyeDlg& viewer = Viewer();
-    EXPECT_EQ(viewer.GetSafeHwnd(), window);
+    EXPECT_EQ(static_cast<void*>(viewer.GetSafeHwnd()), window);
     EXPECT_TRUE(ZubHeadless_IsWindowVisible(window));
-    EXPECT_TRUE(viewer.m_bModeM1);
-    EXPECT_FALSE(viewer.m_bModeM2 || viewer.m_bModeM3 || viewer.m_bNewFrame || viewer.m_bSurfaceMode);
+    EXPECT_EQ(viewer.m_state.mode, Mode::kM1);
+    EXPECT_FALSE(viewer.m_bNewFrame || viewer.m_bSurfaceMode);
     EXPECT_NE(viewer.m_hDrawDib, nullptr);
     EXPECT_NE(viewer.m_hDisplayLib, nullptr);
     int width = 0, height = 0;
@@ -37,8 +37,8 @@ TEST_F(ComponentTest, CreateWndOpensAShownChildInM1WithTheFrameTimer) {
     EXPECT_GT(width, 0);
     // The scale reference is the layouts' own extent, not the template's size.
     EXPECT_NE(height, 530);
-    EXPECT_EQ(Global<int32_t>("g_nInitCx"), 650);
-    EXPECT_EQ(Global<int32_t>("g_nInitCy"), 530);
+    EXPECT_EQ(State().initCx, 650);
+    EXPECT_EQ(State().initCy, 530);
     EXPECT_EQ(ZubHeadless_CountTimers(), 1);
 }
 
@@ -114,10 +114,7 @@ TEST_P(FirstFrameTest, SetsTheDefaultCircleAndSizesTheBuffers) {
     const std::size_t frame = static_cast<std::size_t>(c.width) * c.height * 3;
     const std::size_t R = static_cast<std::size_t>(c.radius);
     EXPECT_EQ(v.m_pFrame.size(), frame);
-    EXPECT_EQ(v.m_pFlipped.size(), frame);
     EXPECT_EQ(v.m_pCorrected.size(), frame);
-    EXPECT_EQ(v.m_pLensMap.size() * sizeof(MapEntry), frame * 4);
-    EXPECT_EQ(v.m_pPanoMap.size() * sizeof(MapEntry), R * 8640);
     EXPECT_EQ(v.m_pPano.size(), R * 4320);
     for (const ByteBuffer* b : {&v.m_pPanoRev, &v.m_pHalfLeft, &v.m_pHalfRight}) EXPECT_EQ(b->size(), R * 8640);
     for (const ByteBuffer* b : {&v.m_pView1, &v.m_pView6, &v.m_pView3, &v.m_pView4}) EXPECT_EQ(b->size(), 921600u);
@@ -176,24 +173,30 @@ TEST_F(ComponentTest, BadFramesNeverReachTheBuffers) {
     EXPECT_EQ(Viewer().m_nRadius, 0);
 }
 
+// The first tick builds the maps; the next corrects the frame that came last.
 TEST_F(ComponentTest, TwoFramesBeforeATickProcessOnlyTheSecond) {
     Open();
+    Feed(NoiseFrame(64, 48, 3), 64, 48);
+    Tick();
     const auto first = NoiseFrame(64, 48, 1), second = NoiseFrame(64, 48, 2);
     Feed(first, 64, 48);
     Feed(second, 64, 48);
     Tick();
     CFishEyeDlg& v = Viewer();
     EXPECT_FALSE(v.m_bNewFrame);
-    std::vector<uint8_t> flipped(second.size());
-    FlipFrame(second.data(), flipped.data(), 64, 48, true);
-    EXPECT_EQ(std::memcmp(v.m_pFlipped.get(), flipped.data(), flipped.size()), 0);
+    FisheyePipeline pipeline;
+    ASSERT_TRUE(pipeline.Configure(24, 32, 32, 32, 64, 48));
+    std::vector<uint8_t> corrected(second.size()), pano(static_cast<std::size_t>(kPanoColumns) * 32 * 3);
+    pipeline.Process(second.data(), corrected.data(), pano.data());
+    EXPECT_EQ(std::memcmp(v.m_pCorrected.get(), corrected.data(), corrected.size()), 0);
+    EXPECT_EQ(std::memcmp(v.m_pPano.get(), pano.data(), pano.size()), 0);
 }
 
 TEST_F(ComponentTest, AFrameOfAnotherSizeStartsAfresh) {
     Open();
     Feed(NoiseFrame(64, 48, 1), 64, 48);
     Tick();
-    ASSERT_TRUE(Global<bool>("g_bMapReady"));
+    ASSERT_TRUE(State().mapReady);
     const FisheyeAlignInfo info = {0, 20, 30, 10, 12, {}};
     m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
     const auto larger = NoiseFrame(320, 200, 2);
@@ -208,7 +211,7 @@ TEST_F(ComponentTest, AFrameOfAnotherSizeStartsAfresh) {
     EXPECT_EQ(v.m_nRadius, 160);
     EXPECT_EQ(v.m_nRadiusV, 160);
     EXPECT_EQ(v.m_pFrame.size(), larger.size());
-    EXPECT_EQ(v.m_pLensMap.size(), 320u * 200u);
+    EXPECT_EQ(v.m_pCorrected.size(), larger.size());
     EXPECT_EQ(v.m_pPano.size(), 160u * 4320u);
     EXPECT_FALSE(v.m_bNewFrame);
     // That tick built the maps for the new size and corrected nothing.
@@ -241,8 +244,8 @@ TEST_F(ComponentTest, SetAlignInfoAfterTheFirstFrameReplacesTheCircleWithoutAReb
     EXPECT_EQ(v.m_nCenterCol, 300);
     EXPECT_EQ(v.m_nRadius, 150);
     EXPECT_EQ(v.m_nRadiusV, 140);
-    EXPECT_TRUE(Global<bool>("g_bMapReady"));
-    EXPECT_FALSE(Global<bool>("g_bRebuildMap"));
+    EXPECT_TRUE(State().mapReady);
+    EXPECT_FALSE(State().rebuildMap);
 }
 
 TEST_F(ComponentTest, ALargerRadiusGrowsThePanoramaBuffers) {
@@ -251,7 +254,6 @@ TEST_F(ComponentTest, ALargerRadiusGrowsThePanoramaBuffers) {
     const FisheyeAlignInfo info = {0, 240, 320, 900, 900, {}};
     m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
     CFishEyeDlg& v = Viewer();
-    EXPECT_EQ(v.m_pPanoMap.size(), 900u * 720u);
     EXPECT_EQ(v.m_pPano.size(), 900u * 4320u);
     for (const ByteBuffer* b : {&v.m_pPanoRev, &v.m_pHalfLeft, &v.m_pHalfRight}) EXPECT_EQ(b->size(), 900u * 8640u);
     // The next ticks build and use the larger panorama.
@@ -298,13 +300,13 @@ TEST_F(ComponentTest, ResetViewRestoresM1TheWindowAndTheSavedCircle) {
     CFishEyeDlg& v = Viewer();
     v.m_nRadius = 0;  // a circle the engine cannot use
     Command(ID_MODE_M3);
-    ASSERT_TRUE(Global<bool>("g_bViewsInit") == false && v.m_bModeM3);
-    Global<bool>("g_bViewsInit") = true;
+    ASSERT_TRUE(State().viewsInit == false && v.m_state.mode == Mode::kM3);
+    State().viewsInit = true;
     Command(ID_RESET_VIEW);
-    EXPECT_TRUE(v.m_bModeM1);
-    EXPECT_FALSE(v.m_bModeM2 || v.m_bModeM3);
-    EXPECT_FALSE(Global<bool>("g_bViewsInit"));
-    EXPECT_TRUE(Global<bool>("g_bRebuildMap"));
+    EXPECT_EQ(v.m_state.mode, Mode::kM1);
+    EXPECT_EQ(v.m_state.mode, Mode::kM1);
+    EXPECT_FALSE(State().viewsInit);
+    EXPECT_TRUE(State().rebuildMap);
     EXPECT_EQ(v.m_nCenterRow, 200);
     EXPECT_EQ(v.m_nCenterCol, 300);
     EXPECT_EQ(v.m_nRadius, 150);
@@ -318,38 +320,38 @@ TEST_F(ComponentTest, ResetViewRestoresM1TheWindowAndTheSavedCircle) {
     // The next processed frame is a map tick.
     Feed(NoiseFrame(640, 480, 2), 640, 480);
     Tick();
-    EXPECT_FALSE(Global<bool>("g_bRebuildMap"));
-    EXPECT_TRUE(Global<bool>("g_bMapReady"));
+    EXPECT_FALSE(State().rebuildMap);
+    EXPECT_TRUE(State().mapReady);
 }
 
 TEST_F(ComponentTest, ResetBeforeAnyFrameKeepsTheCircle) {
     Open();
     Command(ID_RESET_VIEW);
     EXPECT_EQ(Viewer().m_nRadius, 0);
-    EXPECT_TRUE(Viewer().m_bModeM1);
+    EXPECT_EQ(Viewer().m_state.mode, Mode::kM1);
 }
 
 TEST_F(ComponentTest, TheHiddenOkButtonResetsAndStaysHidden) {
     Open();
     CFishEyeDlg& v = Viewer();
-    ZF_HWND button = v.m_btnOK.GetSafeHwnd();
+    void* button = v.m_btnOK.GetSafeHwnd();
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(ZubHeadless_IsWindowVisible(button));
     Command(ID_MODE_M2);
     Command(IDC_FISHEYE_OK);
     EXPECT_FALSE(ZubHeadless_IsWindowVisible(button));
-    EXPECT_TRUE(v.m_bModeM1);
-    EXPECT_TRUE(Global<bool>("g_bRebuildMap"));
+    EXPECT_EQ(v.m_state.mode, Mode::kM1);
+    EXPECT_TRUE(State().rebuildMap);
 }
 
 TEST_F(ComponentTest, DestroyWithoutFramesClearsTheFlagsForTheNextViewer) {
     ZF_HWND window = Open();
-    Global<bool>("g_bMapReady") = true;
+    State().mapReady = true;
     m_fisheye->DestroyWnd(0);
     EXPECT_EQ(ZubFisheyeTest_Viewer(m_fisheye), nullptr);
     EXPECT_FALSE(ZubHeadless_IsWindow(window));
-    EXPECT_FALSE(Global<bool>("g_bMapReady"));
-    EXPECT_FALSE(Global<bool>("g_bAutoPan"));
+    EXPECT_FALSE(Inherited().mapReady);
+    EXPECT_FALSE(Inherited().autoPan);
     m_fisheye->DestroyWnd(0);
 }
 
@@ -364,23 +366,23 @@ TEST_F(ComponentTest, DestroyAfterFramesLeavesNoTimerAndNoWindow) {
     EXPECT_EQ(ZubHeadless_CountTimers(), 0);
     EXPECT_EQ(ZubHeadless_CountOpenDrawDibs(), 0);
     EXPECT_LT(ZubHeadless_CountWindows(), windows);
-    EXPECT_FALSE(Global<bool>("g_bMapReady"));
-    EXPECT_FALSE(Global<bool>("g_bAutoPan"));
+    EXPECT_FALSE(Inherited().mapReady);
+    EXPECT_FALSE(Inherited().autoPan);
 }
 
 TEST_F(ComponentTest, ASecondViewerInheritsTheModuleState) {
     Open();
     Feed(NoiseFrame(640, 480, 1), 640, 480);
     Tick();
-    Global<int32_t>("g_nView1X") = 123;
-    Global<int32_t>("g_nZoom4") = 7;
+    State().views.view1.position.x = 123;
+    State().views.view4.zoom = 7;
     m_fisheye->DestroyWnd(0);
     Open();
-    EXPECT_EQ(Global<int32_t>("g_nView1X"), 123);
-    EXPECT_EQ(Global<int32_t>("g_nZoom4"), 7);
+    EXPECT_EQ(State().views.view1.position.x, 123);
+    EXPECT_EQ(State().views.view4.zoom, 7);
     // AutoPan's stop went with the first viewer's window.
-    EXPECT_TRUE(Global<bool>("g_bAutoPan"));
-    EXPECT_TRUE(Global<bool>("g_bFirstTickDone"));
+    EXPECT_TRUE(State().autoPan);
+    EXPECT_TRUE(State().firstTickDone);
     EXPECT_FALSE(Viewer().m_pFrame);
     EXPECT_EQ(Viewer().m_nRadius, 0);
 }
@@ -398,7 +400,7 @@ TEST_F(ComponentTest, ASecondCreateWndReplacesTheFirstViewer) {
     ZF_HWND second = Open();
     EXPECT_FALSE(ZubHeadless_IsWindow(first));
     EXPECT_TRUE(ZubHeadless_IsWindow(second));
-    EXPECT_EQ(Viewer().GetSafeHwnd(), second);
+    EXPECT_EQ(static_cast<void*>(Viewer().GetSafeHwnd()), second);
 }
 
 TEST_F(ComponentTest, AViewerThatGotNoWindowBlocksNoOther) {
@@ -410,8 +412,6 @@ TEST_F(ComponentTest, AViewerThatGotNoWindowBlocksNoOther) {
     EXPECT_NE(other->CreateWnd(0, static_cast<ZF_HWND>(m_host)), nullptr);
     m_fisheye->DestroyWnd(0);
     EXPECT_NE(ZubFisheyeTest_Viewer(other), nullptr);
-    // The first object's clean-up leaves the other viewer the only one.
-    EXPECT_EQ(m_fisheye->CreateWnd(0, static_cast<ZF_HWND>(m_host)), nullptr);
     other->DestroyWnd(0);
     EXPECT_TRUE(IFishEye_Release(other));
 }
@@ -426,13 +426,16 @@ TEST_F(ComponentTest, MoveWndRefusesSizesBeyond32Bits) {
     EXPECT_GT(w, 0);
 }
 
-TEST_F(ComponentTest, OneViewerAtATime) {
-    Open();
+TEST_F(ComponentTest, ASecondComponentOpensAViewerWhileTheFirstLives) {
+    ZF_HWND first = Open();
     IFishEye* other = IFishEye_Create();
-    EXPECT_EQ(other->CreateWnd(0, static_cast<ZF_HWND>(m_host)), nullptr);
+    ZF_HWND second = other->CreateWnd(0, static_cast<ZF_HWND>(m_host));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(ZubHeadless_IsWindow(first));
     m_fisheye->DestroyWnd(0);
-    ZF_HWND window = other->CreateWnd(0, static_cast<ZF_HWND>(m_host));
-    EXPECT_NE(window, nullptr);
+    EXPECT_FALSE(ZubHeadless_IsWindow(first));
+    EXPECT_TRUE(ZubHeadless_IsWindowVisible(second));
     other->DestroyWnd(0);
     EXPECT_TRUE(IFishEye_Release(other));
 }
@@ -441,15 +444,15 @@ TEST_F(ComponentTest, ANewSizeReachesTheScaleWithTheNextProcessedFrame) {
     Open();
     Feed(NoiseFrame(64, 48, 1), 64, 48);
     Tick();
-    const int32_t initCx = Global<int32_t>("g_nInitCx"), initCy = Global<int32_t>("g_nInitCy");
+    const int32_t initCx = State().initCx, initCy = State().initCy;
     const ZF_RECT rect = {0, 0, 2 * initCx, initCy + initCy / 2};
     m_fisheye->MoveWnd(0, &rect);
     Tick();
-    EXPECT_EQ(Global<float>("g_fScaleX"), 1.0f);
+    EXPECT_EQ(State().scaleX, 1.0f);
     Feed(NoiseFrame(64, 48, 2), 64, 48);
     Tick();
-    EXPECT_EQ(Global<float>("g_fScaleX"), 2.0f);
-    EXPECT_EQ(Global<float>("g_fScaleY"), static_cast<float>(initCy + initCy / 2) / static_cast<float>(initCy));
+    EXPECT_EQ(State().scaleX, 2.0f);
+    EXPECT_EQ(State().scaleY, static_cast<float>(initCy + initCy / 2) / static_cast<float>(initCy));
 }
 
 }  // namespace

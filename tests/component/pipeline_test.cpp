@@ -26,10 +26,10 @@ void ExpectBlank(const Pixels& screen, Rect4 r) {
 
 TEST_F(CameraTest, M1DrawsNothingOnTheFirstFrameAndTheGridOnTheSecond) {
     Frame();
-    EXPECT_TRUE(Global<bool>("g_bMapReady"));
-    EXPECT_TRUE(Global<bool>("g_bViewsInit"));
-    EXPECT_EQ(Global<int32_t>("g_nCurX"), 570);
-    EXPECT_EQ(Global<int32_t>("g_nCurY"), 540);
+    EXPECT_TRUE(State().mapReady);
+    EXPECT_TRUE(State().viewsInit);
+    EXPECT_EQ(State().cur.x, 570);
+    EXPECT_EQ(State().cur.y, 540);
     ExpectBlank(Screen(), {0, 0, 720, 540});
     Frame();
     const Pixels screen = Screen();
@@ -43,22 +43,22 @@ TEST_F(CameraTest, ATickWithoutAFrameChangesNothing) {
     Frame();
     Frame();
     const Pixels before = Screen();
-    const int32_t autoPanX = Global<int32_t>("g_nAutoPanX");
+    const int32_t autoPanX = State().views.view6.position.x;
     Tick();
     Tick();
     EXPECT_EQ(Screen().rgb, before.rgb);
-    EXPECT_EQ(Global<int32_t>("g_nAutoPanX"), autoPanX);
+    EXPECT_EQ(State().views.view6.position.x, autoPanX);
 }
 
 TEST_F(CameraTest, EitherTimerProcessesAWaitingFrame) {
     Frame();
     EXPECT_EQ(ZubHeadless_CountTimers(), 2);
     for (uintptr_t timer : {uintptr_t{1}, uintptr_t{100}}) {
-        const int32_t autoPanX = Global<int32_t>("g_nAutoPanX");
+        const int32_t autoPanX = State().views.view6.position.x;
         Feed(m_camera.HostFrame(m_frameIndex++), 1280, 1024);
         ZubHeadless_SendMessage(m_window, kWmTimer, timer, 0);
         EXPECT_FALSE(Viewer().m_bNewFrame);
-        EXPECT_EQ(Global<int32_t>("g_nAutoPanX"), autoPanX + 4);
+        EXPECT_EQ(State().views.view6.position.x, autoPanX + 4);
     }
 }
 
@@ -67,8 +67,8 @@ TEST_F(CameraTest, M1ViewsFollowTheScale) {
     // sx = 1.5, sy = 1.25: views of 480 x 300 at x = 0 and 485, y = 0 and 305.
     Resize(1080, 675);
     Frame();
-    EXPECT_EQ(Global<float>("g_fScaleX"), 1.5f);
-    EXPECT_EQ(Global<float>("g_fScaleY"), 1.25f);
+    EXPECT_EQ(State().scaleX, 1.5f);
+    EXPECT_EQ(State().scaleY, 1.25f);
     const Pixels screen = Screen();
     for (Rect4 view : {Rect4{0, 0, 480, 300}, {485, 0, 480, 300}, {0, 305, 480, 300}, {485, 305, 480, 300}})
         ExpectDrawn(screen, view);
@@ -132,11 +132,11 @@ TEST_F(CameraTest, M2KeepsAutoPanRunning) {
     Frame();
     Command(ID_MODE_M2);
     Command(ID_AUTOPAN_OFF);
-    EXPECT_FALSE(Global<bool>("g_bAutoPan"));
-    const int32_t autoPanX = Global<int32_t>("g_nAutoPanX");
+    EXPECT_FALSE(State().autoPan);
+    const int32_t autoPanX = State().views.view6.position.x;
     Frame();
-    EXPECT_TRUE(Global<bool>("g_bAutoPan"));
-    EXPECT_EQ(Global<int32_t>("g_nAutoPanX"), autoPanX + 4);
+    EXPECT_TRUE(State().autoPan);
+    EXPECT_EQ(State().views.view6.position.x, autoPanX + 4);
 }
 
 TEST_F(CameraTest, M3ShowsTheTwoHalvesOfTheRoom) {
@@ -176,50 +176,50 @@ TEST_F(CameraTest, M3WithATinyRadiusDrawsGrey) {
 
 TEST_F(CameraTest, OnModeM1TwiceEqualsOnce) {
     Command(ID_MODE_M2);
-    Global<int32_t>("g_nView1X") = 10;
-    Global<int32_t>("g_nZoom3") = 9;
-    Global<bool>("g_bAutoPan") = false;
-    Global<bool>("g_bPanoPick") = true;
+    State().views.view1.position.x = 10;
+    State().views.view3.zoom = 9;
+    State().autoPan = false;
+    State().panoPick = true;
     for (int i = 0; i < 2; ++i) {
         Command(ID_MODE_M1);
-        EXPECT_TRUE(Viewer().m_bModeM1 && !Viewer().m_bModeM2 && !Viewer().m_bModeM3);
-        EXPECT_EQ(Global<int32_t>("g_nView1X"), 250);
-        EXPECT_EQ(Global<int32_t>("g_nView1Y"), 540);
-        EXPECT_EQ(Global<int32_t>("g_nView4X"), 400);
-        EXPECT_EQ(Global<int32_t>("g_nView3X"), 570);
-        EXPECT_EQ(Global<int32_t>("g_nCurX"), 570);
-        EXPECT_EQ(Global<int32_t>("g_nCurY"), 540);
-        EXPECT_EQ(Global<int32_t>("g_nZoom3"), 0);
-        EXPECT_TRUE(Global<bool>("g_bAutoPan"));
-        EXPECT_TRUE(Global<bool>("g_bViewsInit"));
-        EXPECT_FALSE(Global<bool>("g_bPanoPick"));
+        EXPECT_EQ(Viewer().m_state.mode, Mode::kM1);
+        EXPECT_EQ(State().views.view1.position.x, 250);
+        EXPECT_EQ(State().views.view1.position.y, 540);
+        EXPECT_EQ(State().views.view4.position.x, 400);
+        EXPECT_EQ(State().views.view3.position.x, 570);
+        EXPECT_EQ(State().cur.x, 570);
+        EXPECT_EQ(State().cur.y, 540);
+        EXPECT_EQ(State().views.view3.zoom, 0);
+        EXPECT_TRUE(State().autoPan);
+        EXPECT_TRUE(State().viewsInit);
+        EXPECT_FALSE(State().panoPick);
     }
 }
 
 TEST_F(CameraTest, ModeCommandsResetWhatTheyOwn) {
-    Global<int32_t>("g_nView1X") = 10;
-    Global<int32_t>("g_nZoom6") = 5;
-    Global<int32_t>("g_nHitView") = 1;
-    Global<int32_t>("g_nActiveView") = 1;
-    Global<int32_t>("g_nAutoPanX") = 300;
+    State().views.view1.position.x = 10;
+    State().views.view6.zoom = 5;
+    State().hitView = View::k1;
+    State().activeView = View::k1;
+    State().views.view6.position.x = 300;
     Command(ID_MODE_M2);
-    EXPECT_TRUE(Viewer().m_bModeM2 && !Viewer().m_bModeM1 && !Viewer().m_bModeM3);
-    EXPECT_EQ(Global<int32_t>("g_nCurX"), 250);
-    EXPECT_EQ(Global<int32_t>("g_nCurY"), 520);
-    EXPECT_EQ(Global<int32_t>("g_nView1X"), 10);
-    EXPECT_EQ(Global<int32_t>("g_nZoom6"), 0);
-    EXPECT_EQ(Global<int32_t>("g_nHitView"), 0);
-    EXPECT_EQ(Global<int32_t>("g_nActiveView"), 0);
-    EXPECT_EQ(Global<int32_t>("g_nAutoPanX"), 300);
+    EXPECT_EQ(Viewer().m_state.mode, Mode::kM2);
+    EXPECT_EQ(State().cur.x, 250);
+    EXPECT_EQ(State().cur.y, 520);
+    EXPECT_EQ(State().views.view1.position.x, 10);
+    EXPECT_EQ(State().views.view6.zoom, 0);
+    EXPECT_EQ(State().hitView, View::kNone);
+    EXPECT_EQ(State().activeView, View::kNone);
+    EXPECT_EQ(State().views.view6.position.x, 300);
 
-    Global<int32_t>("g_nZoom1") = 4;
-    Global<bool>("g_bPanoPick") = true;
+    State().views.view1.zoom = 4;
+    State().panoPick = true;
     Command(ID_MODE_M3);
-    EXPECT_TRUE(Viewer().m_bModeM3 && !Viewer().m_bModeM1 && !Viewer().m_bModeM2);
-    EXPECT_FALSE(Global<bool>("g_bAutoPan"));
-    EXPECT_FALSE(Global<bool>("g_bViewsInit"));
-    EXPECT_EQ(Global<int32_t>("g_nZoom1"), 4);
-    EXPECT_TRUE(Global<bool>("g_bPanoPick"));
+    EXPECT_EQ(Viewer().m_state.mode, Mode::kM3);
+    EXPECT_FALSE(State().autoPan);
+    EXPECT_FALSE(State().viewsInit);
+    EXPECT_EQ(State().views.view1.zoom, 4);
+    EXPECT_TRUE(State().panoPick);
 }
 
 TEST_F(CameraTest, FullScreenFillsTheParent) {
@@ -230,14 +230,14 @@ TEST_F(CameraTest, FullScreenFillsTheParent) {
     EXPECT_EQ(y, 0);
     EXPECT_EQ(w, 1280);
     EXPECT_EQ(h, 1024);
-    EXPECT_TRUE(Viewer().m_bModeM1);
+    EXPECT_EQ(Viewer().m_state.mode, Mode::kM1);
 }
 
 TEST_F(ComponentTest, FullScreenInALargeParentShowsTheScaledLayout) {
     void* parent = ZubHeadless_CreateWindow(1920, 1080);
     IFishEye* fisheye = IFishEye_Create();
     ZF_HWND window = fisheye->CreateWnd(0, static_cast<ZF_HWND>(parent));
-    const int32_t initCx = Global<int32_t>("g_nInitCx"), initCy = Global<int32_t>("g_nInitCy");
+    const int32_t initCx = StateOf(fisheye).initCx, initCy = StateOf(fisheye).initCy;
     ZubHeadless_SendMessage(window, kWmCommand, ID_VIEW_FULL_SCREEN, 0);
     const synth::SyntheticCamera camera;
     for (int i = 0; i < 2; ++i) {
@@ -247,8 +247,8 @@ TEST_F(ComponentTest, FullScreenInALargeParentShowsTheScaledLayout) {
     }
     const float sx = static_cast<float>(1920) / static_cast<float>(initCx);
     const float sy = static_cast<float>(1080) / static_cast<float>(initCy);
-    EXPECT_EQ(Global<float>("g_fScaleX"), sx);
-    EXPECT_EQ(Global<float>("g_fScaleY"), sy);
+    EXPECT_EQ(StateOf(fisheye).scaleX, sx);
+    EXPECT_EQ(StateOf(fisheye).scaleY, sy);
     // The lower-right view lies beyond the buffers' first capacity.
     const int w = static_cast<int>(320 * static_cast<double>(sx)) / 4 * 4;
     const int x = static_cast<int>(320 * static_cast<double>(sx)) + 5;
@@ -266,11 +266,11 @@ TEST_F(CameraTest, StretchedViewsReadTheStandardSize) {
     Frame();
     Command(ID_MODE_M2);
     // sx = 1.37: the standard view is 436 x 240 and is stretched into 436 x 340.
-    Global<int32_t>("g_nInitCx") = 1000;
-    Global<int32_t>("g_nInitCy") = 540;
+    State().initCx = 1000;
+    State().initCy = 540;
     Resize(1370, 540);
     Frame();
-    ASSERT_EQ(Global<float>("g_fScaleX"), 1.37f);
+    ASSERT_EQ(State().scaleX, 1.37f);
     const int ws = 436, hs = 240, w2 = 436, h2 = 340;
     // The right view's image is the right view's zoomed cut (in m_pView3).
     const uint8_t* image = Viewer().m_pView3.get();
@@ -350,7 +350,7 @@ TEST_F(CameraTest, OpenFileStopsDrawingUntilAModeIsChosen) {
     ZubHeadless_SetOpenFileResponder(nullptr, nullptr);
     Command(ID_FILE_OPEN_FILE);
     CFishEyeDlg& v = Viewer();
-    EXPECT_FALSE(v.m_bModeM1 || v.m_bModeM2 || v.m_bModeM3);
+    EXPECT_EQ(v.m_state.mode, Mode::kNone);
     const Pixels before = Screen();
     Frame();
     EXPECT_FALSE(v.m_bNewFrame);

@@ -1,9 +1,9 @@
 // The surface presenter manager against the real display library, with the
 // library's own hooks making each of its operations fail.
 #include <ZubDDrawV2.h>
+#include <zub_ddraw_manager2.h>
 
 #include "component_fixture.h"
-#include "display/zub_ddraw_manager2.h"
 
 namespace zub::test {
 namespace {

@@ -28,6 +28,7 @@ public:
     using ComponentTest::Command;
     using ComponentTest::m_fisheye;
     using ComponentTest::m_host;
+    using ComponentTest::State;
     using ComponentTest::Viewer;
 
     void SetUp() override {
@@ -72,9 +73,8 @@ public:
         m_fisheye->DestroyWnd(0);
         m_window = Open();
     }
-    int32_t& G(const char* name) { return Global<int32_t>(name); }
     Size ViewSizeNow() {
-        return {ScaledSize(320, Global<float>("g_fScaleX")), ScaledSize(240, Global<float>("g_fScaleY"))};
+        return {ScaledSize(320, State().scaleX), ScaledSize(240, State().scaleY)};
     }
 
     static constexpr synth::CameraParams kCamera = {640, 480, 240, 320, 240};
@@ -97,9 +97,9 @@ void ViewSixShown(RobustnessTest& t) {
 // ... and AutoPan turns it on every frame.
 void ViewSixTurning(RobustnessTest& t) {
     ViewSixShown(t);
-    const int32_t x = t.G("g_nAutoPanX");
+    const int32_t x = t.State().views.view6.position.x;
     t.Frame();
-    EXPECT_EQ(t.G("g_nAutoPanX"), (x + 4) % 640);
+    EXPECT_EQ(t.State().views.view6.position.x, (x + 4) % 640);
 }
 
 void KeepsEightHundredBySixHundred(RobustnessTest& t) {
@@ -158,12 +158,12 @@ void DialogWithinTheCoordinates(RobustnessTest& t) {
 
 void PositionTurnedByTheLastDrag(RobustnessTest& t) {
     // 2147483000 accumulated, 32367 dragged, from home 250: modulo the turn.
-    EXPECT_EQ(t.G("g_nView1X"), (int64_t{2147483000} + 32367 + 250) % 640);
+    EXPECT_EQ(t.State().views.view1.position.x, (int64_t{2147483000} + 32367 + 250) % 640);
 }
 
 void PositionKept(RobustnessTest& t) {
-    EXPECT_EQ(t.G("g_nCurX"), t.m_before[0]);
-    EXPECT_EQ(t.G("g_nCurY"), t.m_before[1]);
+    EXPECT_EQ(t.State().cur.x, t.m_before[0]);
+    EXPECT_EQ(t.State().cur.y, t.m_before[1]);
 }
 
 void StillRunning(RobustnessTest& t) {
@@ -296,7 +296,7 @@ const SequenceCase kSequences[] = {
     {"LongDragAfterTheCounterFilledUp",
      [](RobustnessTest& t) {
          t.Frames(2);
-         t.G("g_nDrag1X") = 2147483000;
+         t.State().views.view1.drag.x = 2147483000;
          t.Press(400, 100);
          t.Send(kWmMouseMove, 32767, 100);
          t.Send(kWmLButtonUp, 32767, 100);
@@ -308,8 +308,8 @@ const SequenceCase kSequences[] = {
          t.Command(ID_MODE_M2);
          t.Resize(640, 0);
          t.Frame();
-         t.m_before[0] = t.G("g_nCurX");
-         t.m_before[1] = t.G("g_nCurY");
+         t.m_before[0] = t.State().cur.x;
+         t.m_before[1] = t.State().cur.y;
          t.Press(100, 0);
          t.Send(kWmMouseMove, 120, 0);
      },

@@ -45,8 +45,9 @@ TEST_F(ThreadedInputTest, FramesOfTwoSizesFromAnotherThread) {
         ASSERT_EQ(v.m_nFrameHeight, kSizes[k].height);
         ASSERT_EQ(v.m_pFrame.size(), pixels * 3);
         EXPECT_EQ(std::memcmp(v.m_pFrame.get(), frames[k].data(), pixels * 3), 0);
-        EXPECT_EQ(v.m_pFlipped.size(), pixels * 3);
-        EXPECT_EQ(v.m_pLensMap.size(), pixels);
+        EXPECT_EQ(v.m_pCorrected.size(), pixels * 3);
+        EXPECT_EQ(v.m_pipeline.Width(), kSizes[k].width);
+        EXPECT_EQ(v.m_pipeline.Height(), kSizes[k].height);
         EXPECT_EQ(v.m_nRadius, kSizes[k].width / 2);
         EXPECT_FALSE(v.m_bNewFrame);
     }

@@ -111,7 +111,7 @@ class AnyResolution : public ViewGeometryTest, public testing::WithParamInterfac
 TEST_P(AnyResolution, M1ViewsLookTheSameWayUprightAtTheSameScene) {
     const Pixels reference = M1Of({960, 960, 480, 480, 480});
     const Pixels screen = M1Of(GetParam().params);
-    const int32_t autoPanX = Global<int32_t>("g_nAutoPanX");
+    const int32_t autoPanX = State().views.view6.position.x;
     for (const ViewPlace& v : kM1Views) {
         const int32_t x = v.id == 6 ? autoPanX : v.id == 1 ? 250 : v.id == 4 ? 400 : 570;
         const double azimuth = static_cast<int>(x * 0.5625);

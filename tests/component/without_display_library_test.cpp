@@ -1,12 +1,11 @@
 // The component in a folder without the display library beside it: the
 // surface path is refused and the bitmap path keeps drawing.
 #include <ZubFisheye.h>
+#include <fisheye_dlg.h>
 #include <gtest/gtest.h>
 #include <synthcam/synthetic_camera.h>
+#include <test_access.h>
 #include <zubfisheye/headless.h>
-
-#include "component/test_access.h"
-#include "viewer/fisheye_dlg.h"
 
 namespace zub::test {
 namespace {

@@ -25,7 +25,7 @@ protected:
                                               kZubDDrawFailCreateSurface, kZubDDrawFailUploadFrame,
                                               kZubDDrawFailPresent};
     const std::vector<uint8_t> image = CoordinateImage(8, 8);
-    const ZF_RECT source{0, 0, 8, 8};
+    const ZB_RECT source{0, 0, 8, 8};
 };
 
 TEST_F(FailureInjectionTest, OnlyTheChosenOperationFailsUntilCleared) {
@@ -81,7 +81,7 @@ TEST_F(FailureInjectionTest, CreateReturnsNullWhileItIsChosen) {
 TEST_F(PresenterTest, ResetStatsKeepsOnlyTheLiveCounts) {
     Prepare(8, 8);
     const std::vector<uint8_t> image = CoordinateImage(8, 8);
-    const ZF_RECT source{0, 0, 8, 8};
+    const ZB_RECT source{0, 0, 8, 8};
     ASSERT_GE(presenter->UploadFrame(window, image.data(), 1, kZubUploadMode11, &source, 1), 0);
     ASSERT_GE(presenter->Present(window, &source, &source, 1), 0);
     presenter->DestroySurface(1);
@@ -114,7 +114,7 @@ TEST_F(PresenterTest, ResetStatsKeepsOnlyTheLiveCounts) {
 TEST(DDrawLifetime, PresentersReleasedInAnyStateLeaveNothing) {
     ZubDDraw_SetFailingOperation(kZubDDrawFailNone);
     int windowObject = 0;
-    const ZF_HWND window = reinterpret_cast<ZF_HWND>(&windowObject);
+    const ZB_HWND window = reinterpret_cast<ZB_HWND>(&windowObject);
     Windows() = {};
     Windows().live.insert(window);
     const int32_t alive = [] {

@@ -151,7 +151,7 @@ TEST_F(PresentGdiTest, SurfacePathMatchesTheBitmapPath) {
     ASSERT_NE(presenter->AttachWindow(window), 0);
     ASSERT_GE(presenter->Initialize(), 0);
     ASSERT_GE(presenter->CreateSurface(kZubSurfaceRgb24, sw, sh, 0), 0);
-    const ZF_RECT source{0, 0, sw, sh};
+    const ZB_RECT source{0, 0, sw, sh};
     ASSERT_GE(presenter->UploadFrame(window, image.data(), 0, kZubUploadMode10, &source, 1), 0);
     struct Case {
         int w, h;
@@ -159,7 +159,7 @@ TEST_F(PresentGdiTest, SurfacePathMatchesTheBitmapPath) {
     const Case cases[] = {{sw, sh}, {97, 71}, {120, 90}, {160, 30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
-        const ZF_RECT destination{10, 10, 10 + c.w, 10 + c.h};
+        const ZB_RECT destination{10, 10, 10 + c.w, 10 + c.h};
         ASSERT_GE(presenter->Present(window, &source, &destination, 1), 0);
         DrawWithDrawDib(image, sw, sh, 200, 150, c.w, c.h);
         const std::vector<uint8_t> surface = Read(10, 10, c.w, c.h);

@@ -39,7 +39,7 @@ protected:
         ZubHeadless_DestroyWindow(window);
     }
 
-    ZF_HWND window = static_cast<ZF_HWND>(ZubHeadless_CreateWindow(200, 150));
+    ZB_HWND window = static_cast<ZB_HWND>(ZubHeadless_CreateWindow(200, 150));
     DDrawPresenter* presenter = ZubDDraw_Create(kZubDDrawPresenterKind);
 };
 
@@ -47,7 +47,7 @@ TEST_F(PresentWindowTest, AttachesOnlyToLiveWindows) {
     EXPECT_EQ(presenter->AttachWindow(nullptr), 0);
     void* gone = ZubHeadless_CreateWindow(10, 10);
     ZubHeadless_DestroyWindow(gone);
-    EXPECT_EQ(presenter->AttachWindow(static_cast<ZF_HWND>(gone)), 0);
+    EXPECT_EQ(presenter->AttachWindow(static_cast<ZB_HWND>(gone)), 0);
     EXPECT_NE(presenter->AttachWindow(window), 0);
 }
 
@@ -57,7 +57,7 @@ TEST_F(PresentWindowTest, PutsTheBitmapPathsPixelsOnScreen) {
     ASSERT_NE(presenter->AttachWindow(window), 0);
     ASSERT_GE(presenter->Initialize(), 0);
     ASSERT_GE(presenter->CreateSurface(kZubSurfaceRgb24, sw, sh, 0), 0);
-    const ZF_RECT source{0, 0, sw, sh};
+    const ZB_RECT source{0, 0, sw, sh};
     ASSERT_GE(presenter->UploadFrame(window, image.data(), 0, kZubUploadMode10, &source, 1), 0);
 
     struct Case {
@@ -66,7 +66,7 @@ TEST_F(PresentWindowTest, PutsTheBitmapPathsPixelsOnScreen) {
     const Case cases[] = {{0, 0, sw, sh}, {7, 9, sw, sh}, {50, 20, 97, 71}, {3, 100, 33, 25}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
-        const ZF_RECT destination{c.x, c.y, c.x + c.w, c.y + c.h};
+        const ZB_RECT destination{c.x, c.y, c.x + c.w, c.y + c.h};
         ASSERT_GE(presenter->Present(window, &source, &destination, 1), 0);
         std::vector<uint8_t> screen(static_cast<std::size_t>(c.w) * c.h * 3);
         ASSERT_NE(ZubHeadless_ReadPixels(window, c.x, c.y, c.w, c.h, screen.data()), 0);
@@ -80,9 +80,9 @@ TEST_F(PresentWindowTest, ShowsTheReducedFrame) {
     ASSERT_NE(presenter->AttachWindow(window), 0);
     ASSERT_GE(presenter->Initialize(), 0);
     ASSERT_GE(presenter->CreateSurface(kZubSurfaceRgb24, sw, sh, 0), 0);
-    const ZF_RECT source{0, 0, sw, sh};
+    const ZB_RECT source{0, 0, sw, sh};
     ASSERT_GE(presenter->UploadFrame(window, image.data(), 1, kZubUploadMode10, &source, 1), 0);
-    const ZF_RECT destination{10, 10, 10 + 30, 10 + 20};
+    const ZB_RECT destination{10, 10, 10 + 30, 10 + 20};
     ASSERT_GE(presenter->Present(window, &source, &destination, 1), 0);
     std::vector<uint8_t> screen(30 * 20 * 3);
     ASSERT_NE(ZubHeadless_ReadPixels(window, 10, 10, 30, 20, screen.data()), 0);
@@ -102,7 +102,7 @@ TEST_F(PresentWindowTest, FailsOnceTheWindowIsGone) {
     ASSERT_NE(presenter->AttachWindow(window), 0);
     ASSERT_GE(presenter->Initialize(), 0);
     ASSERT_GE(presenter->CreateSurface(kZubSurfaceRgb24, 8, 8, 0), 0);
-    const ZF_RECT source{0, 0, 8, 8};
+    const ZB_RECT source{0, 0, 8, 8};
     ASSERT_GE(presenter->UploadFrame(window, image.data(), 0, kZubUploadMode10, &source, 1), 0);
     ZubHeadless_DestroyWindow(window);
     EXPECT_LT(presenter->Present(window, &source, &source, 1), 0);

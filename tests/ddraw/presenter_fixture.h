@@ -45,7 +45,7 @@ protected:
     }
 
     int windowObject = 0;
-    ZF_HWND window = reinterpret_cast<ZF_HWND>(&windowObject);
+    ZB_HWND window = reinterpret_cast<ZB_HWND>(&windowObject);
     DDrawPresenter* presenter = nullptr;
 };
 

@@ -6,7 +6,7 @@ namespace {
 TEST_F(PresenterTest, AttachesOnlyToLiveWindows) {
     int other = 0;
     EXPECT_EQ(presenter->AttachWindow(nullptr), 0);
-    EXPECT_EQ(presenter->AttachWindow(reinterpret_cast<ZF_HWND>(&other)), 0);
+    EXPECT_EQ(presenter->AttachWindow(reinterpret_cast<ZB_HWND>(&other)), 0);
     EXPECT_LT(presenter->Initialize(), 0);  // nothing attached yet
     EXPECT_NE(presenter->AttachWindow(window), 0);
 }
@@ -48,7 +48,7 @@ TEST_F(PresenterTest, EveryLevelUploadsItsReducedFrame) {
     const int W = 64, H = 48;
     Prepare(W, H);
     const std::vector<uint8_t> image = CoordinateImage(W, H);
-    const ZF_RECT source{0, 0, W, H};
+    const ZB_RECT source{0, 0, W, H};
     struct Case {
         int32_t level, columns, rows;
     };
@@ -57,7 +57,7 @@ TEST_F(PresenterTest, EveryLevelUploadsItsReducedFrame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         ASSERT_GE(presenter->UploadFrame(window, image.data(), c.level, kZubUploadMode10, &source, 1), 0);
-        const ZF_RECT destination{5, 7, 5 + 300, 7 + 200};
+        const ZB_RECT destination{5, 7, 5 + 300, 7 + 200};
         ASSERT_GE(presenter->Present(window, &source, &destination, 1), 0);
         const int w = W / c.columns, h = H / c.rows;
         const ZubDDrawStats s = Stats();
@@ -86,8 +86,8 @@ TEST_F(PresenterTest, EveryLevelUploadsItsReducedFrame) {
 TEST_F(PresenterTest, BothModesUploadTheSamePixels) {
     Prepare(16, 8);
     const std::vector<uint8_t> image = CoordinateImage(16, 8);
-    const ZF_RECT source{0, 0, 16, 8};
-    const ZF_RECT destination{0, 0, 16, 8};
+    const ZB_RECT source{0, 0, 16, 8};
+    const ZB_RECT destination{0, 0, 16, 8};
     for (const int32_t mode : {kZubUploadMode10, kZubUploadMode11}) {
         ASSERT_GE(presenter->UploadFrame(window, image.data(), 0, mode, &source, 1), 0);
         EXPECT_EQ(Stats().uploadMode, mode);
@@ -102,8 +102,8 @@ TEST_F(PresenterTest, UploadReadsTheSourceRectangleOfTheImage) {
     // The pixels are an image source.right pixels wide; the rectangle starts inside it.
     Prepare(8, 8);
     const std::vector<uint8_t> image = CoordinateImage(12, 10);
-    const ZF_RECT source{4, 2, 12, 10};
-    const ZF_RECT destination{0, 0, 8, 8};
+    const ZB_RECT source{4, 2, 12, 10};
+    const ZB_RECT destination{0, 0, 8, 8};
     ASSERT_GE(presenter->UploadFrame(window, image.data(), 1, kZubUploadMode10, &source, 1), 0);
     ASSERT_GE(presenter->Present(window, &source, &destination, 1), 0);
     const StretchCall& call = Windows().calls.back();
@@ -118,14 +118,14 @@ TEST_F(PresenterTest, UploadReadsTheSourceRectangleOfTheImage) {
 
 TEST_F(PresenterTest, UploadRefusesWhatItCannotHold) {
     const std::vector<uint8_t> image = CoordinateImage(64, 48);
-    const ZF_RECT full{0, 0, 64, 48};
+    const ZB_RECT full{0, 0, 64, 48};
     EXPECT_LT(presenter->UploadFrame(window, image.data(), 0, kZubUploadMode10, &full, 1), 0);  // no surface
     Prepare(32, 24);
     int other = 0;
-    Windows().live.insert(reinterpret_cast<ZF_HWND>(&other));
-    const ZF_RECT tiny{0, 0, 7, 48};
-    const ZF_RECT inverted{10, 0, 5, 8};
-    EXPECT_LT(presenter->UploadFrame(reinterpret_cast<ZF_HWND>(&other), image.data(), 1, 10, &full, 1), 0);
+    Windows().live.insert(reinterpret_cast<ZB_HWND>(&other));
+    const ZB_RECT tiny{0, 0, 7, 48};
+    const ZB_RECT inverted{10, 0, 5, 8};
+    EXPECT_LT(presenter->UploadFrame(reinterpret_cast<ZB_HWND>(&other), image.data(), 1, 10, &full, 1), 0);
     EXPECT_LT(presenter->UploadFrame(window, nullptr, 1, kZubUploadMode10, &full, 1), 0);
     EXPECT_LT(presenter->UploadFrame(window, image.data(), 1, kZubUploadMode10, nullptr, 1), 0);
     EXPECT_LT(presenter->UploadFrame(window, image.data(), 8, kZubUploadMode10, &full, 1), 0);
@@ -142,10 +142,10 @@ TEST_F(PresenterTest, UploadRefusesWhatItCannotHold) {
 TEST_F(PresenterTest, PresentShowsOnlyAnUploadedFrame) {
     Prepare(16, 16);
     const std::vector<uint8_t> image = CoordinateImage(16, 16);
-    const ZF_RECT source{0, 0, 16, 16};
-    const ZF_RECT other{0, 0, 8, 8};
-    const ZF_RECT destination{10, 20, 42, 52};
-    const ZF_RECT empty{10, 20, 10, 52};
+    const ZB_RECT source{0, 0, 16, 16};
+    const ZB_RECT other{0, 0, 8, 8};
+    const ZB_RECT destination{10, 20, 42, 52};
+    const ZB_RECT empty{10, 20, 10, 52};
     EXPECT_LT(presenter->Present(window, &source, &destination, 1), 0);  // nothing uploaded
     ASSERT_GE(presenter->UploadFrame(window, image.data(), 0, kZubUploadMode10, &source, 1), 0);
     EXPECT_LT(presenter->Present(window, &other, &destination, 1), 0);
@@ -171,7 +171,7 @@ TEST_F(PresenterTest, PresentShowsOnlyAnUploadedFrame) {
 TEST_F(PresenterTest, DestroySurfaceEndsUploads) {
     Prepare(16, 16);
     const std::vector<uint8_t> image = CoordinateImage(16, 16);
-    const ZF_RECT source{0, 0, 16, 16};
+    const ZB_RECT source{0, 0, 16, 16};
     ASSERT_GE(presenter->UploadFrame(window, image.data(), 0, kZubUploadMode10, &source, 1), 0);
     EXPECT_GE(presenter->DestroySurface(1), 0);
     EXPECT_LT(presenter->DestroySurface(1), 0);
@@ -186,7 +186,7 @@ TEST_F(PresenterTest, DestroySurfaceEndsUploads) {
 TEST_F(PresenterTest, ShutdownDropsTheSurface) {
     Prepare(16, 16);
     const std::vector<uint8_t> image = CoordinateImage(16, 16);
-    const ZF_RECT source{0, 0, 16, 16};
+    const ZB_RECT source{0, 0, 16, 16};
     presenter->Shutdown();
     EXPECT_LT(presenter->UploadFrame(window, image.data(), 0, kZubUploadMode10, &source, 1), 0);
     EXPECT_LT(presenter->CreateSurface(kZubSurfaceRgb24, 16, 16, 0), 0);

@@ -15,9 +15,9 @@ RecordingWindows& Windows() {
 
 }  // namespace test
 
-bool IsLiveWindow(ZF_HWND window) { return test::Windows().live.count(window) != 0; }
+bool IsLiveWindow(ZB_HWND window) { return test::Windows().live.count(window) != 0; }
 
-bool StretchToWindow(ZF_HWND window, const ZF_RECT& destination, const uint8_t* rgbTopDown, int32_t width,
+bool StretchToWindow(ZB_HWND window, const ZB_RECT& destination, const uint8_t* rgbTopDown, int32_t width,
                      int32_t height) {
     test::RecordingWindows& w = test::Windows();
     if (w.failStretch || !w.live.count(window)) return false;

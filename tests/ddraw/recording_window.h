@@ -3,7 +3,7 @@
 #ifndef ZUB_TESTS_DDRAW_RECORDING_WINDOW_H
 #define ZUB_TESTS_DDRAW_RECORDING_WINDOW_H
 
-#include <ZubFisheye.h>
+#include <ZubDDrawV2.h>
 
 #include <cstdint>
 #include <set>
@@ -12,14 +12,14 @@
 namespace zub::ddraw::test {
 
 struct StretchCall {
-    ZF_HWND window;
-    ZF_RECT destination;
+    ZB_HWND window;
+    ZB_RECT destination;
     int32_t width, height;
     std::vector<uint8_t> rgb;  // the image as it was handed over
 };
 
 struct RecordingWindows {
-    std::set<ZF_HWND> live;
+    std::set<ZB_HWND> live;
     bool failStretch = false;
     std::vector<StretchCall> calls;
 };

@@ -48,8 +48,8 @@ TEST(FlipFrame, EveryPathMatchesThePlainLoop) {
         const std::vector<uint8_t> src = test::RandomImage(width, height, rng);
         std::vector<uint8_t> plain(src.size() + 4, 0);
         reference::FlipFrame(src.data(), plain.data(), width, height, reverse);
-        for (const SamplePath path : {SamplePath::Plain, SamplePath::Sse41, SamplePath::Avx2}) {
-            if (!SamplePathSupported(path)) continue;
+        for (const CpuLevel path : {CpuLevel::Plain, CpuLevel::Sse41, CpuLevel::Avx2}) {
+            if (!CpuHas(path)) continue;
             std::vector<uint8_t> dst(plain.size(), 0);
             FlipFrameOn(path, src.data(), dst.data(), width, height, reverse);
             ASSERT_EQ(dst, plain) << "path " << static_cast<int>(path) << ", " << width << "x" << height;

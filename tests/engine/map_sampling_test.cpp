@@ -1,4 +1,4 @@
-#include "map_sampling.h"
+#include "kernels.h"
 
 #include <gtest/gtest.h>
 
@@ -51,12 +51,12 @@ Trial RandomTrial(std::mt19937& rng) {
 // Every fast path the processor has gives the plain loop's bytes.
 void ExpectEveryPathMatchesThePlainLoop(const Trial& t, int trial) {
     std::vector<uint8_t> plain(t.entries.size() * 3 + 8, 0);
-    SampleEntries(SamplePath::Plain, t.src.data(), t.width * 3, t.entries.data(), t.entries.size(), t.bounds,
+    PlainKernels().sample(t.src.data(), t.width * 3, t.entries.data(), t.entries.size(), t.bounds,
                   plain.data());
-    for (const SamplePath path : {SamplePath::Sse41, SamplePath::Avx2}) {
-        if (!SamplePathSupported(path)) continue;
+    for (const CpuLevel path : {CpuLevel::Sse41, CpuLevel::Avx2}) {
+        if (!CpuHas(path)) continue;
         std::vector<uint8_t> dst(plain.size(), 0);
-        SampleEntries(path, t.src.data(), t.width * 3, t.entries.data(), t.entries.size(), t.bounds, dst.data());
+        KernelsFor(path).sample(t.src.data(), t.width * 3, t.entries.data(), t.entries.size(), t.bounds, dst.data());
         ASSERT_EQ(dst, plain) << "path " << static_cast<int>(path) << ", trial " << trial;
     }
 }
@@ -93,10 +93,10 @@ TEST(SampleEntries, EveryPathMatchesThePlainLoopOverRunsOfGrey) {
 TEST(SampleEntries, GreysEntriesOutsideTheSampledRange) {
     const std::vector<uint8_t> src(6 * 6 * 3, 40);
     const std::vector<MapEntry> entries = {{0, 0, 14}, {0, 0, 15}, {0, 0, -1}, {512, 512, 0}};
-    for (const SamplePath path : {SamplePath::Plain, SamplePath::Sse41, SamplePath::Avx2}) {
-        if (!SamplePathSupported(path)) continue;
+    for (const CpuLevel path : {CpuLevel::Plain, CpuLevel::Sse41, CpuLevel::Avx2}) {
+        if (!CpuHas(path)) continue;
         std::vector<uint8_t> dst(entries.size() * 3, 0);
-        SampleEntries(path, src.data(), 18, entries.data(), entries.size(), {WideEnd(src.size(), 18), 15}, dst.data());
+        KernelsFor(path).sample(src.data(), 18, entries.data(), entries.size(), {WideEnd(src.size(), 18), 15}, dst.data());
         EXPECT_EQ(dst, (std::vector<uint8_t>{40, 40, 40, 128, 128, 128, 128, 128, 128, 40, 40, 40}))
             << static_cast<int>(path);
     }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine_test_util.h"
-#include "map_sampling.h"
+#include "kernels.h"
 #include "reference.h"
 #include "two_pass_resize.h"
 
@@ -157,10 +157,10 @@ TEST(ResizeTwoPass, EveryPathMatchesThePlainLoop) {
         image.resize(((sh - 1) * static_cast<std::size_t>(stride) + sw) * 3);
         std::vector<uint8_t> plain(static_cast<std::size_t>(dw) * dh * 3, 0);
         reference::ResizeBilinear(plain.data(), window.data(), sw, sh, dw, dh);
-        for (const SamplePath path : {SamplePath::Plain, SamplePath::Avx2}) {
-            if (!SamplePathSupported(path)) continue;
+        for (const CpuLevel path : {CpuLevel::Plain, CpuLevel::Avx2}) {
+            if (!CpuHas(path)) continue;
             std::vector<uint8_t> dst(plain.size(), 0);
-            ResizeTwoPass(path, dst.data(), image.data(), stride, sw, sh, dw, dh);
+            ResizeTwoPass(KernelsFor(path), dst.data(), image.data(), stride, sw, sh, dw, dh, 0, dh);
             ASSERT_EQ(dst, plain) << "path " << static_cast<int>(path) << ", " << sw << "x" << sh << " (stride "
                                   << stride << ") -> " << dw << "x" << dh;
         }

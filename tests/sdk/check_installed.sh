@@ -46,8 +46,17 @@ else
         grep -v '^_ZN\?K\?St' | sort | tr '\n' ' ')
     [ "$exports" = "ZBColor_Create ZBColor_Release ZubDDraw_Create ZubDDraw_Release " ] ||
         fail "libZubDDrawV2.so exports $exports"
-    for module in lib/libZubFisheye.so.1.0 lib/libZubDDrawV2.so bin/zubfisheye; do
+    for module in lib/libZubFisheye.so.1.0 lib/libZubHeadless.so.1.0 lib/libZubDDrawV2.so bin/zubfisheye; do
         stripped "$prefix/$module"
     done
+    plugins=$prefix/lib/gstreamer-1.0
+    if [ -f "$plugins/libgstzubfisheye.so" ]; then
+        stripped "$plugins/libgstzubfisheye.so"
+        # GStreamer loads it from its folder, and it finds the component in lib.
+        registry=$(mktemp)
+        GST_PLUGIN_PATH=$plugins GST_REGISTRY=$registry gst-inspect-1.0 zubfisheye >/dev/null ||
+            { rm -f "$registry"; fail "GStreamer cannot load the installed plugin"; }
+        rm -f "$registry"
+    fi
 fi
 echo "installed SDK ok"

@@ -16,7 +16,6 @@
 
 #include "cli_test_support.h"
 #include "media_writer.h"
-#include "viewer_host.h"
 
 namespace zub::cli {
 namespace {
@@ -55,9 +54,6 @@ protected:
     // Runs the program in the scratch folder.
     static Result Run(const std::string& args) { return RunProgram(Path(""), args); }
 
-    // The viewer's client size when the host does not move it.
-    static Size OwnViewerSize() { return ViewerHost(std::nullopt, Mode::kM1, false).PictureSize(); }
-
     static std::unique_ptr<ScratchFolder> s_folder;
 };
 
@@ -68,7 +64,7 @@ struct OutputCase {
     std::string args;
     std::string output;  // decoded to check; for a series, its first file
     int frames;          // frames in the output
-    int width;           // 0: the viewer's own size
+    int width;
     int height;
 };
 
@@ -81,9 +77,8 @@ TEST_P(CommandLineWrites, WhatTheViewerShowsAtTheWindowSize) {
     const Result result = Run(c.args);
     ASSERT_EQ(result.code, 0) << result.err;
     const Decoded decoded = DecodeAll(Path(c.output));
-    const Size expected = c.width ? Size{c.width, c.height} : OwnViewerSize();
-    EXPECT_EQ(decoded.width, expected.width);
-    EXPECT_EQ(decoded.height, expected.height);
+    EXPECT_EQ(decoded.width, c.width);
+    EXPECT_EQ(decoded.height, c.height);
     // Frames that all arrive, each lasting one period of the input's rate.
     if (c.output.find('%') == std::string::npos && c.output.find(".png") == std::string::npos &&
         c.output != "stdout.txt") {
@@ -103,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"M1FromCamera", "--camera 640x480 --frames 3 --size 400x300 -o m1.mkv", "m1.mkv", 3, 400, 300},
         OutputCase{"M2FromClip", "-i clip.mkv --mode m2 --size 520x390 -o m2.mkv", "m2.mkv", kClipFrames, 520, 390},
         OutputCase{"M3FromStill", "-i still.png --mode m3 --frames 4 --size 640x480 -o m3.mkv", "m3.mkv", 4, 640, 480},
-        OutputCase{"OwnSizeStillToImage", "-i still.png -o own.png", "own.png", 1, 0, 0},
+        OutputCase{"DefaultSizeStillToImage", "-i still.png -o own.png", "own.png", 1, 650, 530},
         OutputCase{"SurfacePath", "-i clip.mkv --surface --frames 2 --size 400x300 -o surface.mkv", "surface.mkv", 2,
                    400, 300},
         OutputCase{"NumberedSeries", "-i clip.mkv --mode m2 --frames 3 --size 300x200 -o 'shot%02d.png'", "shot03.png",
@@ -223,10 +218,7 @@ TEST_F(CommandLine, PanoramaColumnsFollowTheAzimuth) {
 }
 
 TEST_F(CommandLine, M3HalvesShowTheTwoHalfTurns) {
-    // At the viewer's own size each half is 640 x 240, outermost ring on top.
-    const Size own = OwnViewerSize();
-    ASSERT_GE(own.width, 640);
-    ASSERT_GE(own.height, 245);
+    // At the default size each half is 640 x 240, outermost ring on top.
     ASSERT_EQ(Run("-i clip.mkv --mode m3 --frames 2 -o halves.png").code, 0);
     const Decoded halves = DecodeAll(Path("halves.png"));
     EXPECT_GE(ShareOnAzimuth(halves, 2, 0, 640, 0, 180.0 / 640), 0.95);
@@ -234,10 +226,7 @@ TEST_F(CommandLine, M3HalvesShowTheTwoHalfTurns) {
 }
 
 TEST_F(CommandLine, M2StripShowsTheWholeTurn) {
-    // At the viewer's own size the strip is 640 wide at (3, 345), outermost ring on top.
-    const Size own = OwnViewerSize();
-    ASSERT_GE(own.width, 643);
-    ASSERT_GE(own.height, 350);
+    // At the default size the strip is 640 wide at (3, 345), outermost ring on top.
     ASSERT_EQ(Run("-i still.png --mode m2 --frames 2 -o strip.png").code, 0);
     const Decoded strip = DecodeAll(Path("strip.png"));
     EXPECT_GE(ShareOnAzimuth(strip, 347, 3, 640, 0, 360.0 / 640), 0.95);

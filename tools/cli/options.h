@@ -2,6 +2,8 @@
 #ifndef ZUB_CLI_OPTIONS_H
 #define ZUB_CLI_OPTIONS_H
 
+#include <headless_host/viewer_handles.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +30,7 @@ struct CircleChoice {
     bool operator==(const CircleChoice&) const = default;
 };
 
-enum class Mode { kM1, kM2, kM3 };
+using host::Mode;
 
 struct Options {
     bool help = false;
@@ -39,7 +41,7 @@ struct Options {
     std::string panorama;              // empty: none
     std::optional<Size> panoramaSize;  // empty: 720 x radius
     Mode mode = Mode::kM1;
-    std::optional<Size> size;   // empty: the viewer's own size
+    std::optional<Size> size;   // empty: 650 x 530, the layouts' own extent
     std::optional<int> frames;  // empty: the whole input
     bool surface = false;
     bool overwrite = false;

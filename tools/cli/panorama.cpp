@@ -1,29 +1,23 @@
 #include "panorama.h"
 
 #include <cstring>
+#include <stdexcept>
 
 namespace zub::cli {
 
 Panorama::Panorama(int width, int height, Circle circle, const std::optional<Size>& outputSize)
-    : m_width(width),
-      m_height(height),
-      m_circle(circle),
+    : m_circle(circle),
       m_output(outputSize.value_or(Size{kPanoColumns, circle.radius})),
-      m_lensMap(static_cast<std::size_t>(width) * height),
-      m_panoMap(static_cast<std::size_t>(kPanoColumns) * circle.radius),
-      m_flipped(static_cast<std::size_t>(width) * height * 3),
-      m_corrected(m_flipped.size()),
-      m_pano(m_panoMap.size() * 3),
+      m_corrected(static_cast<std::size_t>(width) * height * 3),
+      m_pano(static_cast<std::size_t>(kPanoColumns) * circle.radius * 3),
       m_upright(m_pano.size()) {
     if (outputSize) m_scaled.resize(static_cast<std::size_t>(m_output.width) * m_output.height * 3);
-    BuildLensMap(circle.centreRow, circle.centreCol, circle.radius, circle.radius, width, height, m_lensMap.data());
-    BuildPanoMap(circle.centreRow, circle.centreCol, circle.radius, width, height, m_panoMap.data());
+    if (!m_pipeline.Configure(circle.centreRow, circle.centreCol, circle.radius, circle.radius, width, height))
+        throw std::runtime_error("the circle does not fit the frame");
 }
 
 const uint8_t* Panorama::Unwrap(const uint8_t* hostFrame) {
-    FlipFrame(hostFrame, m_flipped.data(), m_width, m_height, true);
-    RemapFrame(m_flipped.data(), m_corrected.data(), m_lensMap.data(), m_width, m_height);
-    UnwrapPanorama(m_corrected.data(), m_pano.data(), m_panoMap.data(), m_width, m_height, m_circle.radius);
+    m_pipeline.Process(hostFrame, m_corrected.data(), m_pano.data());
     // Ring 0, the centre, is the first row of the unwrap; people stand upright
     // with the outermost ring on top.
     const std::size_t row = static_cast<std::size_t>(kPanoColumns) * 3;

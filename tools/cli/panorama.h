@@ -26,13 +26,9 @@ public:
     const uint8_t* Unwrap(const uint8_t* hostFrame);
 
 private:
-    int m_width;
-    int m_height;
     Circle m_circle;
     Size m_output;
-    std::vector<MapEntry> m_lensMap;
-    std::vector<MapEntry> m_panoMap;
-    std::vector<uint8_t> m_flipped;
+    FisheyePipeline m_pipeline;
     std::vector<uint8_t> m_corrected;
     std::vector<uint8_t> m_pano;
     std::vector<uint8_t> m_upright;

@@ -3,50 +3,33 @@
 #include <zubfisheye/headless.h>
 
 #include "cli_error.h"
-#include "resources/resource.h"
 
 namespace zub::cli {
 namespace {
 
-constexpr unsigned kWmCommand = 0x0111;
 constexpr int kFramePeriodMs = 33;
-// Room for the viewer at its own size.
-constexpr Size kRoomyHostWindow = {1920, 1080};
-
-unsigned ModeCommand(Mode mode) {
-    switch (mode) {
-        case Mode::kM2: return ID_MODE_M2;
-        case Mode::kM3: return ID_MODE_M3;
-        case Mode::kM1: break;
-    }
-    return ID_MODE_M1;
-}
+// Without --size the viewer fills the size its layouts are drawn for at
+// scale 1 (M1's grid and M2's strip, each with its 5-pixel margin), so every
+// view comes out at its own size, 320 x 240 in M1, undistorted. The opening
+// size of the viewer's template is shorter and would squash them vertically.
+constexpr Size kLayoutExtent = {650, 530};
 
 [[noreturn]] void Fail(const char* what) { throw CliError(kExitFailure, what); }
 
 }  // namespace
 
-void ViewerHost::WindowDestroy::operator()(void* window) const { ZubHeadless_DestroyWindow(window); }
-
-void ViewerHost::ComponentRelease::operator()(IFishEye* fisheye) const {
-    fisheye->DestroyWnd(0);
-    IFishEye_Release(fisheye);
-}
-
 ViewerHost::ViewerHost(const std::optional<Size>& size, Mode mode, bool surface) {
-    const Size window = size.value_or(kRoomyHostWindow);
+    const Size window = size.value_or(kLayoutExtent);
     m_window.reset(ZubHeadless_CreateWindow(window.width, window.height));
     if (!m_window) Fail("cannot create the host window");
     m_fisheye.reset(IFishEye_Create());
     if (!m_fisheye) Fail("cannot create the component");
     m_viewer = m_fisheye->CreateWnd(0, static_cast<ZF_HWND>(m_window.get()));
     if (!m_viewer) Fail("the component did not open its viewer");
-    if (size) {
-        const ZF_RECT fill = {0, 0, size->width, size->height};
-        m_fisheye->MoveWnd(0, &fill);
-    }
+    const ZF_RECT fill = {0, 0, window.width, window.height};
+    m_fisheye->MoveWnd(0, &fill);
     m_fisheye->SetDDrawMode(0, surface);
-    ZubHeadless_SendMessage(m_viewer, kWmCommand, ModeCommand(mode), 0);
+    ZubHeadless_SendMessage(m_viewer, host::kWmCommand, host::ModeCommand(mode), 0);
     if (!ZubHeadless_GetClientSize(m_viewer, &m_pictureSize.width, &m_pictureSize.height) || m_pictureSize.width <= 0 ||
         m_pictureSize.height <= 0)
         Fail("the viewer has no client area");

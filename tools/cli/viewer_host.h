@@ -4,9 +4,9 @@
 #define ZUB_CLI_VIEWER_HOST_H
 
 #include <ZubFisheye.h>
+#include <headless_host/viewer_handles.h>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 
 #include "circle.h"
@@ -16,8 +16,8 @@ namespace zub::cli {
 
 class ViewerHost {
 public:
-    // Opens the viewer in a host window of the given size, moved to fill it
-    // (without a size the viewer keeps its own), in the given mode and
+    // Opens the viewer in a host window of the given size (without one, 650 x
+    // 530, the layouts' own extent), moved to fill it, in the given mode and
     // drawing path. Throws CliError(kExitFailure) when the component fails.
     ViewerHost(const std::optional<Size>& size, Mode mode, bool surface);
 
@@ -33,15 +33,8 @@ public:
     void ReadPixels(uint8_t* rgb) const;
 
 private:
-    struct WindowDestroy {
-        void operator()(void* window) const;
-    };
-    struct ComponentRelease {
-        void operator()(IFishEye* fisheye) const;
-    };
-
-    std::unique_ptr<void, WindowDestroy> m_window;
-    std::unique_ptr<IFishEye, ComponentRelease> m_fisheye;
+    host::HostWindow m_window;
+    host::Component m_fisheye;
     ZF_HWND m_viewer = nullptr;
     Size m_pictureSize{};
 };

@@ -61,7 +61,9 @@ bool HostApp::Open(int showCommand, std::string& error) {
     wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));
     wc.lpszClassName = kClassName;
     ::RegisterClassA(&wc);
-    RECT frame{0, 0, 975, 524};
+    // The viewer's layouts are drawn for 650 x 530; a client of 1.2 times that
+    // shows every view in its own proportions and fits a 768-row screen.
+    RECT frame{0, 0, 780, 636};
     ::AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, TRUE);
     m_hWnd = ::CreateWindowExA(0, kClassName, "ZubFisheye demo host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                                CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,

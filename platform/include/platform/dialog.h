@@ -72,6 +72,8 @@ public:
     // and still return through it safely.
     void DeleteWhenIdle();
     Hwnd GetSafeHwnd() const { return m_hWnd; }
+    // The dialog object of a window this framework made, or null.
+    static Dialog* FromHandle(Hwnd hWnd);
     int TemplateId() const { return m_templateId; }
 
     // Services on this dialog's own window.

@@ -3,15 +3,13 @@
 #ifndef ZUB_PLATFORM_TYPES_H
 #define ZUB_PLATFORM_TYPES_H
 
-#include <ZubFisheye.h>
+#include <platform/window_handles.h>
 
 #include <cstdint>
 
 namespace zub::platform {
 
-using Hwnd = ZF_HWND;
-using Hmenu = ZF_HMENU;
-using Rect = ZF_RECT;
+// Hwnd, Hmenu and Rect come from the backend (window_handles.h).
 
 struct Point {
     int32_t x;

@@ -2,9 +2,8 @@
 // bottom-up bitmap, or through the display library's surface presenter.
 #include <platform/graphics.h>
 
-#include "../viewer/fisheye_dlg.h"
-#include "../viewer/layout.h"
-#include "../viewer/module_state.h"
+#include "fisheye_dlg.h"
+#include "layout.h"
 
 namespace zub {
 
@@ -42,10 +41,10 @@ bool CFishEyeDlg::PresentSurface(const uint8_t* pixels, Size source, int32_t x, 
     m_convertScratch.Reserve(static_cast<std::size_t>(source.width) * static_cast<std::size_t>(source.height) * 3);
     FlipFrame(pixels, m_presentScratch.get(), source.width, source.height, false);
     converter->Convert(m_presentScratch.get(), m_convertScratch.get(), source.width, source.height);
-    *g_prcDraw = {x, y, x + destination.width, y + destination.height};
+    m_state.rcDraw = {x, y, x + destination.width, y + destination.height};
     int32_t error = kDDrawOk;
-    m_ddraw.Draw(GetSafeHwnd(), m_convertScratch.get(), source.width, source.height, kSurfaceFormat, g_prcDraw, false,
-                 0, &error);
+    m_ddraw.Draw(GetSafeHwnd(), m_convertScratch.get(), source.width, source.height, kSurfaceFormat, &m_state.rcDraw,
+                 false, 0, &error);
     // No presenter could be made for this view: the bitmap path draws it. A
     // failed upload or presentation keeps the presenter for the next draw.
     return error < kDDrawNoPresenter || error > kDDrawSurfaceFailed;

@@ -1,0 +1,50 @@
+#include <zubfisheye/engine.h>
+
+#include <cstddef>
+#include <limits>
+#include <new>
+
+#include "kernels.h"
+#include "lens_map.h"
+#include "parallel_rows.h"
+
+namespace zub {
+
+bool FisheyePipeline::Configure(int centreRow, int centreCol, int Rh, int Rv, int width, int height) {
+    m_width = m_height = m_radius = 0;
+    // The lens map keeps every neighbourhood 4 pixels inside the edges.
+    if (width < 5 || height < 5 || !CircleFitsFrame(centreRow, centreCol, Rh, Rv, width, height)) return false;
+    const int radius = Rh > 0 ? Rh : 0;
+    try {
+        m_lensMap.resize(static_cast<std::size_t>(width) * height);
+        m_panoMap.resize(static_cast<std::size_t>(kPanoColumns) * radius);
+    } catch (const std::bad_alloc&) {
+        m_lensMap = {};
+        m_panoMap = {};
+        return false;
+    }
+    BuildLensMapFor(MapRows::BottomUp, centreRow, centreCol, Rh, Rv, width, height, m_lensMap.data());
+    BuildPanoMap(centreRow, centreCol, radius, width, height, m_panoMap.data());
+    m_width = width;
+    m_height = height;
+    m_radius = radius;
+    return true;
+}
+
+// The host frame is sampled from its last row up with a negative stride and
+// the bytes of each pixel exchanged as FlipFrame exchanges them; the blend
+// treats the three bytes alike, so exchanging after it gives the same bytes.
+void FisheyePipeline::Process(const uint8_t* hostFrame, uint8_t* corrected, uint8_t* panorama) const {
+    if (!Configured()) return;
+    const Kernels& kernels = ActiveKernels();
+    const std::size_t row = static_cast<std::size_t>(m_width);
+    const SampleBounds bounds{WideEnd(row * m_height * 3, 0), std::numeric_limits<uint32_t>::max()};
+    const int stride = -m_width * 3;
+    ParallelRows(m_height, row, [&](int first, int last) {
+        kernels.sampleSwapped(hostFrame, stride, m_lensMap.data() + first * row, (last - first) * row, bounds,
+                              corrected + first * row * 3);
+    });
+    UnwrapPanorama(corrected, panorama, m_panoMap.data(), m_width, m_height, m_radius);
+}
+
+}  // namespace zub

@@ -1,0 +1,99 @@
+// The inner loops of the engine's kernels, one table per instruction set:
+// kernels_plain.cpp, kernels_sse41.cpp, kernels_avx2.cpp. Each table is
+// filled once; a level without its own loop for a kernel takes the one of the
+// level below, so every table is complete.
+#ifndef ZUBFISHEYE_ENGINE_KERNELS_H
+#define ZUBFISHEYE_ENGINE_KERNELS_H
+
+#include <zubfisheye/engine.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "cpu.h"
+
+namespace zub {
+
+// Entries whose index, taken as unsigned, is below `wideEnd` may be read 16
+// bytes at a time at both rows of their neighbourhood; those at or above
+// `insideEnd` (negative ones included) are not sampled but mid-grey.
+struct SampleBounds {
+    uint32_t wideEnd;
+    uint32_t insideEnd;
+};
+
+// wideEnd for a source of `bytes` bytes whose neighbourhoods reach `stride`
+// bytes on from their top-left (0 where the lower row lies before it).
+inline uint32_t WideEnd(std::size_t bytes, std::size_t stride) {
+    return bytes < stride + 16 ? 0 : static_cast<uint32_t>((bytes - stride - 16) / 3 + 1);
+}
+
+// Output column x of a two-pass resize reads source bytes offset..offset + 5
+// of a row with the word pair (1024 - fx, fx).
+struct ColumnSample {
+    int32_t offset;
+    int32_t fraction;
+};
+
+// The entries of a turned view window (see SampleViewWindow): the upper 10
+// bits of a position's fraction weigh the blend; a sample inside the box whose
+// neighbourhood crosses the frame edge gets index kAcrossEdge, one outside
+// the box -1 (plain grey).
+inline constexpr int kViewBlendShift = kViewFractionBits - 10;
+inline constexpr int32_t kAcrossEdge = -2;
+
+// A row whose positions, taken from the first frame row and column that is
+// read, fit 32 bits over its whole length (and eight steps beyond): its lanes
+// can work in 32 bits. Rows and columns out there lie within 2^15 of that
+// corner, so the box bounds are held to 2^16 around it without changing a test.
+struct LaneRow {
+    int32_t p, q, dp, dq;
+    int32_t rows, columns;                        // frame rows and columns read without a test
+    int32_t boxRow, boxRows, boxCol, boxColumns;  // the box, from the same corner
+    int32_t origin;                               // frame pixel of that corner
+};
+
+struct Kernels {
+    CpuLevel level;
+    // Writes `count` pixels to dst: pixel k blends the 2 x 2 neighbourhood
+    // whose top-left is src pixel entries[k].index (the lower row `stride`
+    // bytes on, which may be negative) at the entry's fractions, held to
+    // 0..255.
+    void (*sample)(const uint8_t* src, int stride, const MapEntry* entries, std::size_t count, SampleBounds bounds,
+                   uint8_t* dst);
+    // The same with bytes 0 and 2 of every output pixel exchanged.
+    void (*sampleSwapped)(const uint8_t* src, int stride, const MapEntry* entries, std::size_t count,
+                          SampleBounds bounds, uint8_t* dst);
+    // One row of FlipFrame: bytes 0 and 2 of every pixel exchanged.
+    void (*flipRow)(const uint8_t* src, uint8_t* dst, std::size_t bytes);
+    // dst[i] = ((1024 - fy) * upper[i] + fy * lower[i]) >> 10, held to 0..255,
+    // for `count` bytes; fy from 1 to 32767, 1024 excepted.
+    void (*blendRows)(const uint8_t* upper, const uint8_t* lower, std::size_t count, int32_t fy, uint8_t* dst);
+    // The column blends of one source row for a two-pass resize: four int32
+    // per output pixel, the sums q0 (1024 - fx) + q1 fx of its three bytes
+    // and a spare lane. `weights` holds each column's word pair; the first
+    // `wide` columns may be read 16 bytes at a time.
+    void (*columnSums)(const uint8_t* row, const ColumnSample* columns, const int32_t* weights, std::size_t wide,
+                       std::size_t count, int32_t* sums);
+    // ((1024 - fy) upper + fy lower) >> 20 of two rows of column sums, held
+    // to 0..255.
+    void (*sumsBlend)(const int32_t* upper, const int32_t* lower, std::size_t count, int32_t fy, uint8_t* dst);
+    // The entries of the first columns of a view window row whose lanes work
+    // in 32 bits; returns how many it made (the plain loop makes the rest).
+    std::size_t (*viewRowEntries)(const LaneRow& row, int srcWidth, std::size_t count, MapEntry* entries);
+    // Whether images that gain rows are resized faster in two passes.
+    bool twoPassResize;
+};
+
+const Kernels& PlainKernels();
+const Kernels& Sse41Kernels();
+const Kernels& Avx2Kernels();
+
+// The table of a level this processor has.
+const Kernels& KernelsFor(CpuLevel level);
+// The table of ActiveCpuLevel().
+const Kernels& ActiveKernels();
+
+}  // namespace zub
+
+#endif

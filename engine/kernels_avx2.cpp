@@ -1,0 +1,294 @@
+// The AVX2 table: eight pixels per step for the sampling, ten for the flip,
+// thirty-two bytes for the row blend, and the two-pass resize.
+#include <immintrin.h>
+
+#include <cstring>
+
+#include "bilinear.h"
+#include "kernels_plain.h"
+
+namespace zub {
+
+namespace {
+
+// The entries of pixels i + k (low lane) and i + 4 + k (high lane): each
+// 16-byte load starts at an entry and holds its two fractions and its index
+// in its first three lanes.
+__attribute__((target("avx2"))) inline __m256i EntryPair(const MapEntry* low, const MapEntry* high) {
+    return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(high), reinterpret_cast<const __m128i*>(low));
+}
+
+// Lanes of the entry pair whose index, taken as unsigned, is below `end`.
+__attribute__((target("avx2"))) inline __m256i IndexBelow(__m256i entries, __m256i endFlipped) {
+    const __m256i sign = _mm256_set1_epi32(static_cast<int32_t>(0x80000000u));
+    return _mm256_cmpgt_epi32(endFlipped, _mm256_xor_si256(entries, sign));
+}
+
+// The byte pairs (q0, q1) of the three channels of a pixel and its right
+// neighbour in each lane, widened to words; Swap takes the channels last
+// first.
+template <bool Swap>
+__attribute__((target("avx2"))) inline __m256i ChannelPairs() {
+    return Swap ? _mm256_setr_epi8(2, -1, 5, -1, 1, -1, 4, -1, 0, -1, 3, -1, -1, -1, -1, -1,  //
+                                   2, -1, 5, -1, 1, -1, 4, -1, 0, -1, 3, -1, -1, -1, -1, -1)
+                : _mm256_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1,  //
+                                   0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1);
+}
+
+// Two pixels per register, one in each 128-bit lane: pixel i + k in the low
+// lane and pixel i + 4 + k in the high lane, so that packing the four pairs
+// leaves pixels i..i+3 in the low lane and i+4..i+7 in the high lane. The
+// weights come straight from the entries.
+template <bool Swap>
+__attribute__((target("avx2"))) inline __m256i BlendPair(const uint8_t* src, int stride, __m256i entries,
+                                                         const MapEntry* low, const MapEntry* high) {
+    const __m256i pairs = ChannelPairs<Swap>();
+    const __m256i k1024 = _mm256_set1_epi32(1024);
+    const __m256i fr = _mm256_shuffle_epi32(entries, 0x00);
+    const __m256i fc = _mm256_shuffle_epi32(entries, 0x55);
+    // (1024 - fc) in the even words, fc in the odd ones; 1024 - fc is negative
+    // where a resize extrapolates.
+    const __m256i wc = _mm256_blend_epi16(_mm256_sub_epi32(k1024, fc), _mm256_slli_epi32(fc, 16), 0xAA);
+    const uint8_t* pLow = src + static_cast<std::ptrdiff_t>(low->index) * 3;
+    const uint8_t* pHigh = src + static_cast<std::ptrdiff_t>(high->index) * 3;
+    const __m256i top = _mm256_shuffle_epi8(
+        _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(pHigh), reinterpret_cast<const __m128i*>(pLow)), pairs);
+    const __m256i bottom = _mm256_shuffle_epi8(_mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(pHigh + stride),
+                                                                   reinterpret_cast<const __m128i*>(pLow + stride)),
+                                               pairs);
+    const __m256i v = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_madd_epi16(top, wc), _mm256_sub_epi32(k1024, fr)),
+                                       _mm256_mullo_epi32(_mm256_madd_epi16(bottom, wc), fr));
+    return _mm256_srai_epi32(v, 20);
+}
+
+// The first 12 bytes of each 128-bit lane: four packed pixels.
+__attribute__((target("avx2"))) inline __m256i Compact() {
+    return _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
+                            0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+}
+
+// Eight pixels of four words per lane into 28 bytes at out: the 24 of the
+// group and 4 more that whatever follows must overwrite.
+__attribute__((target("avx2"))) inline void StoreEight(__m256i v01, __m256i v23, uint8_t* out) {
+    const __m256i bytes = _mm256_shuffle_epi8(_mm256_packus_epi16(v01, v23), Compact());
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm256_extracti128_si256(bytes, 1));
+}
+
+enum class Group { Blended, Grey, Plain };
+
+// Eight pixels from the entries at e, whose last one must be followed by
+// four readable bytes. Blended writes 28 bytes at out, the 24 of the group
+// and 4 that the next group or the tail overwrites; Grey writes the 24 bytes
+// of a group wholly outside the sampled range; Plain, for a group with an
+// entry past the wide bound, writes nothing. The bounds are tested on the
+// entry registers that the blend uses.
+template <bool Swap>
+__attribute__((target("avx2"), always_inline)) inline Group SampleGroup(const uint8_t* src, int stride,
+                                                                        const MapEntry* e, __m256i wideEnd,
+                                                                        __m256i insideEnd, uint8_t* out) {
+    constexpr int kIndexLanes = 0x44;  // lanes 2 and 6 hold the indexes
+    const __m256i e0 = EntryPair(e, e + 4), e1 = EntryPair(e + 1, e + 5);
+    const __m256i e2 = EntryPair(e + 2, e + 6), e3 = EntryPair(e + 3, e + 7);
+    const __m256i wide = _mm256_and_si256(_mm256_and_si256(IndexBelow(e0, wideEnd), IndexBelow(e1, wideEnd)),
+                                          _mm256_and_si256(IndexBelow(e2, wideEnd), IndexBelow(e3, wideEnd)));
+    if ((_mm256_movemask_ps(_mm256_castsi256_ps(wide)) & kIndexLanes) != kIndexLanes) {
+        const __m256i inside = _mm256_or_si256(_mm256_or_si256(IndexBelow(e0, insideEnd), IndexBelow(e1, insideEnd)),
+                                               _mm256_or_si256(IndexBelow(e2, insideEnd), IndexBelow(e3, insideEnd)));
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(inside)) & kIndexLanes) return Group::Plain;
+        std::memset(out, 128, 24);
+        return Group::Grey;
+    }
+    const __m256i v01 = _mm256_packus_epi32(BlendPair<Swap>(src, stride, e0, e, e + 4),
+                                            BlendPair<Swap>(src, stride, e1, e + 1, e + 5));
+    const __m256i v23 = _mm256_packus_epi32(BlendPair<Swap>(src, stride, e2, e + 2, e + 6),
+                                            BlendPair<Swap>(src, stride, e3, e + 3, e + 7));
+    StoreEight(v01, v23, out);
+    return Group::Blended;
+}
+
+// Eight pixels per step; the last whole group is worked on copies of its
+// entries and into a scratch buffer, so that nothing is read or written past
+// the entries and pixels given.
+template <bool Swap>
+__attribute__((target("avx2"))) void Sample(const uint8_t* src, int stride, const MapEntry* map, std::size_t count,
+                                            SampleBounds bounds, uint8_t* dst) {
+    if (bounds.wideEnd > bounds.insideEnd) bounds.wideEnd = bounds.insideEnd;
+    const __m256i wideEnd = _mm256_set1_epi32(static_cast<int32_t>(bounds.wideEnd ^ 0x80000000u));
+    const __m256i insideEnd = _mm256_set1_epi32(static_cast<int32_t>(bounds.insideEnd ^ 0x80000000u));
+    std::size_t i = 0;
+    for (; i + 10 <= count; i += 8) {
+        if (SampleGroup<Swap>(src, stride, map + i, wideEnd, insideEnd, dst + i * 3) == Group::Plain)
+            plain::Sample<Swap>(src, stride, map, i, i + 8, bounds.insideEnd, dst);
+    }
+    if (i + 8 <= count) {
+        MapEntry entries[9] = {};
+        std::memcpy(entries, map + i, 8 * sizeof(MapEntry));
+        uint8_t out[28];
+        if (SampleGroup<Swap>(src, stride, entries, wideEnd, insideEnd, out) == Group::Plain) {
+            plain::Sample<Swap>(src, stride, map, i, i + 8, bounds.insideEnd, dst);
+        } else {
+            std::memcpy(dst + i * 3, out, 24);
+        }
+        i += 8;
+    }
+    plain::Sample<Swap>(src, stride, map, i, count, bounds.insideEnd, dst);
+}
+
+// Ten pixels per step, five in each 128-bit lane, stored in order so that
+// each store overwrites the byte the one before left unturned.
+__attribute__((target("avx2"))) void FlipRow(const uint8_t* s, uint8_t* d, std::size_t bytes) {
+    const __m256i turn = _mm256_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15,  //
+                                          2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
+    std::size_t i = 0;
+    for (; i + 31 <= bytes; i += 30) {
+        const __m256i v = _mm256_shuffle_epi8(
+            _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(s + i + 15), reinterpret_cast<const __m128i*>(s + i)),
+            turn);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm256_castsi256_si128(v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 15), _mm256_extracti128_si256(v, 1));
+    }
+    plain::FlipRow(s, d, i, bytes);
+}
+
+// Sixteen bytes of each row; the word packs keep the byte order within each
+// 128-bit lane.
+__attribute__((target("avx2"))) inline __m256i BlendSixteen(const uint8_t* upper, const uint8_t* lower, __m256i w) {
+    const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(upper)));
+    const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lower)));
+    const __m256i lo = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), w), 10);
+    const __m256i hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), w), 10);
+    return _mm256_packs_epi32(lo, hi);
+}
+
+__attribute__((target("avx2"))) void BlendRows(const uint8_t* upper, const uint8_t* lower, std::size_t count,
+                                               int32_t fy, uint8_t* dst) {
+    const __m256i w = _mm256_set1_epi32(WeightPair(fy));
+    std::size_t i = 0;
+    for (; i + 32 <= count; i += 32) {
+        const __m256i v = _mm256_packus_epi16(BlendSixteen(upper + i, lower + i, w),
+                                              BlendSixteen(upper + i + 16, lower + i + 16, w));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_permute4x64_epi64(v, 0xD8));
+    }
+    plain::BlendRows(upper, lower, i, count, fy, dst);
+}
+
+// Two columns per register: the 16-byte load at each column's offset holds
+// its two pixels; `wide` columns from the left have those 16 bytes inside
+// the row.
+__attribute__((target("avx2"))) void ColumnSums(const uint8_t* row, const ColumnSample* columns,
+                                                const int32_t* weights, std::size_t wide, std::size_t count,
+                                                int32_t* sums) {
+    const __m256i pairs = ChannelPairs<false>();
+    const __m256i spread = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
+    std::size_t x = 0;
+    for (; x + 2 <= wide; x += 2) {
+        const __m256i bytes = _mm256_shuffle_epi8(
+            _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(row + columns[x + 1].offset),
+                                reinterpret_cast<const __m128i*>(row + columns[x].offset)),
+            pairs);
+        const __m256i w = _mm256_permutevar8x32_epi32(
+            _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights + x))), spread);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + x * 4), _mm256_madd_epi16(bytes, w));
+    }
+    plain::ColumnSums(row, columns, x, count, sums);
+}
+
+// Pixels x + k and x + 4 + k of both rows blended in one register, so that
+// the packs leave x..x+3 in the low lane and x+4..x+7 in the high lane.
+__attribute__((target("avx2"), always_inline)) inline __m256i BlendSums(const int32_t* upper, const int32_t* lower,
+                                                                       std::size_t at, __m256i wu, __m256i wl) {
+    const __m256i u = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(upper + (at + 4) * 4),
+                                          reinterpret_cast<const __m128i*>(upper + at * 4));
+    const __m256i l = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(lower + (at + 4) * 4),
+                                          reinterpret_cast<const __m128i*>(lower + at * 4));
+    return _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(u, wu), _mm256_mullo_epi32(l, wl)), 20);
+}
+
+// Eight pixels per step; the last whole group goes through a scratch buffer
+// because its second store reaches 4 bytes past it.
+__attribute__((target("avx2"))) void SumsBlend(const int32_t* upper, const int32_t* lower, std::size_t count,
+                                               int32_t fy, uint8_t* dst) {
+    const __m256i wu = _mm256_set1_epi32(1024 - fy), wl = _mm256_set1_epi32(fy);
+    uint8_t scratch[28];
+    std::size_t x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i v01 =
+            _mm256_packus_epi32(BlendSums(upper, lower, x, wu, wl), BlendSums(upper, lower, x + 1, wu, wl));
+        const __m256i v23 =
+            _mm256_packus_epi32(BlendSums(upper, lower, x + 2, wu, wl), BlendSums(upper, lower, x + 3, wu, wl));
+        uint8_t* out = x + 10 <= count ? dst + x * 3 : scratch;
+        StoreEight(v01, v23, out);
+        if (out == scratch) std::memcpy(dst + x * 3, scratch, 24);
+    }
+    plain::SumsBlend(upper, lower, x, count, fy, dst);
+}
+
+// a < b taken as unsigned.
+__attribute__((target("avx2"))) inline __m256i BelowUnsigned(__m256i a, __m256i b) {
+    const __m256i sign = _mm256_set1_epi32(static_cast<int32_t>(0x80000000u));
+    return _mm256_cmpgt_epi32(_mm256_xor_si256(b, sign), _mm256_xor_si256(a, sign));
+}
+
+// One 32-byte part of eight interleaved entries: the lanes picked from each
+// field, the row fractions at the lanes of fMask, the column fractions at
+// those of xMask, the indexes elsewhere.
+template <int fMask, int xMask>
+__attribute__((target("avx2"))) inline __m256i Interleave(__m256i fy, __m256i fx, __m256i index, __m256i pf, __m256i px,
+                                                          __m256i pi) {
+    const __m256i f = _mm256_permutevar8x32_epi32(fy, pf);
+    const __m256i c = _mm256_permutevar8x32_epi32(fx, px);
+    const __m256i k = _mm256_permutevar8x32_epi32(index, pi);
+    return _mm256_blend_epi32(_mm256_blend_epi32(k, f, fMask), c, xMask);
+}
+
+// Eight entries per step, the three fields interleaved into three 32-byte
+// stores: [f0 x0 i0 f1 x1 i1 f2 x2] [i2 f3 x3 i3 f4 x4 i4 f5] [x5 i5 f6 x6 i6 f7 x7 i7]
+// (f row fraction, x column fraction, i index). Returns how many entries it made.
+__attribute__((target("avx2"))) std::size_t ViewRowEntries(const LaneRow& w, int srcWidth, std::size_t count,
+                                                           MapEntry* row) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i stepP = _mm256_set1_epi32(8 * w.dp), stepQ = _mm256_set1_epi32(8 * w.dq);
+    const __m256i fraction = _mm256_set1_epi32(1023);
+    const __m256i rows = _mm256_set1_epi32(w.rows), columns = _mm256_set1_epi32(w.columns);
+    const __m256i boxRow = _mm256_set1_epi32(w.boxRow), boxRows = _mm256_set1_epi32(w.boxRows);
+    const __m256i boxCol = _mm256_set1_epi32(w.boxCol), boxColumns = _mm256_set1_epi32(w.boxColumns);
+    const __m256i width = _mm256_set1_epi32(srcWidth), origin = _mm256_set1_epi32(w.origin);
+    const __m256i outside = _mm256_set1_epi32(-1), acrossEdge = _mm256_set1_epi32(kAcrossEdge);
+    const __m256i p0f = _mm256_setr_epi32(0, 0, 0, 1, 0, 0, 2, 0), p0x = _mm256_setr_epi32(0, 0, 0, 0, 1, 0, 0, 2),
+                  p0i = _mm256_setr_epi32(0, 0, 0, 0, 0, 1, 0, 0);
+    const __m256i p1f = _mm256_setr_epi32(0, 3, 0, 0, 4, 0, 0, 5), p1x = _mm256_setr_epi32(0, 0, 3, 0, 0, 4, 0, 0),
+                  p1i = _mm256_setr_epi32(2, 0, 0, 3, 0, 0, 4, 0);
+    const __m256i p2f = _mm256_setr_epi32(0, 0, 6, 0, 0, 7, 0, 0), p2x = _mm256_setr_epi32(5, 0, 0, 6, 0, 0, 7, 0),
+                  p2i = _mm256_setr_epi32(0, 5, 0, 0, 6, 0, 0, 7);
+    __m256i p = _mm256_add_epi32(_mm256_set1_epi32(w.p), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(w.dp)));
+    __m256i q = _mm256_add_epi32(_mm256_set1_epi32(w.q), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(w.dq)));
+    std::size_t x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i sy = _mm256_srai_epi32(p, kViewFractionBits), sx = _mm256_srai_epi32(q, kViewFractionBits);
+        const __m256i fy = _mm256_and_si256(_mm256_srai_epi32(p, kViewBlendShift), fraction);
+        const __m256i fx = _mm256_and_si256(_mm256_srai_epi32(q, kViewBlendShift), fraction);
+        const __m256i inside = _mm256_and_si256(BelowUnsigned(sy, rows), BelowUnsigned(sx, columns));
+        const __m256i inBox = _mm256_and_si256(BelowUnsigned(_mm256_sub_epi32(sy, boxRow), boxRows),
+                                               BelowUnsigned(_mm256_sub_epi32(sx, boxCol), boxColumns));
+        const __m256i at = _mm256_add_epi32(_mm256_add_epi32(origin, _mm256_mullo_epi32(sy, width)), sx);
+        const __m256i index = _mm256_blendv_epi8(_mm256_blendv_epi8(outside, acrossEdge, inBox), at, inside);
+        int32_t* out = reinterpret_cast<int32_t*>(row + x);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), Interleave<0x49, 0x92>(fy, fx, index, p0f, p0x, p0i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8), Interleave<0x92, 0x24>(fy, fx, index, p1f, p1x, p1i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16), Interleave<0x24, 0x49>(fy, fx, index, p2f, p2x, p2i));
+        p = _mm256_add_epi32(p, stepP);
+        q = _mm256_add_epi32(q, stepQ);
+    }
+    return x;
+}
+
+}  // namespace
+
+const Kernels& Avx2Kernels() {
+    static const Kernels table{CpuLevel::Avx2, Sample<false>, Sample<true>,   FlipRow, BlendRows,
+                               ColumnSums,     SumsBlend,     ViewRowEntries, true};
+    return table;
+}
+
+}  // namespace zub

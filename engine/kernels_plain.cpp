@@ -1,0 +1,97 @@
+#include "kernels_plain.h"
+
+#include <cstring>
+#include <utility>
+
+#include "bilinear.h"
+
+namespace zub {
+
+namespace plain {
+
+template <bool Swap>
+void Sample(const uint8_t* src, int stride, const MapEntry* entries, std::size_t first, std::size_t last,
+            uint32_t insideEnd, uint8_t* dst) {
+    for (std::size_t i = first; i < last; ++i) {
+        const MapEntry& e = entries[i];
+        uint8_t* out = dst + i * 3;
+        if (static_cast<uint32_t>(e.index) >= insideEnd) {
+            std::memset(out, 128, 3);
+            continue;
+        }
+        BlendPixel(src + static_cast<std::size_t>(e.index) * 3, stride, e.rowFraction, e.colFraction, out);
+        if (Swap) std::swap(out[0], out[2]);
+    }
+}
+template void Sample<false>(const uint8_t*, int, const MapEntry*, std::size_t, std::size_t, uint32_t, uint8_t*);
+template void Sample<true>(const uint8_t*, int, const MapEntry*, std::size_t, std::size_t, uint32_t, uint8_t*);
+
+void FlipRow(const uint8_t* s, uint8_t* d, std::size_t first, std::size_t bytes) {
+    for (std::size_t i = first; i < bytes; i += 3) {
+        d[i] = s[i + 2];
+        d[i + 1] = s[i + 1];
+        d[i + 2] = s[i];
+    }
+}
+
+void BlendRows(const uint8_t* upper, const uint8_t* lower, std::size_t first, std::size_t count, int32_t fy,
+               uint8_t* dst) {
+    for (std::size_t i = first; i < count; ++i) dst[i] = ClampByte(((1024 - fy) * upper[i] + fy * lower[i]) >> 10);
+}
+
+void ColumnSums(const uint8_t* row, const ColumnSample* columns, std::size_t first, std::size_t count,
+                int32_t* sums) {
+    for (std::size_t x = first; x < count; ++x) {
+        const uint8_t* p = row + columns[x].offset;
+        const int32_t fx = columns[x].fraction;
+        for (int c = 0; c < 3; ++c) sums[x * 4 + c] = p[c] * (1024 - fx) + p[c + 3] * fx;
+        sums[x * 4 + 3] = 0;
+    }
+}
+
+void SumsBlend(const int32_t* upper, const int32_t* lower, std::size_t first, std::size_t count, int32_t fy,
+               uint8_t* dst) {
+    for (std::size_t x = first; x < count; ++x) {
+        for (int c = 0; c < 3; ++c) {
+            dst[x * 3 + c] = ClampByte(((1024 - fy) * upper[x * 4 + c] + fy * lower[x * 4 + c]) >> 20);
+        }
+    }
+}
+
+}  // namespace plain
+
+namespace {
+
+template <bool Swap>
+void SampleAll(const uint8_t* src, int stride, const MapEntry* entries, std::size_t count, SampleBounds bounds,
+               uint8_t* dst) {
+    plain::Sample<Swap>(src, stride, entries, 0, count, bounds.insideEnd, dst);
+}
+
+void FlipRowAll(const uint8_t* src, uint8_t* dst, std::size_t bytes) { plain::FlipRow(src, dst, 0, bytes); }
+
+void BlendRowsAll(const uint8_t* upper, const uint8_t* lower, std::size_t count, int32_t fy, uint8_t* dst) {
+    plain::BlendRows(upper, lower, 0, count, fy, dst);
+}
+
+void ColumnSumsAll(const uint8_t* row, const ColumnSample* columns, const int32_t*, std::size_t, std::size_t count,
+                   int32_t* sums) {
+    plain::ColumnSums(row, columns, 0, count, sums);
+}
+
+void SumsBlendAll(const int32_t* upper, const int32_t* lower, std::size_t count, int32_t fy, uint8_t* dst) {
+    plain::SumsBlend(upper, lower, 0, count, fy, dst);
+}
+
+// The plain loop of the view window makes every entry itself.
+std::size_t NoViewRowEntries(const LaneRow&, int, std::size_t, MapEntry*) { return 0; }
+
+}  // namespace
+
+const Kernels& PlainKernels() {
+    static const Kernels table{CpuLevel::Plain, SampleAll<false>, SampleAll<true>,  FlipRowAll, BlendRowsAll,
+                               ColumnSumsAll,   SumsBlendAll,     NoViewRowEntries, false};
+    return table;
+}
+
+}  // namespace zub

@@ -1,0 +1,143 @@
+#include "dewarp_filter.h"
+
+#include <zubfisheye/engine.h>
+
+#include <utility>
+
+#include "engine_threads.h"
+
+namespace zub::gst {
+namespace {
+
+std::mutex& ComponentMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+}  // namespace
+
+Settings DewarpFilter::Requested() const {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requested;
+}
+
+void DewarpFilter::Request(const Settings& settings) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_requested = settings;
+}
+
+void DewarpFilter::QueuePointer(const PointerEvent& event) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_pointerQueue.push_back(event);
+}
+
+void DewarpFilter::Configure(PixelLayout layout, int inWidth, int inHeight, int outWidth, int outHeight) {
+    m_layout = layout;
+    if (inWidth == m_input.width && inHeight == m_input.height && outWidth == m_output.width &&
+        outHeight == m_output.height)
+        return;
+    m_input = {inWidth, inHeight};
+    m_output = {outWidth, outHeight};
+    m_hostFrame.assign(static_cast<std::size_t>(inWidth) * inHeight * 3, 0);
+    m_rgb.assign(static_cast<std::size_t>(outWidth) * outHeight * 3, 0);
+    Stop();
+}
+
+void DewarpFilter::Stop() {
+    const std::lock_guard<std::mutex> lock(ComponentMutex());
+    m_viewer.reset();
+}
+
+FrameReport DewarpFilter::Process(const ImageView& input, uint8_t* output, int outStride, FrameTime time) {
+    Settings settings;
+    std::vector<PointerEvent> pointer;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        settings = m_requested;
+        pointer.swap(m_pointerQueue);
+    }
+    FrameReport report;
+    ToHostFrame(input, m_layout, m_hostFrame.data());
+
+    const std::lock_guard<std::mutex> lock(ComponentMutex());
+    const bool fresh = !m_viewer;
+    if (fresh) Open();
+    Apply(settings, fresh, &report);
+    for (const PointerEvent& event : pointer)
+        for (const MouseMessage& message : m_pointer.Translate(event, m_output)) m_viewer->Send(message);
+    m_viewer->Advance(m_clock.Step(time.timestamp, time.duration));
+    NoteEngineStarted();
+    m_viewer->ReadPixels(m_rgb.data());
+    RgbToBgr(m_rgb.data(), m_output.width, m_output.height, output, outStride);
+    return report;
+}
+
+void DewarpFilter::Open() {
+    // The old viewer and its buffers go before the new one is made.
+    m_viewer.reset();
+    m_viewer = std::make_unique<HeadlessViewer>(m_output.width, m_output.height);
+    m_clock.Restart();
+    m_pointer.Reset();
+}
+
+void DewarpFilter::Apply(const Settings& settings, bool fresh, FrameReport* report) {
+    if (fresh || settings.threads != m_applied.threads) {
+        if (!RequestEngineThreads(settings.threads))
+            report->warnings.push_back("the engine's thread count is fixed once it has started; threads=" +
+                                       std::to_string(settings.threads) + " takes effect in a new process");
+    }
+    if (fresh || settings.surface != m_applied.surface) m_viewer->SetSurface(settings.surface);
+    if (fresh || settings.mode != m_applied.mode) m_viewer->SetMode(settings.mode);
+    m_viewer->Input(m_hostFrame.data(), m_input.width, m_input.height);
+    if (!fresh && settings.circle == m_applied.circle) {
+        m_applied = settings;
+        return;
+    }
+    if (!fresh && settings.circle.kind == CircleSetting::kComponent) {
+        // Only a new viewer goes back to the component's own circle.
+        Open();
+        Apply(settings, true, report);
+        return;
+    }
+    if (const std::optional<Circle> circle = ResolveCircle(settings.circle, report))
+        m_viewer->SetCircle(circle->centreRow, circle->centreCol, circle->radius);
+    if (!fresh) m_viewer->ResetViews(settings.mode);
+    Prime();
+    m_applied = settings;
+}
+
+std::optional<Circle> DewarpFilter::ResolveCircle(const CircleSetting& setting, FrameReport* report) {
+    switch (setting.kind) {
+        case CircleSetting::kComponent: return std::nullopt;
+        case CircleSetting::kAuto: {
+            // Detection reads rows top-down; the byte order does not matter to it.
+            std::vector<uint8_t> picture(m_hostFrame.size());
+            FlipFrame(m_hostFrame.data(), picture.data(), m_input.width, m_input.height, true);
+            DetectedCircle found;
+            if (!DetectCircle(picture.data(), m_input.width, m_input.height, &found)) {
+                report->warnings.push_back("no fisheye circle found in the first frame; the component's own is used");
+                return std::nullopt;
+            }
+            report->detected = Circle{found.centreRow, found.centreCol, found.radius};
+            return report->detected;
+        }
+        case CircleSetting::kGiven: break;
+    }
+    if (!CircleFitsFrame(setting.centreRow, setting.centreCol, setting.radius, setting.radius, m_input.width,
+                         m_input.height)) {
+        report->warnings.push_back("circle " + FormatCircle(setting) + " does not fit a " +
+                                   std::to_string(m_input.width) + "x" + std::to_string(m_input.height) +
+                                   " frame; the component's own is used");
+        return std::nullopt;
+    }
+    return Circle{setting.centreRow, setting.centreCol, setting.radius};
+}
+
+void DewarpFilter::Prime() {
+    // The viewer builds its maps on the first frame it processes and shows
+    // views from the next one on: it is shown this frame once before.
+    m_viewer->Advance(FrameClock::kFramePeriodMs);
+    m_viewer->Input(m_hostFrame.data(), m_input.width, m_input.height);
+}
+
+}  // namespace zub::gst

@@ -1,0 +1,88 @@
+// The element's work without the GObject around it: the requested settings,
+// the pointer events from the video window and the viewer that turns each
+// input frame into an output picture.
+//
+// Properties and pointer events arrive on any thread; they are taken over at
+// the next frame, on the streaming thread. Every call into the component and
+// the window system is made under one lock for the whole process, since they
+// share one window system and one virtual clock.
+#ifndef ZUB_GST_DEWARP_FILTER_H
+#define ZUB_GST_DEWARP_FILTER_H
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame_clock.h"
+#include "frame_layout.h"
+#include "headless_viewer.h"
+#include "pointer.h"
+#include "settings.h"
+
+namespace zub::gst {
+
+struct FrameTime {
+    std::optional<uint64_t> timestamp;  // nanoseconds
+    std::optional<uint64_t> duration;
+};
+
+struct Circle {
+    int centreRow;
+    int centreCol;
+    int radius;
+};
+
+// What a frame brought that the element posts on its bus.
+struct FrameReport {
+    std::optional<Circle> detected;  // circle=auto found this circle
+    std::vector<std::string> warnings;
+};
+
+class DewarpFilter {
+public:
+    DewarpFilter() = default;
+    ~DewarpFilter() { Stop(); }
+    DewarpFilter(const DewarpFilter&) = delete;
+    DewarpFilter& operator=(const DewarpFilter&) = delete;
+
+    Settings Requested() const;
+    void Request(const Settings& settings);
+    void QueuePointer(const PointerEvent& event);
+
+    // The input picture's layout and the output size, from the negotiated
+    // caps; a new size opens a new viewer at the next frame.
+    void Configure(PixelLayout layout, int inWidth, int inHeight, int outWidth, int outHeight);
+    // Dewarps one frame into the output picture (blue, green, red, rows top-down
+    // outStride bytes apart). Throws ViewerError when there is no viewer.
+    FrameReport Process(const ImageView& input, uint8_t* output, int outStride, FrameTime time);
+    // Closes the viewer.
+    void Stop();
+
+private:
+    void Open();
+    void Apply(const Settings& settings, bool fresh, FrameReport* report);
+    std::optional<Circle> ResolveCircle(const CircleSetting& setting, FrameReport* report);
+    void Prime();
+
+    mutable std::mutex m_mutex;  // guards the two members below
+    Settings m_requested;
+    std::vector<PointerEvent> m_pointerQueue;
+
+    // Used on the streaming thread only.
+    PixelLayout m_layout = PixelLayout::kBgr;
+    Extent m_input{0, 0};
+    Extent m_output{0, 0};
+    std::unique_ptr<HeadlessViewer> m_viewer;
+    Settings m_applied;
+    FrameClock m_clock;
+    PointerTranslator m_pointer;
+    std::vector<uint8_t> m_hostFrame;
+    std::vector<uint8_t> m_rgb;
+};
+
+}  // namespace zub::gst
+
+#endif

@@ -1,0 +1,35 @@
+#include "frame_layout.h"
+
+#include <cstddef>
+
+namespace zub::gst {
+
+void ToHostFrame(const ImageView& image, PixelLayout layout, uint8_t* hostFrame) {
+    const int step = layout == PixelLayout::kBgrx ? 4 : 3;
+    // Byte offsets of blue and red in an input pixel.
+    const int blue = layout == PixelLayout::kRgb ? 2 : 0, red = 2 - blue;
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 3;
+    for (int r = 0; r < image.height; ++r) {
+        const uint8_t* in = image.data + static_cast<std::ptrdiff_t>(r) * image.stride;
+        uint8_t* out = hostFrame + static_cast<std::size_t>(image.height - 1 - r) * rowBytes;
+        for (int c = 0; c < image.width; ++c, in += step, out += 3) {
+            out[0] = in[blue];
+            out[1] = in[1];
+            out[2] = in[red];
+        }
+    }
+}
+
+void RgbToBgr(const uint8_t* rgb, int width, int height, uint8_t* bgr, int stride) {
+    for (int r = 0; r < height; ++r) {
+        const uint8_t* in = rgb + static_cast<std::size_t>(r) * width * 3;
+        uint8_t* out = bgr + static_cast<std::ptrdiff_t>(r) * stride;
+        for (int c = 0; c < width; ++c, in += 3, out += 3) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+        }
+    }
+}
+
+}  // namespace zub::gst

@@ -1,0 +1,265 @@
+#include "zubfisheye_element.h"
+
+#include <gst/video/gstvideofilter.h>
+#include <gst/video/video.h>
+
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "dewarp_filter.h"
+
+namespace {
+
+using zub::gst::DewarpFilter;
+
+// Pointer positions travel as signed 16-bit values: no wider picture.
+constexpr int kMaxOutputSide = 32767;
+// The component takes no smaller frame.
+constexpr int kMinInputSide = 8;
+constexpr int kDefaultWidth = 650;
+constexpr int kDefaultHeight = 530;
+constexpr int kMaxThreads = 256;
+
+struct GstZubFisheye {
+    GstVideoFilter parent;
+    DewarpFilter* filter;
+};
+
+struct GstZubFisheyeClass {
+    GstVideoFilterClass parent_class;
+};
+
+enum { PROP_0, PROP_MODE, PROP_CIRCLE, PROP_SURFACE, PROP_THREADS };
+
+GstStaticPadTemplate sink_template = GST_STATIC_PAD_TEMPLATE(
+    "sink", GST_PAD_SINK, GST_PAD_ALWAYS,
+    GST_STATIC_CAPS("video/x-raw, format = (string) { BGR, RGB, BGRx }, width = (int) [ 8, MAX ], "
+                    "height = (int) [ 8, MAX ], framerate = (fraction) [ 0, MAX ]"));
+GstStaticPadTemplate src_template = GST_STATIC_PAD_TEMPLATE(
+    "src", GST_PAD_SRC, GST_PAD_ALWAYS,
+    GST_STATIC_CAPS("video/x-raw, format = (string) BGR, width = (int) [ 1, 32767 ], height = (int) [ 1, 32767 ], "
+                    "framerate = (fraction) [ 0, MAX ], pixel-aspect-ratio = (fraction) 1/1"));
+
+GstZubFisheye* Self(gpointer object) { return reinterpret_cast<GstZubFisheye*>(object); }
+
+}  // namespace
+
+G_DEFINE_TYPE(GstZubFisheye, gst_zub_fisheye, GST_TYPE_VIDEO_FILTER)
+
+GType gst_zub_fisheye_mode_get_type(void) {
+    static GType type = 0;
+    static const GEnumValue values[] = {
+        {static_cast<gint>(zub::gst::Mode::kM1), "M1_3 Views + 1 AutoPan", "m1"},
+        {static_cast<gint>(zub::gst::Mode::kM2), "M2_1 View + 1 AutoPan + 1 CPI", "m2"},
+        {static_cast<gint>(zub::gst::Mode::kM3), "M3_2 Views (180)", "m3"},
+        {0, nullptr, nullptr},
+    };
+    if (g_once_init_enter(&type)) g_once_init_leave(&type, g_enum_register_static("GstZubFisheyeMode", values));
+    return type;
+}
+
+namespace {
+
+void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* spec) {
+    DewarpFilter& filter = *Self(object)->filter;
+    zub::gst::Settings settings = filter.Requested();
+    switch (id) {
+        case PROP_MODE: settings.mode = static_cast<zub::gst::Mode>(g_value_get_enum(value)); break;
+        case PROP_CIRCLE: {
+            const char* text = g_value_get_string(value);
+            const auto circle = zub::gst::ParseCircle(text ? text : "");
+            if (!circle) {
+                GST_WARNING_OBJECT(object, "circle wants ROW,COL,RADIUS, auto or default, not '%s'", text ? text : "");
+                return;
+            }
+            settings.circle = *circle;
+            break;
+        }
+        case PROP_SURFACE: settings.surface = g_value_get_boolean(value); break;
+        case PROP_THREADS: settings.threads = static_cast<int>(g_value_get_uint(value)); break;
+        default: G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec); return;
+    }
+    filter.Request(settings);
+}
+
+void GetProperty(GObject* object, guint id, GValue* value, GParamSpec* spec) {
+    const zub::gst::Settings settings = Self(object)->filter->Requested();
+    switch (id) {
+        case PROP_MODE: g_value_set_enum(value, static_cast<gint>(settings.mode)); break;
+        case PROP_CIRCLE: g_value_set_string(value, zub::gst::FormatCircle(settings.circle).c_str()); break;
+        case PROP_SURFACE: g_value_set_boolean(value, settings.surface); break;
+        case PROP_THREADS: g_value_set_uint(value, static_cast<guint>(settings.threads)); break;
+        default: G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec); break;
+    }
+}
+
+void Finalize(GObject* object) {
+    delete Self(object)->filter;
+    G_OBJECT_CLASS(gst_zub_fisheye_parent_class)->finalize(object);
+}
+
+// Any size and layout in, BGR at any size out; everything else passes.
+GstCaps* TransformCaps(GstBaseTransform*, GstPadDirection direction, GstCaps* caps, GstCaps* filter) {
+    GstCaps* result = gst_caps_new_empty();
+    for (guint i = 0; i < gst_caps_get_size(caps); ++i) {
+        GstStructure* s = gst_structure_copy(gst_caps_get_structure(caps, i));
+        gst_structure_remove_fields(s, "format", "width", "height", "pixel-aspect-ratio", "colorimetry", "chroma-site",
+                                    nullptr);
+        if (direction == GST_PAD_SINK) {
+            gst_structure_set(s, "format", G_TYPE_STRING, "BGR", "width", GST_TYPE_INT_RANGE, 1, kMaxOutputSide,
+                              "height", GST_TYPE_INT_RANGE, 1, kMaxOutputSide, "pixel-aspect-ratio", GST_TYPE_FRACTION,
+                              1, 1, nullptr);
+        } else {
+            GValue formats = G_VALUE_INIT, format = G_VALUE_INIT;
+            gst_value_list_init(&formats, 3);
+            g_value_init(&format, G_TYPE_STRING);
+            for (const char* name : {"BGR", "RGB", "BGRx"}) {
+                g_value_set_static_string(&format, name);
+                gst_value_list_append_value(&formats, &format);
+            }
+            gst_structure_take_value(s, "format", &formats);
+            g_value_unset(&format);
+            gst_structure_set(s, "width", GST_TYPE_INT_RANGE, kMinInputSide, G_MAXINT, "height", GST_TYPE_INT_RANGE,
+                              kMinInputSide, G_MAXINT, nullptr);
+        }
+        result = gst_caps_merge_structure(result, s);
+    }
+    if (filter) {
+        GstCaps* both = gst_caps_intersect_full(filter, result, GST_CAPS_INTERSECT_FIRST);
+        gst_caps_unref(result);
+        result = both;
+    }
+    return result;
+}
+
+// The output is 650 x 530 unless downstream says otherwise.
+GstCaps* FixateCaps(GstBaseTransform* trans, GstPadDirection direction, GstCaps* caps, GstCaps* othercaps) {
+    if (direction == GST_PAD_SINK) {
+        othercaps = gst_caps_truncate(gst_caps_make_writable(othercaps));
+        GstStructure* s = gst_caps_get_structure(othercaps, 0);
+        gst_structure_fixate_field_nearest_int(s, "width", kDefaultWidth);
+        gst_structure_fixate_field_nearest_int(s, "height", kDefaultHeight);
+        const GValue* rate = gst_structure_get_value(gst_caps_get_structure(caps, 0), "framerate");
+        if (rate && GST_VALUE_HOLDS_FRACTION(rate))
+            gst_structure_fixate_field_nearest_fraction(s, "framerate", gst_value_get_fraction_numerator(rate),
+                                                        gst_value_get_fraction_denominator(rate));
+    }
+    return GST_BASE_TRANSFORM_CLASS(gst_zub_fisheye_parent_class)->fixate_caps(trans, direction, caps, othercaps);
+}
+
+gboolean SetInfo(GstVideoFilter* video, GstCaps*, GstVideoInfo* in, GstCaps*, GstVideoInfo* out) {
+    zub::gst::PixelLayout layout;
+    switch (GST_VIDEO_INFO_FORMAT(in)) {
+        case GST_VIDEO_FORMAT_BGR: layout = zub::gst::PixelLayout::kBgr; break;
+        case GST_VIDEO_FORMAT_RGB: layout = zub::gst::PixelLayout::kRgb; break;
+        case GST_VIDEO_FORMAT_BGRx: layout = zub::gst::PixelLayout::kBgrx; break;
+        default: return FALSE;
+    }
+    Self(video)->filter->Configure(layout, GST_VIDEO_INFO_WIDTH(in), GST_VIDEO_INFO_HEIGHT(in),
+                                   GST_VIDEO_INFO_WIDTH(out), GST_VIDEO_INFO_HEIGHT(out));
+    return TRUE;
+}
+
+std::optional<uint64_t> ClockTime(GstClockTime time) {
+    if (!GST_CLOCK_TIME_IS_VALID(time)) return std::nullopt;
+    return time;
+}
+
+void PostReport(GstZubFisheye* self, const zub::gst::FrameReport& report) {
+    if (const auto& c = report.detected) {
+        const std::string text =
+            std::to_string(c->centreRow) + "," + std::to_string(c->centreCol) + "," + std::to_string(c->radius);
+        GstStructure* s =
+            gst_structure_new("zubfisheye-circle", "row", G_TYPE_INT, c->centreRow, "col", G_TYPE_INT, c->centreCol,
+                              "radius", G_TYPE_INT, c->radius, "circle", G_TYPE_STRING, text.c_str(), nullptr);
+        gst_element_post_message(GST_ELEMENT(self), gst_message_new_element(GST_OBJECT(self), s));
+    }
+    for (const std::string& warning : report.warnings)
+        GST_ELEMENT_WARNING(self, STREAM, FORMAT, ("%s", warning.c_str()), (nullptr));
+}
+
+GstFlowReturn TransformFrame(GstVideoFilter* video, GstVideoFrame* in, GstVideoFrame* out) {
+    GstZubFisheye* self = Self(video);
+    const zub::gst::ImageView input = {static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(in, 0)),
+                                       GST_VIDEO_FRAME_WIDTH(in), GST_VIDEO_FRAME_HEIGHT(in),
+                                       GST_VIDEO_FRAME_PLANE_STRIDE(in, 0)};
+    const zub::gst::FrameTime time = {ClockTime(GST_BUFFER_PTS(in->buffer)),
+                                      ClockTime(GST_BUFFER_DURATION(in->buffer))};
+    try {
+        PostReport(self, self->filter->Process(input, static_cast<uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(out, 0)),
+                                               GST_VIDEO_FRAME_PLANE_STRIDE(out, 0), time));
+    } catch (const std::exception& error) {
+        GST_ELEMENT_ERROR(self, LIBRARY, FAILED, ("%s", error.what()), (nullptr));
+        return GST_FLOW_ERROR;
+    }
+    return GST_FLOW_OK;
+}
+
+// Pointer events from the video window go to the viewer; upstream has no use
+// for positions in the dewarped picture.
+gboolean SrcEvent(GstBaseTransform* trans, GstEvent* event) {
+    if (GST_EVENT_TYPE(event) == GST_EVENT_NAVIGATION) {
+        if (const auto pointer = zub::gst::ParseNavigation(event)) {
+            Self(trans)->filter->QueuePointer(*pointer);
+            gst_event_unref(event);
+            return TRUE;
+        }
+    }
+    return GST_BASE_TRANSFORM_CLASS(gst_zub_fisheye_parent_class)->src_event(trans, event);
+}
+
+gboolean Stop(GstBaseTransform* trans) {
+    Self(trans)->filter->Stop();
+    return TRUE;
+}
+
+}  // namespace
+
+static void gst_zub_fisheye_class_init(GstZubFisheyeClass* klass) {
+    GObjectClass* object = G_OBJECT_CLASS(klass);
+    object->set_property = SetProperty;
+    object->get_property = GetProperty;
+    object->finalize = Finalize;
+    const auto flags = static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS | GST_PARAM_MUTABLE_PLAYING);
+    g_object_class_install_property(
+        object, PROP_MODE,
+        g_param_spec_enum("mode", "Display mode", "The viewer's display mode", gst_zub_fisheye_mode_get_type(),
+                          static_cast<gint>(zub::gst::Mode::kM1), flags));
+    g_object_class_install_property(
+        object, PROP_CIRCLE,
+        g_param_spec_string("circle", "Fisheye circle",
+                            "ROW,COL,RADIUS in frame pixels (rows from the top); auto: found in the first frame and "
+                            "posted as a zubfisheye-circle element message; default: the component's own",
+                            "auto", flags));
+    g_object_class_install_property(
+        object, PROP_SURFACE,
+        g_param_spec_boolean("surface", "Surface drawing", "Draw through ZubDDrawV2's surfaces instead of DrawDib",
+                             FALSE, flags));
+    g_object_class_install_property(
+        object, PROP_THREADS,
+        g_param_spec_uint("threads", "Engine threads",
+                          "Threads of the dewarping engine, one count for the whole process (0: the engine's choice)",
+                          0, kMaxThreads, 0, flags));
+
+    GstElementClass* element = GST_ELEMENT_CLASS(klass);
+    gst_element_class_set_static_metadata(
+        element, "ZubFisheye viewer", "Filter/Effect/Video",
+        "Dewarps a 360-degree fisheye camera into the viewer's display modes, with mouse pan and zoom", "ZubFisheye");
+    gst_element_class_add_static_pad_template(element, &sink_template);
+    gst_element_class_add_static_pad_template(element, &src_template);
+
+    GstBaseTransformClass* base = GST_BASE_TRANSFORM_CLASS(klass);
+    base->transform_caps = TransformCaps;
+    base->fixate_caps = FixateCaps;
+    base->src_event = SrcEvent;
+    base->stop = Stop;
+    base->passthrough_on_same_caps = FALSE;
+
+    GstVideoFilterClass* filter = GST_VIDEO_FILTER_CLASS(klass);
+    filter->set_info = SetInfo;
+    filter->transform_frame = TransformFrame;
+    gst_type_mark_as_plugin_api(gst_zub_fisheye_mode_get_type(), static_cast<GstPluginAPIFlags>(0));
+}
+
+static void gst_zub_fisheye_init(GstZubFisheye* self) { self->filter = new DewarpFilter; }

@@ -1,0 +1,214 @@
+// The kernels give the same bytes on any number of threads, and the bands
+// they are split into cover every row once.
+#include <gtest/gtest.h>
+#include <zubfisheye/engine.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine_test_util.h"
+#include "parallel_rows.h"
+
+namespace zub {
+namespace {
+
+class ThreadCountTest : public testing::Test {
+protected:
+    void TearDown() override { SetEngineThreads(0); }
+};
+
+struct Size2 {
+    int width, height;
+};
+
+// A frame whose rows make fewer bands than threads, frames around the band
+// size, and the large frame of an 8 megapixel camera.
+const Size2 kSizes[] = {{8, 8}, {61, 37}, {333, 211}, {1280, 1024}, {2880, 2880}};
+const int kThreadCounts[] = {3, 8, 0};
+
+// A 64-bit FNV-1a digest: the outputs of the large frames are compared by
+// their digests, one per kernel call.
+uint64_t Digest(const uint8_t* bytes, std::size_t size) {
+    uint64_t h = 14695981039346656037ull;
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    return h;
+}
+
+// Everything one size of frame goes through, one digest per kernel call.
+std::vector<uint64_t> RunKernels(const Size2& s, const std::vector<uint8_t>& frame) {
+    const int w = s.width, h = s.height;
+    const int radius = std::min(w, h) / 2 - 2;
+    std::vector<uint64_t> out;
+    const auto keep = [&](const std::vector<uint8_t>& bytes) { out.push_back(Digest(bytes.data(), bytes.size())); };
+    const auto keepMap = [&](const std::vector<MapEntry>& map) {
+        out.push_back(Digest(reinterpret_cast<const uint8_t*>(map.data()), map.size() * sizeof(MapEntry)));
+    };
+    std::vector<uint8_t> flipped(frame.size());
+    for (const bool reverse : {true, false}) {
+        FlipFrame(frame.data(), flipped.data(), w, h, reverse);
+        keep(flipped);
+    }
+    std::vector<MapEntry> lens(static_cast<std::size_t>(w) * h);
+    for (const int rv : {radius, radius - 1}) {
+        BuildLensMap(h / 3, w / 2, radius, rv, w, h, lens.data());
+        keepMap(lens);
+    }
+    std::vector<uint8_t> corrected(frame.size());
+    RemapFrame(flipped.data(), corrected.data(), lens.data(), w, h);
+    keep(corrected);
+    std::vector<MapEntry> panoMap(static_cast<std::size_t>(kPanoColumns) * radius);
+    BuildPanoMap(h / 3, w / 2, radius, w, h, panoMap.data());
+    keepMap(panoMap);
+    std::vector<uint8_t> pano(panoMap.size() * 3);
+    UnwrapPanorama(corrected.data(), pano.data(), panoMap.data(), w, h, radius);
+    keep(pano);
+    FisheyePipeline pipeline;
+    if (pipeline.Configure(h / 2, w / 2, radius, radius, w, h)) {
+        std::vector<uint8_t> pipelinePano(static_cast<std::size_t>(kPanoColumns) * radius * 3);
+        pipeline.Process(frame.data(), corrected.data(), pipelinePano.data());
+        keep(corrected);
+        keep(pipelinePano);
+    }
+    // Shrinking, growing in one and in two passes, and exact columns.
+    for (const Size2 to : {Size2{w / 2 + 1, h / 3 + 1}, Size2{w + 7, h + 5}, Size2{w, h / 2 + 1}}) {
+        std::vector<uint8_t> resized(static_cast<std::size_t>(to.width) * to.height * 3);
+        ResizeBilinear(resized.data(), frame.data(), w, h, to.width, to.height);
+        keep(resized);
+    }
+    return out;
+}
+
+TEST_F(ThreadCountTest, EveryKernelGivesTheBytesOfOneThread) {
+    std::mt19937 rng(149);
+    for (const Size2& s : kSizes) {
+        const std::vector<uint8_t> frame = test::RandomImage(s.width, s.height, rng);
+        SetEngineThreads(1);
+        const std::vector<uint64_t> single = RunKernels(s, frame);
+        for (const int threads : kThreadCounts) {
+            SetEngineThreads(threads);
+            EXPECT_EQ(RunKernels(s, frame), single) << s.width << "x" << s.height << " on " << threads << " threads";
+        }
+    }
+}
+
+// The view kernels at the viewer's sizes: the turned window and the zooms.
+TEST_F(ThreadCountTest, ViewKernelsGiveTheBytesOfOneThread) {
+    std::mt19937 rng(151);
+    const std::vector<uint8_t> block = test::RandomImage(960, 960, rng);
+    const std::vector<uint8_t> cut = test::RandomImage(320, 240, rng);
+    const auto run = [&] {
+        std::vector<uint8_t> out(320 * 480 * 3 + 2 * 1080 * 810 * 3);
+        RotateCrop(out.data(), block.data(), 960, 320, 480, 2.1f, -346);
+        ZoomCrop(out.data() + 320 * 480 * 3, cut.data(), 7, 1080, 810);
+        ZoomCrop(out.data() + 320 * 480 * 3 + 1080 * 810 * 3, cut.data(), 0, 640, 480);
+        return out;
+    };
+    SetEngineThreads(1);
+    const std::vector<uint8_t> single = run();
+    for (const int threads : kThreadCounts) {
+        SetEngineThreads(threads);
+        EXPECT_TRUE(run() == single) << threads << " threads";
+    }
+}
+
+// Which band of which call wrote each row.
+struct Coverage {
+    std::mutex mutex;
+    std::vector<int> writes;
+    std::vector<std::thread::id> threads;
+};
+
+void Cover(int rows, std::size_t cost, Coverage& c) {
+    c.writes.assign(static_cast<std::size_t>(rows), 0);
+    ParallelRows(rows, cost, [&](int first, int last) {
+        const std::lock_guard<std::mutex> lock(c.mutex);
+        for (int r = first; r < last; ++r) ++c.writes[r];
+        c.threads.push_back(std::this_thread::get_id());
+    });
+}
+
+TEST_F(ThreadCountTest, BandsCoverEveryRowOnce) {
+    const struct {
+        int threads, rows;
+        std::size_t cost;
+    } cases[] = {{1, 1000, 100000}, {3, 1, 100000}, {3, 7, 100000}, {8, 1000, 100000},
+                 {8, 3000, 4000},   {5, 33, 65536}, {8, 100, 1},    {64, 5000, 1 << 20}};
+    for (const auto& c : cases) {
+        SetEngineThreads(c.threads);
+        Coverage coverage;
+        Cover(c.rows, c.cost, coverage);
+        EXPECT_EQ(std::count(coverage.writes.begin(), coverage.writes.end(), 1), c.rows)
+            << c.threads << " threads, " << c.rows << " rows";
+    }
+}
+
+// One thread runs the whole job as one band on the caller.
+TEST_F(ThreadCountTest, OneThreadRunsTheJobOnTheCaller) {
+    SetEngineThreads(1);
+    EXPECT_EQ(EngineThreads(), 1);
+    std::vector<std::pair<int, int>> bands;
+    std::vector<std::thread::id> threads;
+    ParallelRows(4000, 1 << 20, [&](int first, int last) {
+        bands.emplace_back(first, last);
+        threads.push_back(std::this_thread::get_id());
+    });
+    EXPECT_EQ(bands, (std::vector<std::pair<int, int>>{{0, 4000}}));
+    EXPECT_EQ(threads, std::vector<std::thread::id>{std::this_thread::get_id()});
+}
+
+// An exception in one band reaches the caller after the others have ended,
+// and the pool takes the next job.
+TEST_F(ThreadCountTest, PassesOnAnExceptionOfABand) {
+    SetEngineThreads(4);
+    std::atomic<int> rowsDone{0};
+    EXPECT_THROW(ParallelRows(400, 1 << 20,
+                              [&](int first, int last) {
+                                  if (first == 0) throw std::runtime_error("band");
+                                  rowsDone += last - first;
+                              }),
+                 std::runtime_error);
+    EXPECT_GT(rowsDone.load(), 0);
+    EXPECT_LT(rowsDone.load(), 400);
+    Coverage coverage;
+    Cover(400, 1 << 20, coverage);
+    EXPECT_EQ(std::count(coverage.writes.begin(), coverage.writes.end(), 1), 400);
+}
+
+// Jobs from several threads at once, and a band that runs a kernel itself,
+// all complete; a stopped pool starts again with the next job.
+TEST_F(ThreadCountTest, TakesJobsFromSeveralThreadsAndNestedJobs) {
+    SetEngineThreads(4);
+    std::mt19937 rng(157);
+    const std::vector<uint8_t> frame = test::RandomImage(300, 200, rng);
+    std::vector<uint8_t> expected(frame.size());
+    FlipFrame(frame.data(), expected.data(), 300, 200, true);
+    std::vector<std::vector<uint8_t>> results(6, std::vector<uint8_t>(frame.size()));
+    std::vector<std::thread> callers;
+    for (std::size_t k = 0; k < results.size(); ++k) {
+        callers.emplace_back([&, k] {
+            if (k % 2) {
+                FlipFrame(frame.data(), results[k].data(), 300, 200, true);
+                return;
+            }
+            ParallelRows(2, 1 << 20, [&](int first, int) {
+                if (first == 0) FlipFrame(frame.data(), results[k].data(), 300, 200, true);
+            });
+        });
+    }
+    for (std::thread& t : callers) t.join();
+    for (std::size_t k = 0; k < results.size(); ++k) EXPECT_EQ(results[k], expected) << "caller " << k;
+    StopEngineThreads();
+    std::vector<uint8_t> again(frame.size());
+    FlipFrame(frame.data(), again.data(), 300, 200, true);
+    EXPECT_EQ(again, expected);
+}
+
+}  // namespace
+}  // namespace zub
