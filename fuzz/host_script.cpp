@@ -15,8 +15,6 @@
 #include <random>
 #include <vector>
 
-#include "known_faults.h"
-
 namespace zub::fuzz {
 
 namespace {
@@ -33,9 +31,9 @@ constexpr int kMaxDragMoves = 12;
 constexpr int kMaxFrameSide = 400;
 constexpr int kMaxWideFrameWidth = 65536;
 constexpr int kMaxWindowSide = 4096;
-// The viewer's client size when it opens from its template; the views are
-// laid out for up to twice that.
-constexpr int kOpeningWidth = 650, kOpeningHeight = 419;
+// Host windows beyond twice the viewer's opening size (650 x 419), the most
+// the views are laid out for.
+constexpr int kMaxParentWidth = 1600, kMaxParentHeight = 1200;
 
 // Every command the viewer window answers, the ids around them, and ids it
 // does not know.
@@ -46,8 +44,6 @@ constexpr unsigned kCommands[] = {
     ID_RELEASE_BUFFERS, 0,                1,                  2,                   32809,
     32820,             65535,
 };
-
-bool Allowed(unsigned command) { return kReleaseBuffersCommand || command != ID_RELEASE_BUFFERS; }
 
 // Cameras small enough for fast runs, one with its circle cut by the frame.
 const synth::SyntheticCamera& Camera(int index) {
@@ -132,7 +128,7 @@ void HostScript::Step(int depth) {
     Component& c = m_components[m_in.ConsumeIntegralInRange(0, kComponents - 1)];
     switch (m_in.ConsumeIntegralInRange(0, 21)) {
         case 0: CreateComponent(c); break;
-        case 1: if (!Destroying()) ReleaseComponent(c); break;
+        case 1: ReleaseComponent(c); break;
         case 2: CreateViewer(c); break;
         case 3: DestroyViewer(c); break;
         case 4: if (c.fisheye) c.fisheye->SetHost(m_in.ConsumeBool() ? &c.host : nullptr); break;
@@ -182,8 +178,6 @@ void HostScript::Trace(const char* format, ...) const {
     std::fputc('\n', stderr);
 }
 
-bool HostScript::Destroying() const { return m_depth > 0 && !kDestroyViewerInCallbacks; }
-
 void HostScript::CreateComponent(Component& c) {
     if (!c.fisheye) c.fisheye = IFishEye_Create();
     Trace("IFishEye_Create -> %p", static_cast<void*>(c.fisheye));
@@ -204,7 +198,7 @@ void HostScript::CreateViewer(Component& c) {
     const int32_t reserved = m_in.ConsumeIntegral<int32_t>();
     const bool withHost = m_in.ConsumeBool();
     // A new viewer replaces the one there is.
-    if (!c.fisheye || Destroying()) return;
+    if (!c.fisheye) return;
     c.viewer = c.fisheye->CreateWnd(reserved, static_cast<ZF_HWND>(parent));
     int width = 0, height = 0;
     ZubHeadless_GetClientSize(parent, &width, &height);
@@ -215,7 +209,7 @@ void HostScript::CreateViewer(Component& c) {
 
 void HostScript::DestroyViewer(Component& c) {
     const int32_t reserved = m_in.ConsumeIntegral<int32_t>();
-    if (!c.fisheye || Destroying()) return;
+    if (!c.fisheye) return;
     c.viewer = nullptr;
     Trace("DestroyWnd %p", static_cast<void*>(c.fisheye));
     c.fisheye->DestroyWnd(reserved);
@@ -223,30 +217,22 @@ void HostScript::DestroyViewer(Component& c) {
 
 void HostScript::Move(Component& c) {
     if (!c.fisheye) return;
+    // Origins anywhere in the 32-bit range; rectangles up to beyond any
+    // screen, of zero size, or beyond the range altogether.
     ZF_RECT rect;
-    const auto origin = [this] {
-        const int32_t any = m_in.ConsumeIntegral<int32_t>();
-        return kExtremeCoordinates ? any : any % (kMaxWindowSide + 1);
-    };
-    rect.left = origin();
-    rect.top = origin();
-    // Every choice is read whatever the switches say, so an input means the
-    // same sequence with any of them.
-    const bool huge = m_in.ConsumeBool();
-    if (kHugeWindows && huge) {
+    rect.left = m_in.ConsumeIntegral<int32_t>();
+    rect.top = m_in.ConsumeIntegral<int32_t>();
+    if (m_in.ConsumeBool()) {
         rect.right = m_in.ConsumeIntegral<int32_t>();
         rect.bottom = m_in.ConsumeIntegral<int32_t>();
     } else {
-        const int least = kZeroSizeViewer ? 0 : 1;
-        const int widest = kGrowViewer ? kMaxWindowSide : 2 * kOpeningWidth;
-        const int tallest = kGrowViewer ? kMaxWindowSide : 2 * kOpeningHeight;
         // Saturating: the origin may sit near the end of the range.
         const auto end = [](int32_t origin, int32_t size) {
             return static_cast<int32_t>(
                 std::min<int64_t>(int64_t{origin} + size, std::numeric_limits<int32_t>::max()));
         };
-        rect.right = end(rect.left, m_in.ConsumeIntegralInRange(least, widest));
-        rect.bottom = end(rect.top, m_in.ConsumeIntegralInRange(least, tallest));
+        rect.right = end(rect.left, m_in.ConsumeIntegralInRange(0, kMaxWindowSide));
+        rect.bottom = end(rect.top, m_in.ConsumeIntegralInRange(0, kMaxWindowSide));
     }
     const bool none = m_in.ConsumeIntegralInRange(0, 15) == 0;
     Trace("MoveWnd %s{%d, %d, %d, %d}", none ? "null " : "", rect.left, rect.top, rect.right, rect.bottom);
@@ -268,12 +254,9 @@ void HostScript::Frame(Component& c) {
     int width = m_in.ConsumeIntegralInRange(-2, kMaxFrameSide);
     int height = m_in.ConsumeIntegralInRange(-2, kMaxFrameSide);
     if (kind == 6) {
-        const int wideWidth = m_in.ConsumeIntegralInRange(1, kMaxWideFrameWidth);
-        const int wideHeight = m_in.ConsumeIntegralInRange(1, 24);
-        if (kWideFrames) {
-            width = wideWidth;
-            height = wideHeight;
-        }
+        // Short and very wide instead.
+        width = m_in.ConsumeIntegralInRange(1, kMaxWideFrameWidth);
+        height = m_in.ConsumeIntegralInRange(1, 24);
     }
     const std::size_t bytes = static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0) * 3;
     const auto frame = NoiseFrame(bytes, m_in.ConsumeIntegral<uint32_t>());
@@ -301,7 +284,7 @@ void HostScript::AlignInfo(Component& c) {
     Trace("SetAlignInfo kind %d, length %d, row %d, col %d, radius %d, %d", kind, length, info.nCenterRow,
           info.nCenterCol, info.nRadius, info.nRadiusV);
     const bool none = m_in.ConsumeIntegralInRange(0, 15) == 0;
-    if (!kShortAlignRecords || length >= static_cast<int32_t>(sizeof info)) {
+    if (length >= static_cast<int32_t>(sizeof info)) {
         c.fisheye->SetAlignInfo(0, kind, length, none ? nullptr : &info);
         return;
     }
@@ -317,7 +300,6 @@ void* HostScript::LiveViewer(const Component& c) const {
 
 void HostScript::Command(Component& c) {
     const unsigned id = kCommands[m_in.ConsumeIntegralInRange<std::size_t>(0, std::size(kCommands) - 1)];
-    if (!Allowed(id)) return;
     void* viewer = LiveViewer(c);
     if (!viewer) return;
     // Sent as the menu sends it, or posted and run by the next Advance.
@@ -326,11 +308,8 @@ void HostScript::Command(Component& c) {
 }
 
 int32_t HostScript::Coordinate() {
-    const bool extreme = m_in.ConsumeIntegralInRange(0, 7) == 0;
-    if (extreme) {
-        const int16_t far = m_in.ConsumeIntegral<int16_t>();
-        if (kExtremeCoordinates) return far;
-    }
+    // Now and then anywhere in the 16-bit range.
+    if (m_in.ConsumeIntegralInRange(0, 7) == 0) return m_in.ConsumeIntegral<int16_t>();
     return m_in.ConsumeIntegralInRange(-64, 1400);
 }
 
@@ -396,8 +375,7 @@ void HostScript::OtherMessage(Component& c) {
     const Message m = kMessages[m_in.ConsumeIntegralInRange<std::size_t>(0, std::size(kMessages) - 1)];
     // To the viewer, or to the dialog it runs.
     void* target = m_dialog && m_in.ConsumeBool() ? m_dialog : LiveViewer(c);
-    const bool closes = m.id == kWmClose || m.id == kWmSysCommand || m.id == kWmKeyDown;
-    if (!target || (closes && Destroying())) return;
+    if (!target) return;
     Trace("message 0x%x (%lu) to the %s", m.id, static_cast<unsigned long>(m.wParam),
           target == m_dialog ? "dialog" : "viewer");
     ZubHeadless_SendMessage(target, m.id, m.wParam, 0);
@@ -412,10 +390,9 @@ void HostScript::ClickHiddenButton(Component& c) {
 
 void HostScript::ReplaceHostWindow() {
     void*& window = m_hostWindows[m_in.ConsumeIntegralInRange(0, kHostWindows - 1)];
-    const int widest = kGrowViewer ? 1600 : 2 * kOpeningWidth, tallest = kGrowViewer ? 1200 : 2 * kOpeningHeight;
-    const int width = m_in.ConsumeIntegralInRange(0, widest), height = m_in.ConsumeIntegralInRange(0, tallest);
+    const int width = m_in.ConsumeIntegralInRange(0, kMaxParentWidth);
+    const int height = m_in.ConsumeIntegralInRange(0, kMaxParentHeight);
     // The viewer goes with its parent.
-    if (Destroying()) return;
     ZubHeadless_SetWindowCallback(window, nullptr, nullptr);
     ZubHeadless_DestroyWindow(window);
     window = ZubHeadless_CreateWindow(width, height);
@@ -460,15 +437,14 @@ unsigned HostScript::ChooseFromMenu(void* menu) {
 unsigned HostScript::MenuChoice(void* menu) {
     // Walk down the entries the bytes pick, or answer with any command.
     if (m_in.ConsumeIntegralInRange(0, 5) == 0) {
-        const unsigned id = kCommands[m_in.ConsumeIntegralInRange<std::size_t>(0, std::size(kCommands) - 1)];
-        return Allowed(id) ? id : 0;
+        return kCommands[m_in.ConsumeIntegralInRange<std::size_t>(0, std::size(kCommands) - 1)];
     }
     for (int level = 0; level < 4 && ZubHeadless_GetMenuItemCount(menu) > 0; ++level) {
         const int count = ZubHeadless_GetMenuItemCount(menu);
         unsigned id = 0;
         void* submenu = nullptr;
         ZubHeadless_GetMenuItem(menu, m_in.ConsumeIntegralInRange(0, count - 1), nullptr, 0, &id, &submenu);
-        if (!submenu) return Allowed(id) ? id : 0;
+        if (!submenu) return id;
         menu = submenu;
     }
     return 0;

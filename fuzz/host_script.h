@@ -90,7 +90,6 @@ private:
     int32_t Coordinate();
     uintptr_t PointParam();
     void* AnyHostWindow();
-    bool Destroying() const;
     void Trace(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 
     FuzzedDataProvider m_in;

@@ -14,7 +14,9 @@ pids=""
 for target in interface detect_circle; do
     rm -rf "$out/crashes/$target"
     mkdir -p "$out/work/$target" "$out/crashes/$target"
-    "$out/bin/zub_fuzz_$target" -max_total_time="$seconds" -max_len=2048 -len_control=20 -timeout=10 -rss_limit_mb=2048 \
+    # One engine thread: the worker pool's hand-offs under the sanitizers
+    # cost several times the work and would starve the runs.
+    ZUBFISHEYE_THREADS=1 "$out/bin/zub_fuzz_$target" -max_total_time="$seconds" -max_len=2048 -len_control=20 -timeout=10 -rss_limit_mb=2048 \
         -malloc_limit_mb=256 -print_final_stats=1 -artifact_prefix="$out/crashes/$target/" \
         "$out/work/$target" "fuzz/corpus/$target" >"$out/$target.log" 2>&1 &
     pids="$pids $!:$target"

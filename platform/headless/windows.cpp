@@ -78,8 +78,10 @@ bool PlaceWindow(Window& w, int x, int y, int width, int height, bool repaint) {
     const int clientHeight = std::max(height - w.frame.top - w.frame.bottom, 0);
     const bool grew = clientWidth > w.clientWidth || clientHeight > w.clientHeight;
     const bool changed = clientWidth != w.clientWidth || clientHeight != w.clientHeight;
-    w.x = x;
-    w.y = y;
+    // A rectangle that would end past the coordinates is moved back until its
+    // far edge is the last one, so right and bottom are always numbers.
+    w.x = std::min(x, std::numeric_limits<int>::max() - width);
+    w.y = std::min(y, std::numeric_limits<int>::max() - height);
     w.width = width;
     w.height = height;
     if (changed) ResizeClient(w, clientWidth, clientHeight);

@@ -80,7 +80,8 @@ int SaturatedInt(int64_t value);
 Point ClientOriginOnScreen(const Window& window);
 
 // Moves and sizes the window rectangle (refused for a side beyond
-// kMaxWindowSide); the framebuffer keeps the content that still fits. Sends WM_SIZE when the client size changes, and
+// kMaxWindowSide; one ending past the coordinates is moved back to end at
+// their last); the framebuffer keeps the content that still fits. Sends WM_SIZE when the client size changes, and
 // invalidates the window when asked or when it grew.
 void SetWindowRect(Hwnd hWnd, int x, int y, int width, int height, bool repaint);
 // The window system's ShowWindow: previous visibility. A maximised child

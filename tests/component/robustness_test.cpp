@@ -82,7 +82,7 @@ public:
     int m_frameIndex = 0;
     ZF_HWND m_window = nullptr;
     // What a sequence records for its check.
-    int32_t m_before[2] = {0, 0};
+    int32_t m_before[4] = {0, 0, 0, 0};
 };
 
 // View 6 is drawn from a buffer that holds a whole view of the current size
@@ -142,6 +142,18 @@ unsigned RecordMenuPoint(void* context, void*, int x, int y) {
 void MenuAtTheEndOfTheCoordinates(RobustnessTest& t) {
     EXPECT_EQ(t.m_before[0], kIntMax);
     EXPECT_EQ(t.m_before[1], kIntMax - 100);
+}
+
+// The alignment dialog opens at the viewer's origin, moved back no further
+// than its own size so that its rectangle ends within the coordinates.
+void DialogWithinTheCoordinates(RobustnessTest& t) {
+    const int32_t* rect = t.m_before;
+    for (int axis = 0; axis < 2; ++axis) {
+        const int32_t start = rect[axis], size = rect[axis + 2];
+        ASSERT_GT(size, 0);
+        EXPECT_LE(int64_t{start} + size, kIntMax);
+        EXPECT_GE(start, kIntMax - 10 - size);
+    }
 }
 
 void PositionTurnedByTheLastDrag(RobustnessTest& t) {
@@ -267,6 +279,20 @@ const SequenceCase kSequences[] = {
          t.Command(ID_MODE_M1);
      },
      StillRunning},
+    {"AlignmentFromAViewerAtTheEndOfTheCoordinates",
+     [](RobustnessTest& t) {
+         t.Frame();
+         t.Move(kIntMax - 1, kIntMax - 10, kIntMax, kIntMax);
+         ZubHeadless_SetModalScript(
+             [](void* rect, void* dialog) {
+                 auto* r = static_cast<int32_t*>(rect);
+                 ZubHeadless_GetWindowRect(dialog, &r[0], &r[1], &r[2], &r[3]);
+                 ZubHeadless_SendMessage(dialog, kWmCommand, kIdCancel, 0);
+             },
+             t.m_before);
+         t.Command(ID_IMAGE_ALIGNMENT);
+     },
+     DialogWithinTheCoordinates},
     {"LongDragAfterTheCounterFilledUp",
      [](RobustnessTest& t) {
          t.Frames(2);
