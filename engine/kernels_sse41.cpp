@@ -49,7 +49,10 @@ __attribute__((target("sse4.1"))) void Sample(const uint8_t* src, int stride, co
     std::size_t i = 0;
     for (; i + 6 <= count; i += 4) {
         const MapEntry* e = map + i;
-        const auto outside = [&](int k) { return static_cast<uint32_t>(e[k].index) >= bounds.wideEnd; };
+        // The four tests are combined without branches between them.
+        const auto outside = [&](int k) {
+            return static_cast<unsigned>(static_cast<uint32_t>(e[k].index) >= bounds.wideEnd);
+        };
         if (outside(0) | outside(1) | outside(2) | outside(3)) {
             plain::Sample<Swap>(src, stride, map, i, i + 4, bounds.insideEnd, dst);
             continue;
