@@ -16,6 +16,7 @@
 #include "progress.h"
 #include "read_ahead.h"
 #include "viewer_host.h"
+#include "write_behind.h"
 
 namespace zub::cli {
 namespace {
@@ -30,13 +31,34 @@ std::unique_ptr<FrameSource> OpenSource(const Options& options) {
 
 std::string SizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 
+// A writer fed through a queue: its colour conversion and encoding run on a
+// thread of their own, its pictures in the order they were put.
+class QueuedOutput {
+public:
+    QueuedOutput(const std::string& path, const std::string& container, int width, int height, AVRational rate)
+        : m_writer(path, container, width, height, rate),
+          m_behind(static_cast<std::size_t>(width) * height * 3, [this](const uint8_t* rgb) { m_writer.Write(rgb); }) {}
+    const MediaWriter& Writer() const { return m_writer; }
+    // The buffer of the next picture, red, green, blue, rows top-down.
+    uint8_t* Picture() { return m_behind.Picture(); }
+    void Put() { m_behind.Put(); }
+    void Finish() {
+        m_behind.Finish();
+        m_writer.Finish();
+    }
+
+private:
+    MediaWriter m_writer;
+    WriteBehind m_behind;  // ends before the writer, which removes a file left unfinished
+};
+
 // The panorama and its writer, when --panorama asks for it.
 struct PanoramaOutput {
     PanoramaOutput(const Options& options, int width, int height, Circle circle, AVRational rate)
         : panorama(width, height, circle, options.panoramaSize),
-          writer(options.panorama, "", panorama.Width(), panorama.Height(), rate) {}
+          output(options.panorama, "", panorama.Width(), panorama.Height(), rate) {}
     Panorama panorama;
-    MediaWriter writer;
+    QueuedOutput output;
 };
 
 // What the frame loop makes of each host frame.
@@ -53,19 +75,17 @@ public:
     RawPictures(const Options& options, const FrameSource& source)
         : m_width(source.Width()),
           m_height(source.Height()),
-          m_rgb(static_cast<std::size_t>(m_width) * m_height * 3),
-          m_writer(options.output, options.format, m_width, m_height, source.FrameRate()) {}
+          m_output(options.output, options.format, m_width, m_height, source.FrameRate()) {}
     void Write(const uint8_t* hostFrame) override {
-        FlipFrame(hostFrame, m_rgb.data(), m_width, m_height, true);
-        m_writer.Write(m_rgb.data());
+        FlipFrame(hostFrame, m_output.Picture(), m_width, m_height, true);
+        m_output.Put();
     }
-    void Finish() override { m_writer.Finish(); }
+    void Finish() override { m_output.Finish(); }
 
 private:
     int m_width;
     int m_height;
-    std::vector<uint8_t> m_rgb;
-    MediaWriter m_writer;
+    QueuedOutput m_output;
 };
 
 // What the viewer shows, and the panorama when asked for.
@@ -80,12 +100,12 @@ public:
                                 options.output == "-" ? stderr : stdout)),
           m_host(options.size, options.mode, options.surface),
           m_output(options.output, options.format, m_host.PictureSize().width, m_host.PictureSize().height,
-                   source.FrameRate()),
-          m_pixels(static_cast<std::size_t>(m_host.PictureSize().width) * m_host.PictureSize().height * 3) {
-        if (m_output.Padded() && options.size)
+                   source.FrameRate()) {
+        const MediaWriter& writer = m_output.Writer();
+        if (writer.Padded() && options.size)
             std::fprintf(stderr, "zubfisheye: %s is written as %s, the even size 4:2:0 video needs\n",
                          SizeText(options.size->width, options.size->height).c_str(),
-                         SizeText(m_output.EncodedWidth(), m_output.EncodedHeight()).c_str());
+                         SizeText(writer.EncodedWidth(), writer.EncodedHeight()).c_str());
         if (!options.panorama.empty())
             m_panorama = std::make_unique<PanoramaOutput>(options, m_width, m_height,
                                                           m_circle.value_or(ComponentDefaultCircle(m_width, m_height)),
@@ -101,13 +121,16 @@ public:
     void Write(const uint8_t* hostFrame) override {
         m_host.InputFrame(hostFrame, m_width, m_height);
         m_host.Tick();
-        m_host.ReadPixels(m_pixels.data());
-        m_output.Write(m_pixels.data());
-        if (m_panorama) m_panorama->writer.Write(m_panorama->panorama.Unwrap(hostFrame));
+        m_host.ReadPixels(m_output.Picture());
+        m_output.Put();
+        if (m_panorama) {
+            m_panorama->panorama.Unwrap(hostFrame, m_panorama->output.Picture());
+            m_panorama->output.Put();
+        }
     }
     void Finish() override {
         m_output.Finish();
-        if (m_panorama) m_panorama->writer.Finish();
+        if (m_panorama) m_panorama->output.Finish();
     }
 
 private:
@@ -115,9 +138,8 @@ private:
     int m_height;
     std::optional<Circle> m_circle;  // with the video on standard output it is printed with the messages
     ViewerHost m_host;
-    MediaWriter m_output;
+    QueuedOutput m_output;
     std::unique_ptr<PanoramaOutput> m_panorama;
-    std::vector<uint8_t> m_pixels;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 extern "C" {
 #include <libavdevice/avdevice.h>
+#include <libavutil/opt.h>
 }
 
 #include <cstring>
@@ -29,6 +30,25 @@ std::string InputUrl(const std::string& path) { return path == "-" ? "pipe:0" : 
 // is probed.
 const AVInputFormat* InputFormatFor(const std::string& path) {
     return path.rfind("/dev/video", 0) == 0 ? av_find_input_format("video4linux2") : nullptr;
+}
+
+// The conversion of decoded pictures to width x height blue, green, red,
+// split over FFmpeg's own threads (as many as there are cores); each thread
+// makes whole rows, so the pixels are those of one thread. Full chroma and
+// exact rounding keep swscale off its shortcut for 4:2:0 to 24-bit, which
+// leaves the last pixels of rows whose width is no multiple of 8 unwritten.
+Scaler ConverterToHostColours(const AVFrame& from, int width, int height) {
+    Scaler scaler(sws_alloc_context());
+    if (!scaler) return scaler;
+    SwsContext* c = scaler.get();
+    const bool set = av_opt_set_int(c, "srcw", from.width, 0) >= 0 && av_opt_set_int(c, "srch", from.height, 0) >= 0 &&
+                     av_opt_set_pixel_fmt(c, "src_format", static_cast<AVPixelFormat>(from.format), 0) >= 0 &&
+                     av_opt_set_int(c, "dstw", width, 0) >= 0 && av_opt_set_int(c, "dsth", height, 0) >= 0 &&
+                     av_opt_set_pixel_fmt(c, "dst_format", AV_PIX_FMT_BGR24, 0) >= 0 &&
+                     av_opt_set_int(c, "sws_flags", SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, 0) >= 0 &&
+                     av_opt_set_int(c, "threads", 0, 0) >= 0;
+    if (!set || sws_init_context(c, nullptr, nullptr) < 0) scaler.reset();
+    return scaler;
 }
 
 }  // namespace
@@ -106,13 +126,13 @@ bool MediaReader::Read(uint8_t* hostFrame) {
 
 void MediaReader::ToHostFrame(uint8_t* hostFrame) {
     const AVFrame& f = *m_frame;
-    // Full chroma and exact rounding keep swscale off its shortcut for
-    // 4:2:0 to 24-bit, which leaves the last pixels of rows whose width is no
-    // multiple of 8 unwritten.
-    m_scaler.reset(sws_getCachedContext(
-        m_scaler.release(), f.width, f.height, static_cast<AVPixelFormat>(f.format), m_width, m_height,
-        AV_PIX_FMT_BGR24, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
-    if (!m_scaler) throw CliError(kExitInput, "cannot convert the pictures of " + m_path);
+    if (!m_scaler || f.width != m_scaledWidth || f.height != m_scaledHeight || f.format != m_scaledFormat) {
+        m_scaler = ConverterToHostColours(f, m_width, m_height);
+        if (!m_scaler) throw CliError(kExitInput, "cannot convert the pictures of " + m_path);
+        m_scaledWidth = f.width;
+        m_scaledHeight = f.height;
+        m_scaledFormat = f.format;
+    }
     // The conversion goes to a picture of FFmpeg's own padded rows, which its
     // vector code may write past the row end; the host frame takes the rows
     // last first.
@@ -124,7 +144,8 @@ void MediaReader::ToHostFrame(uint8_t* hostFrame) {
         m_converted->height = m_height;
         if (av_frame_get_buffer(m_converted.get(), 0) < 0) throw std::bad_alloc();
     }
-    sws_scale(m_scaler.get(), f.data, f.linesize, 0, f.height, m_converted->data, m_converted->linesize);
+    if (const int error = sws_scale_frame(m_scaler.get(), m_converted.get(), &f); error < 0)
+        Fail("cannot convert the pictures of", error);
     const std::size_t row = static_cast<std::size_t>(m_width) * 3;
     for (int y = 0; y < m_height; ++y)
         std::memcpy(hostFrame + (m_height - 1 - y) * row, m_converted->data[0] + y * m_converted->linesize[0], row);

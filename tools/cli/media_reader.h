@@ -52,6 +52,10 @@ private:
     Frame m_frame;
     Frame m_converted;  // made on the first picture
     Scaler m_scaler;
+    // The decoded pictures m_scaler is made for.
+    int m_scaledWidth = 0;
+    int m_scaledHeight = 0;
+    int m_scaledFormat = -1;
     int m_stream = -1;
     bool m_drained = false;
     int m_width = 0;

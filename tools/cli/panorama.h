@@ -21,9 +21,9 @@ public:
 
     int Width() const { return m_output.width; }
     int Height() const { return m_output.height; }
-    // The panorama of a host frame: Width() x Height() pixels of red, green,
-    // blue, the outermost ring in the top row.
-    const uint8_t* Unwrap(const uint8_t* hostFrame);
+    // The panorama of a host frame into rgb: Width() x Height() pixels of
+    // red, green, blue, the outermost ring in the top row.
+    void Unwrap(const uint8_t* hostFrame, uint8_t* rgb);
 
 private:
     Circle m_circle;
@@ -31,8 +31,7 @@ private:
     FisheyePipeline m_pipeline;
     std::vector<uint8_t> m_corrected;
     std::vector<uint8_t> m_pano;
-    std::vector<uint8_t> m_upright;
-    std::vector<uint8_t> m_scaled;  // empty at the panorama's own size
+    std::vector<uint8_t> m_upright;  // empty at the panorama's own size
 };
 
 }  // namespace zub::cli
