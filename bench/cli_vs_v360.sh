@@ -5,36 +5,42 @@
 # 180-degree halves) at 1300 x 838; v360 maps the 180-degree fisheye to an
 # equirectangular picture of that size. Both encode with libx264 at the
 # host's settings (ultrafast, crf 18, 4:2:0); v360 is also timed at
-# libx264's default preset. Each figure is the best of three runs.
+# libx264's default preset. The three commands take turns, round after round,
+# so that a machine shared with other work slows them alike; each figure is
+# the best of its rounds.
 #
-#   sh bench/cli_vs_v360.sh [folder of zubfisheye, default build/linux/bin]
+#   sh bench/cli_vs_v360.sh [folder of zubfisheye, default build/linux/bin] [rounds, default 3]
 set -eu
 bin=${1:-build/linux/bin}
+rounds=${2:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 
 "$bin/zubfisheye" --raw --camera 1280x1024 --frames 150 -o "$work/clip.mp4"
 
-# Best wall time in milliseconds of three runs of the command.
-best_ms() {
-    best=
-    for run in 1 2 3; do
-        start=$(date +%s%N)
-        "$@" > /dev/null
-        ms=$((($(date +%s%N) - start) / 1000000))
-        if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
-    done
-    echo "$best"
+# Wall time in milliseconds of one run of the command.
+run_ms() {
+    start=$(date +%s%N)
+    "$@" > /dev/null
+    echo $((($(date +%s%N) - start) / 1000000))
 }
 
-v360="v360=input=fisheye:ih_fov=180:iv_fov=180:output=e:w=1300:h=838"
-host=$(best_ms "$bin/zubfisheye" -i "$work/clip.mp4" --mode m3 --size 1300x838 -o "$work/host.mp4" -y)
-same=$(best_ms ffmpeg -v error -nostdin -y -i "$work/clip.mp4" -vf "$v360" \
-    -c:v libx264 -preset ultrafast -crf 18 -pix_fmt yuv420p "$work/v360.mp4")
-medium=$(best_ms ffmpeg -v error -nostdin -y -i "$work/clip.mp4" -vf "$v360" \
-    -c:v libx264 -pix_fmt yuv420p "$work/v360-medium.mp4")
+# The smaller of a best so far (empty for none) and a new time.
+best() { if [ -z "$1" ] || [ "$2" -lt "$1" ]; then echo "$2"; else echo "$1"; fi; }
 
-echo "150 frames 1280x1024 -> 1300x838, wall time, best of 3"
+v360="v360=input=fisheye:ih_fov=180:iv_fov=180:output=e:w=1300:h=838"
+host= same= medium=
+round=0
+while [ "$round" -lt "$rounds" ]; do
+    round=$((round + 1))
+    host=$(best "$host" "$(run_ms "$bin/zubfisheye" -i "$work/clip.mp4" --mode m3 --size 1300x838 -o "$work/host.mp4" -y)")
+    same=$(best "$same" "$(run_ms ffmpeg -v error -nostdin -y -i "$work/clip.mp4" -vf "$v360" \
+        -c:v libx264 -preset ultrafast -crf 18 -pix_fmt yuv420p "$work/v360.mp4")")
+    medium=$(best "$medium" "$(run_ms ffmpeg -v error -nostdin -y -i "$work/clip.mp4" -vf "$v360" \
+        -c:v libx264 -pix_fmt yuv420p "$work/v360-medium.mp4")")
+done
+
+echo "150 frames 1280x1024 -> 1300x838, wall time, best of $rounds rounds"
 echo "zubfisheye --mode m3 (x264 ultrafast)   $host ms"
 echo "ffmpeg v360 (x264 ultrafast)            $same ms"
 echo "ffmpeg v360 (x264 default preset)       $medium ms"
