@@ -1,5 +1,6 @@
 // The zubfisheye program run as a user runs it, on small generated inputs.
 #include <gtest/gtest.h>
+#include <test_access.h>
 #include <synthcam/synthetic_camera.h>
 #include <sys/wait.h>
 #include <zubfisheye/engine.h>
@@ -16,6 +17,8 @@
 
 #include "cli_test_support.h"
 #include "media_writer.h"
+#include "panorama.h"
+#include "viewer_host.h"
 
 namespace zub::cli {
 namespace {
@@ -178,6 +181,67 @@ TEST_F(CommandLine, OddSizeIsMadeEvenForH264WithOneLine) {
     EXPECT_EQ(lossless.err, "");
     EXPECT_EQ(DecodeAll(Path("odd2.mkv")).width, 321);
 }
+
+// Pictures of red, green, blue, rows top-down, in the host layout DecodeAll gives.
+std::vector<uint8_t> InHostLayout(const std::vector<uint8_t>& rgb, int width, int height) {
+    std::vector<uint8_t> host(rgb.size());
+    FlipFrame(rgb.data(), host.data(), width, height, true);
+    return host;
+}
+
+class CommandLineOverlaps : public CommandLine, public testing::WithParamInterface<Mode> {};
+
+// The program decodes, shows and encodes on threads of their own; what it
+// writes is what one thread gets, frame by frame, showing the clip's frames
+// to the viewer one after another and unwrapping each.
+TEST_P(CommandLineOverlaps, WritingTheFramesOfASerialRun) {
+    const Mode mode = GetParam();
+    const char* const modes[] = {"m1", "m2", "m3"};
+    const Circle circle{230, 330, 220};
+    const Result result = Run(std::string("-i clip.mkv --mode ") + modes[static_cast<int>(mode)] +
+                              " --size 330x250 --circle 230,330,220 -o serial.mkv --panorama serial-pano.mkv -y");
+    ASSERT_EQ(result.code, 0) << result.err;
+    const Decoded written = DecodeAll(Path("serial.mkv"));
+    const Decoded writtenPano = DecodeAll(Path("serial-pano.mkv"));
+
+    // One thread for the kernels here and in the component, whose viewer
+    // starts from the state at load as the program's only viewer does.
+    SetEngineThreads(1);
+    ZubFisheyeTest_SetEngineThreads(1);
+    ZubFisheyeTest_ResetInheritedState();
+    const Decoded clip = DecodeAll(Path("clip.mkv"));
+    ViewerHost host(Size{330, 250}, mode, false);
+    Panorama panorama(clip.width, clip.height, circle, std::nullopt);
+    // The viewer is shown the first frame once before the recording starts.
+    host.InputFrame(clip.frames[0].data(), clip.width, clip.height);
+    host.SetAlignInfo(circle);
+    host.Tick();
+    const Size size = host.PictureSize();
+    std::vector<std::vector<uint8_t>> views, panos;
+    for (const std::vector<uint8_t>& frame : clip.frames) {
+        std::vector<uint8_t> view(static_cast<std::size_t>(size.width) * size.height * 3);
+        host.InputFrame(frame.data(), clip.width, clip.height);
+        host.Tick();
+        host.ReadPixels(view.data());
+        views.push_back(InHostLayout(view, size.width, size.height));
+        std::vector<uint8_t> pano(static_cast<std::size_t>(panorama.Width()) * panorama.Height() * 3);
+        panorama.Unwrap(frame.data(), pano.data());
+        panos.push_back(InHostLayout(pano, panorama.Width(), panorama.Height()));
+    }
+    SetEngineThreads(0);
+    ZubFisheyeTest_SetEngineThreads(0);
+
+    ASSERT_EQ(written.frames.size(), views.size());
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        EXPECT_EQ(written.frames[i], views[i]) << "frame " << i;
+        EXPECT_EQ(writtenPano.frames[i], panos[i]) << "panorama " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CommandLineOverlaps, testing::Values(Mode::kM1, Mode::kM2, Mode::kM3),
+                         [](const testing::TestParamInfo<Mode>& info) {
+                             return "M" + std::to_string(static_cast<int>(info.param) + 1);
+                         });
 
 TEST_F(CommandLine, VersionNamesTheProgram) {
     const Result result = Run("--version");

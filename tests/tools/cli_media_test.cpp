@@ -19,6 +19,7 @@
 #include "media_writer.h"
 #include "progress.h"
 #include "read_ahead.h"
+#include "write_behind.h"
 
 namespace zub::cli {
 namespace {
@@ -314,6 +315,65 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadAheadGives,
                                          ReadAheadCase{"StoppedEarly", 40, -1, false, 3},
                                          ReadAheadCase{"StoppedOnAStalledStream", 5, -1, true, 5}),
                          [](const testing::TestParamInfo<ReadAheadCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct WriteBehindCase {
+    const char* name;
+    int pictures;  // put by the caller
+    int failAt;    // the picture whose writing throws; -1: none
+    bool finish;   // Finish, or leave the scope with pictures still queued
+};
+
+void PrintTo(const WriteBehindCase& c, std::ostream* out) { *out << c.name; }
+
+class WriteBehindWrites : public testing::TestWithParam<WriteBehindCase> {};
+
+// Picture i is filled with the byte i; the writer keeps the byte of each
+// picture it is given, checking that the whole picture holds it.
+TEST_P(WriteBehindWrites, EveryPictureInOrderOrStopsAtTheError) {
+    const WriteBehindCase& c = GetParam();
+    constexpr std::size_t kBytes = 4 * 2 * 3;
+    std::vector<int> written;  // read once the writing thread has ended or is idle
+    ExitCode code = kExitOk;
+    {
+        WriteBehind behind(kBytes, [&](const uint8_t* picture) {
+            const int n = picture[0];
+            if (std::count(picture, picture + kBytes, picture[0]) != static_cast<std::ptrdiff_t>(kBytes))
+                written.push_back(-1);
+            if (n == c.failAt) throw CliError(kExitOutput, "cannot write");
+            written.push_back(n);
+        });
+        code = CodeOf([&] {
+            for (int i = 0; i < c.pictures; ++i) {
+                std::memset(behind.Picture(), i, kBytes);
+                behind.Put();
+            }
+            if (c.finish) behind.Finish();
+        });
+        if (c.failAt >= 0 && code == kExitOk) code = CodeOf([&] { behind.Finish(); });
+    }
+    EXPECT_EQ(code, c.failAt >= 0 ? kExitOutput : kExitOk);
+    const int expected = c.failAt >= 0 ? c.failAt : c.pictures;
+    std::vector<int> inOrder;
+    for (int i = 0; i < expected; ++i) inOrder.push_back(i);
+    if (c.finish || c.failAt >= 0) {
+        EXPECT_EQ(written, inOrder);
+    } else {
+        // Pictures still queued are dropped: what was written is where the sequence began.
+        ASSERT_LE(written.size(), inOrder.size());
+        EXPECT_EQ(written, std::vector<int>(inOrder.begin(), inOrder.begin() + written.size()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WriteBehindWrites,
+                         testing::Values(WriteBehindCase{"AllPictures", 60, -1, true},
+                                         WriteBehindCase{"NoPicture", 0, -1, true},
+                                         WriteBehindCase{"ErrorAtTheFirstPicture", 60, 0, true},
+                                         WriteBehindCase{"ErrorAfterSomePictures", 60, 6, true},
+                                         WriteBehindCase{"ErrorAtTheLastPicture", 60, 59, true},
+                                         WriteBehindCase{"StoppedWithPicturesQueued", 60, -1, false}),
+                         [](const testing::TestParamInfo<WriteBehindCase>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -23,8 +23,7 @@ void Panorama::Unwrap(const uint8_t* hostFrame, uint8_t* rgb) {
     const int rings = m_circle.radius;
     uint8_t* upright = m_upright.empty() ? rgb : m_upright.data();
     for (int k = 0; k < rings; ++k) std::memcpy(upright + k * row, &m_pano[(rings - 1 - k) * row], row);
-    if (!m_upright.empty())
-        ResizeBilinear(rgb, m_upright.data(), kPanoColumns, rings, m_output.width, m_output.height);
+    if (!m_upright.empty()) ResizeBilinear(rgb, m_upright.data(), kPanoColumns, rings, m_output.width, m_output.height);
 }
 
 }  // namespace zub::cli
