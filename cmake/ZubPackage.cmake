@@ -45,5 +45,8 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION libs)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # zubfisheye loads FFmpeg's device library only to open a camera, so the
+  # library scan does not see it.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS libavdevice59)
 endif()
 include(CPack)

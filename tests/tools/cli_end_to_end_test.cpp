@@ -332,6 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"RepeatedOption", "-o x.mkv --mode m2 --mode M3", 2, "--mode is given twice"},
         FailureCase{"UnknownContainer", "-i still.png -f nosuch -o x.bin", 4, "no container 'nosuch'"},
         FailureCase{"UnreachableStream", "-i tcp://127.0.0.1:1 -o x.mkv", 3, "cannot open tcp://127.0.0.1:1"},
+        FailureCase{"MissingCamera", "-i /dev/video-absent -o x.mkv", 3, "cannot open /dev/video-absent"},
         FailureCase{"NoOutput", "-i still.png", 2, "no output"},
         FailureCase{"RadiusTooLarge", "-i still.png --circle 240,320,5000 -o x.png", 2, "too large"},
         FailureCase{"CentreTooFar", "-i still.png --circle 2000,320,100 -o x.png", 2, "outside"}),

@@ -1,9 +1,12 @@
 #include "media_reader.h"
 
 extern "C" {
-#include <libavdevice/avdevice.h>
+#include <libavdevice/version.h>
+#include <libavutil/macros.h>
 #include <libavutil/opt.h>
 }
+
+#include <dlfcn.h>
 
 #include <cstring>
 #include <mutex>
@@ -14,14 +17,27 @@ extern "C" {
 namespace zub::cli {
 namespace {
 
-// Networks and devices are set up once per program.
-void RegisterProtocolsAndDevices() {
+// Networks are set up once per program.
+void RegisterProtocols() {
+    static std::once_flag once;
+    std::call_once(once, [] { avformat_network_init(); });
+}
+
+// FFmpeg's device library brings in the libraries of every capture and sound
+// system it knows, some two hundred, whose loading takes longer than a short
+// clip's decoding; it is loaded only for an input under /dev. It stays
+// loaded: FFmpeg's list of formats then points into it. Without it the
+// device is opened as a file and fails with FFmpeg's reason.
+void RegisterDevices() {
     static std::once_flag once;
     std::call_once(once, [] {
-        avformat_network_init();
-        avdevice_register_all();
+        void* library = dlopen("libavdevice.so." AV_STRINGIFY(LIBAVDEVICE_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
+        if (!library) return;
+        if (auto* registerAll = reinterpret_cast<void (*)()>(dlsym(library, "avdevice_register_all"))) registerAll();
     });
 }
+
+bool IsDevice(const std::string& path) { return path.rfind("/dev/", 0) == 0; }
 
 // What FFmpeg opens for the name: "-" is standard input.
 std::string InputUrl(const std::string& path) { return path == "-" ? "pipe:0" : path; }
@@ -58,7 +74,8 @@ int MediaReader::OnBlockingCall(void* reader) { return static_cast<MediaReader*>
 MediaReader::MediaReader(const std::string& path)
     : m_path(path), m_packet(av_packet_alloc()), m_frame(av_frame_alloc()) {
     if (!m_packet || !m_frame) throw std::bad_alloc();
-    RegisterProtocolsAndDevices();
+    RegisterProtocols();
+    if (IsDevice(path)) RegisterDevices();
     AVFormatContext* format = avformat_alloc_context();
     if (!format) throw std::bad_alloc();
     // A stream that stalls gives up when the run is asked to stop.
