@@ -1,8 +1,8 @@
 // The zubfisheye program run as a user runs it, on small generated inputs.
 #include <gtest/gtest.h>
-#include <test_access.h>
 #include <synthcam/synthetic_camera.h>
 #include <sys/wait.h>
+#include <test_access.h>
 #include <zubfisheye/engine.h>
 
 #include <algorithm>
@@ -333,6 +333,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"UnknownContainer", "-i still.png -f nosuch -o x.bin", 4, "no container 'nosuch'"},
         FailureCase{"UnreachableStream", "-i tcp://127.0.0.1:1 -o x.mkv", 3, "cannot open tcp://127.0.0.1:1"},
         FailureCase{"MissingCamera", "-i /dev/video-absent -o x.mkv", 3, "cannot open /dev/video-absent"},
+        // The pictures are encoded and written on a thread of their own.
+        FailureCase{"OutputFullWhileWriting", "-i clip.mkv -o /dev/full -f nut -y", 4,
+                    "cannot write /dev/full: No space left on device"},
         FailureCase{"NoOutput", "-i still.png", 2, "no output"},
         FailureCase{"RadiusTooLarge", "-i still.png --circle 240,320,5000 -o x.png", 2, "too large"},
         FailureCase{"CentreTooFar", "-i still.png --circle 2000,320,100 -o x.png", 2, "outside"}),
