@@ -1,71 +1,43 @@
 #include "read_ahead.h"
 
+#include <exception>
+
 namespace zub::cli {
 
-ReadAhead::ReadAhead(FrameSource& source) : m_source(source) {
-    const std::size_t bytes = static_cast<std::size_t>(source.Width()) * source.Height() * 3;
-    for (int i = 0; i < kDepth; ++i) {
-        m_buffers.emplace_back(bytes);
-        m_free.push_back(i);
-    }
+ReadAhead::ReadAhead(FrameSource& source)
+    : m_source(source), m_queue(kDepth, static_cast<std::size_t>(source.Width()) * source.Height() * 3) {
     m_thread = std::thread(&ReadAhead::Read, this);
 }
 
 ReadAhead::~ReadAhead() {
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_stop = true;
-    }
+    m_queue.Stop(nullptr);
     m_source.Cancel();
-    m_changed.notify_all();
     m_thread.join();
 }
 
 void ReadAhead::Read() {
     for (;;) {
-        int slot;
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_changed.wait(lock, [&] { return m_stop || !m_free.empty(); });
-            if (m_stop) return;
-            slot = m_free.front();
-            m_free.pop_front();
-        }
-        bool got = false;
-        std::exception_ptr error;
+        const int buffer = m_queue.TakeFree();
+        if (buffer < 0) return;
         try {
-            got = m_source.Next(m_buffers[slot].data());
-        } catch (...) {
-            error = std::current_exception();
-        }
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            if (got) {
-                m_filled.push_back(slot);
-            } else {
-                m_free.push_back(slot);
-                m_ended = true;
-                m_error = error;
+            if (!m_source.Next(m_queue.Data(buffer))) {
+                m_queue.Close(nullptr);
+                return;
             }
+        } catch (...) {
+            m_queue.Close(std::current_exception());
+            return;
         }
-        m_changed.notify_all();
-        if (!got) return;
+        m_queue.PutFilled(buffer);
     }
 }
 
 const uint8_t* ReadAhead::Next() {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_taken >= 0) m_free.push_back(m_taken);
-    m_taken = -1;
-    m_changed.notify_all();
-    m_changed.wait(lock, [&] { return !m_filled.empty() || m_ended; });
-    if (m_filled.empty()) {
-        if (m_error) std::rethrow_exception(m_error);
-        return nullptr;
-    }
-    m_taken = m_filled.front();
-    m_filled.pop_front();
-    return m_buffers[m_taken].data();
+    if (m_taken >= 0) m_queue.PutUsed(m_taken);
+    m_taken = m_queue.TakeFilled();
+    if (m_taken >= 0) return m_queue.Data(m_taken);
+    if (const std::exception_ptr error = m_queue.Error()) std::rethrow_exception(error);
+    return nullptr;
 }
 
 }  // namespace zub::cli

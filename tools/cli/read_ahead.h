@@ -3,14 +3,10 @@
 #ifndef ZUB_CLI_READ_AHEAD_H
 #define ZUB_CLI_READ_AHEAD_H
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <exception>
-#include <mutex>
 #include <thread>
-#include <vector>
 
+#include "buffer_queue.h"
 #include "frame_source.h"
 
 namespace zub::cli {
@@ -35,14 +31,7 @@ private:
     void Read();
 
     FrameSource& m_source;
-    std::vector<std::vector<uint8_t>> m_buffers;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<int> m_free;    // buffers the reader may fill
-    std::deque<int> m_filled;  // buffers in frame order
-    bool m_ended = false;      // the reader has put its last frame
-    bool m_stop = false;
-    std::exception_ptr m_error;
+    BufferQueue m_queue;
     int m_taken = -1;  // the buffer the caller holds
     std::thread m_thread;
 };

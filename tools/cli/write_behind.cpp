@@ -1,85 +1,57 @@
 #include "write_behind.h"
 
+#include <exception>
 #include <utility>
 
 namespace zub::cli {
 
 WriteBehind::WriteBehind(std::size_t pictureBytes, std::function<void(const uint8_t*)> write)
-    : m_write(std::move(write)) {
-    for (int i = 0; i < kDepth; ++i) {
-        m_buffers.emplace_back(pictureBytes);
-        m_free.push_back(i);
-    }
+    : m_write(std::move(write)), m_queue(kDepth, pictureBytes) {
     m_thread = std::thread(&WriteBehind::Write, this);
 }
 
 WriteBehind::~WriteBehind() {
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_stop = true;
-    }
-    m_changed.notify_all();
+    m_queue.Stop(nullptr);
     m_thread.join();
 }
 
 void WriteBehind::Write() {
     for (;;) {
-        int slot;
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_changed.wait(lock, [&] { return m_stop || !m_queued.empty(); });
-            if (m_stop) return;
-            slot = m_queued.front();
-            m_queued.pop_front();
-            m_writing = true;
-        }
-        std::exception_ptr error;
+        const int buffer = m_queue.TakeFilled();
+        if (buffer < 0) return;
         try {
-            m_write(m_buffers[slot].data());
+            m_write(m_queue.Data(buffer));
         } catch (...) {
-            error = std::current_exception();
+            m_queue.Stop(std::current_exception());
+            return;
         }
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_free.push_back(slot);
-            m_writing = false;
-            m_error = error;
-        }
-        m_changed.notify_all();
-        if (error) return;
+        m_queue.PutUsed(buffer);
     }
 }
 
-void WriteBehind::RethrowLocked() {
-    if (m_error) std::rethrow_exception(m_error);
+void WriteBehind::RethrowError() {
+    if (const std::exception_ptr error = m_queue.Error()) std::rethrow_exception(error);
 }
 
 uint8_t* WriteBehind::Picture() {
-    std::unique_lock<std::mutex> lock(m_mutex);
     if (m_filling < 0) {
-        m_changed.wait(lock, [&] { return !m_free.empty() || m_error; });
-        RethrowLocked();
-        m_filling = m_free.front();
-        m_free.pop_front();
+        m_filling = m_queue.TakeFree();
+        // While this object lives the queue stops only for an error of write.
+        if (m_filling < 0) RethrowError();
     }
-    return m_buffers[m_filling].data();
+    return m_queue.Data(m_filling);
 }
 
 void WriteBehind::Put() {
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        RethrowLocked();
-        if (m_filling < 0) return;
-        m_queued.push_back(m_filling);
-        m_filling = -1;
-    }
-    m_changed.notify_all();
+    RethrowError();
+    if (m_filling < 0) return;
+    m_queue.PutFilled(m_filling);
+    m_filling = -1;
 }
 
 void WriteBehind::Finish() {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [&] { return (m_queued.empty() && !m_writing) || m_error; });
-    RethrowLocked();
+    m_queue.WaitUntilUsed();
+    RethrowError();
 }
 
 }  // namespace zub::cli

@@ -3,14 +3,11 @@
 #ifndef ZUB_CLI_WRITE_BEHIND_H
 #define ZUB_CLI_WRITE_BEHIND_H
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <exception>
 #include <functional>
-#include <mutex>
 #include <thread>
-#include <vector>
+
+#include "buffer_queue.h"
 
 namespace zub::cli {
 
@@ -37,17 +34,10 @@ private:
     static constexpr int kDepth = 4;
 
     void Write();
-    void RethrowLocked();
+    void RethrowError();
 
     std::function<void(const uint8_t*)> m_write;
-    std::vector<std::vector<uint8_t>> m_buffers;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<int> m_free;    // buffers the caller may fill
-    std::deque<int> m_queued;  // buffers in picture order
-    bool m_writing = false;    // the thread holds a buffer
-    bool m_stop = false;
-    std::exception_ptr m_error;
+    BufferQueue m_queue;
     int m_filling = -1;  // the buffer the caller holds
     std::thread m_thread;
 };
