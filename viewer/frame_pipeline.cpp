@@ -88,8 +88,14 @@ void CFishEyeDlg::ProcessFrame() {
         m_pipeline.Configure(m_nCenterRow, m_nCenterCol, m_nRadius, m_nRadiusV, W, H);
         m_state.rebuildMap = false;
     } else {
-        // M1 shows no panorama.
-        m_pipeline.Process(m_pFrame.get(), m_pCorrected.get(), m_state.mode == Mode::kM1 ? nullptr : m_pPano.get());
+        // The views and the panorama read only the square about the maps'
+        // circle, unless a circle handed in since has moved the views away
+        // from it until the next map tick. M1 shows no panorama.
+        const bool mapsCircle = m_nCenterRow == m_pipeline.CentreRow() && m_nCenterCol == m_pipeline.CentreCol() &&
+                                m_nRadius == m_pipeline.Radius();
+        m_pipeline.Process(
+            m_pFrame.get(), m_pCorrected.get(), m_state.mode == Mode::kM1 ? nullptr : m_pPano.get(),
+            mapsCircle ? FisheyePipeline::Coverage::kCircleSquare : FisheyePipeline::Coverage::kWholeFrame);
     }
 
     if (m_state.mode == Mode::kM1 && !m_state.viewsInit) {

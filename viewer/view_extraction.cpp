@@ -44,8 +44,7 @@ void CFishEyeDlg::ExtractView(uint8_t* cut, uint8_t* window, int32_t x, int32_t 
     // counted in the column radius (its field-of-view law reads d / m_nRadius),
     // so that radius sets the scale; m_nRadiusV only stretches the rows it reads.
     const ViewWindow turned = ViewWindowForCircle(m_nCenterRow, m_nCenterCol, m_nRadius, theta, radial);
-    SampleViewWindow(window, m_pCorrected.get(), m_nFrameWidth, m_nFrameHeight, turned, kWindowWidth, 0,
-                     kWindowHeight);
+    SampleViewWindow(window, m_pCorrected.get(), m_nFrameWidth, m_nFrameHeight, turned, kWindowWidth, 0, kWindowHeight);
     ResizeBilinear(cut, window, kWindowWidth, kWindowHeight, kCutWidth, kCutHeight);
 }
 

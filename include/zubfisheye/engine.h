@@ -128,9 +128,17 @@ public:
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     int Radius() const { return m_radius; }
+    int CentreRow() const { return m_centreRow; }
+    int CentreCol() const { return m_centreCol; }
+    // What Process corrects: the whole frame, or only the square about the
+    // circle that the panorama and ViewWindowForCircle's windows of this
+    // circle read (side 2 Radius() and a pixel of neighbourhood around it),
+    // leaving the rest of the corrected frame as it was.
+    enum class Coverage { kWholeFrame, kCircleSquare };
     // corrected takes Width() x Height() pixels, panorama 720 x Radius(); a
     // null panorama is not unwrapped, for a picture that shows none.
-    void Process(const uint8_t* hostFrame, uint8_t* corrected, uint8_t* panorama) const;
+    void Process(const uint8_t* hostFrame, uint8_t* corrected, uint8_t* panorama,
+                 Coverage coverage = Coverage::kWholeFrame) const;
 
 private:
     std::vector<MapEntry> m_lensMap;
@@ -138,6 +146,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_radius = 0;
+    int m_centreRow = 0;
+    int m_centreCol = 0;
 };
 
 // The image circle of a fisheye frame: a bright picture inside a dark

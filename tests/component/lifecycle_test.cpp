@@ -216,6 +216,28 @@ TEST_F(ComponentTest, TheFirstFrameAfterM1UnwrapsItsPanorama) {
     }
 }
 
+// A circle handed in after the maps were built moves the views at once and
+// the maps only at the next map tick: until then the views may read anywhere
+// in the corrected frame, so all of it is made.
+TEST_F(ComponentTest, ACircleHandedInBeforeTheMapTickKeepsTheWholeFrameCorrected) {
+    Open();
+    const FisheyeAlignInfo small = {0, 100, 160, 40, 40, {}}, large = {0, 100, 160, 90, 90, {}};
+    Feed(NoiseFrame(320, 200, 1), 320, 200);
+    m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &small);
+    Tick();
+    Feed(NoiseFrame(320, 200, 2), 320, 200);
+    Tick();
+    m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &large);
+    const auto frame = NoiseFrame(320, 200, 3);
+    Feed(frame, 320, 200);
+    Tick();
+    FisheyePipeline pipeline;
+    ASSERT_TRUE(pipeline.Configure(100, 160, 40, 40, 320, 200));
+    std::vector<uint8_t> corrected(frame.size());
+    pipeline.Process(frame.data(), corrected.data(), nullptr);
+    EXPECT_EQ(std::memcmp(Viewer().m_pCorrected.get(), corrected.data(), corrected.size()), 0);
+}
+
 TEST_F(ComponentTest, AFrameOfAnotherSizeStartsAfresh) {
     Open();
     Feed(NoiseFrame(64, 48, 1), 64, 48);
