@@ -122,6 +122,9 @@ public:
     // View extraction and AutoPan. A view is cut through `window`, a scratch
     // of kViewWindowBytes.
     void ExtractView(uint8_t* cut, uint8_t* window, int32_t x, int32_t y);
+    // The turned window of the view at a pan position, none where the mode
+    // takes no view.
+    std::optional<ViewWindow> ViewWindowAt(Position at) const;
     // A view to cut out at a position and zoom into its image.
     struct ViewRequest {
         View view;

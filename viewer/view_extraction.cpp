@@ -2,6 +2,8 @@
 // AutoPan view that turns by itself.
 #include <zubfisheye/engine.h>
 
+#include <algorithm>
+
 #include "fisheye_dlg.h"
 
 namespace zub {
@@ -15,8 +17,8 @@ constexpr int kCutHeight = 240;
 
 }  // namespace
 
-void CFishEyeDlg::ExtractView(uint8_t* cut, uint8_t* window, int32_t x, int32_t y) {
-    if (!cut || !window || !m_pCorrected) return;
+std::optional<ViewWindow> CFishEyeDlg::ViewWindowAt(Position at) const {
+    const int32_t x = at.x, y = at.y;
     int32_t angle = static_cast<int32_t>(x * 1.125 * 0.5);
     int32_t radial;
     bool accepted;
@@ -27,9 +29,9 @@ void CFishEyeDlg::ExtractView(uint8_t* cut, uint8_t* window, int32_t x, int32_t 
         radial = (m_state.mode == Mode::kM2 ? 965 : 665) - y;
         accepted = x >= 3 && x < 643 && y > 345 && y < 545;
     } else {
-        return;
+        return std::nullopt;
     }
-    if (!accepted) return;
+    if (!accepted) return std::nullopt;
     // A turn of exactly 0 or 180 degrees is never made.
     if (angle == 90) {
         angle = 89;
@@ -43,8 +45,15 @@ void CFishEyeDlg::ExtractView(uint8_t* cut, uint8_t* window, int32_t x, int32_t 
     // the circle in force about its centre. The lens map's distances are
     // counted in the column radius (its field-of-view law reads d / m_nRadius),
     // so that radius sets the scale; m_nRadiusV only stretches the rows it reads.
-    const ViewWindow turned = ViewWindowForCircle(m_nCenterRow, m_nCenterCol, m_nRadius, theta, radial);
-    SampleViewWindow(window, m_pCorrected.get(), m_nFrameWidth, m_nFrameHeight, turned, kWindowWidth, 0, kWindowHeight);
+    return ViewWindowForCircle(m_nCenterRow, m_nCenterCol, m_nRadius, theta, radial);
+}
+
+void CFishEyeDlg::ExtractView(uint8_t* cut, uint8_t* window, int32_t x, int32_t y) {
+    if (!cut || !window || !m_pCorrected) return;
+    const std::optional<ViewWindow> turned = ViewWindowAt({x, y});
+    if (!turned) return;
+    SampleViewWindow(window, m_pCorrected.get(), m_nFrameWidth, m_nFrameHeight, *turned, kWindowWidth, 0,
+                     kWindowHeight);
     ResizeBilinear(cut, window, kWindowWidth, kWindowHeight, kCutWidth, kCutHeight);
 }
 
@@ -57,10 +66,27 @@ bool CFishEyeDlg::MakeViews(std::span<ViewRequest> others) {
         if (count < kMaxViewsAtOnce) jobs[count++] = &r;
     m_view6Due.reset();
     if (!m_pRotated) return false;
-    ParallelBands(count, kWindowWidth * kWindowHeight, [&](int first, int last) {
+    // As ExtractView and ZoomView one view after the other, in two steps of
+    // their own: the windows' rows, all views' in one run of bands, then each
+    // view's cut and zoom.
+    std::optional<ViewWindow> windows[kMaxViewsAtOnce];
+    const auto window = [&](int i) { return m_pRotated.get() + i * kViewWindowBytes; };
+    for (int i = 0; i < count; ++i)
+        if (jobs[i]->cut->get() && m_pCorrected) windows[i] = ViewWindowAt(jobs[i]->at);
+    ParallelBands(count * kWindowHeight, kWindowWidth, [&](int first, int last) {
+        for (int row = first; row < last;) {
+            const int i = row / kWindowHeight, r = row % kWindowHeight;
+            const int rows = std::min(last - row, kWindowHeight - r);
+            if (windows[i])
+                SampleViewWindow(window(i), m_pCorrected.get(), m_nFrameWidth, m_nFrameHeight, *windows[i],
+                                 kWindowWidth, r, rows);
+            row += rows;
+        }
+    });
+    ParallelBands(count, kCutWidth * kCutHeight, [&](int first, int last) {
         for (int i = first; i < last; ++i) {
             ViewRequest& r = *jobs[i];
-            ExtractView(r.cut->get(), m_pRotated.get() + i * kViewWindowBytes, r.at.x, r.at.y);
+            if (windows[i]) ResizeBilinear(r.cut->get(), window(i), kWindowWidth, kWindowHeight, kCutWidth, kCutHeight);
             r.made = ZoomView(*r.image, *r.cut, r.zoom);
         }
     });
