@@ -3,20 +3,13 @@
  * by dlsym on the component's handle. */
 #include <ZubFisheye.h>
 #include <dlfcn.h>
-#include <stdio.h>
+#include <stddef.h>
 #include <zubfisheye/threads.h>
 
+#include "host_check.h"
 #include "host_window.h"
 
 enum { kWidth = 640, kHeight = 480 };
-
-static int g_failures;
-
-static void Check(int ok, const char* what) {
-    if (ok) return;
-    ++g_failures;
-    fprintf(stderr, "failed: %s\n", what);
-}
 
 int main(void) {
     static uint8_t frame[kWidth * kHeight * 3];
@@ -56,6 +49,5 @@ int main(void) {
     HostWindowDestroy(parent);
     ZubFisheye_SetEngineThreads(0);
     Check(ZubFisheye_GetEngineThreads() >= 1, "0 gives a default count");
-    if (g_failures == 0) puts("threads host ok");
-    return g_failures != 0;
+    return CheckResult("threads host");
 }
