@@ -44,7 +44,7 @@ void FisheyePipeline::Process(const uint8_t* hostFrame, uint8_t* corrected, uint
         kernels.sampleSwapped(hostFrame, stride, m_lensMap.data() + first * row, (last - first) * row, bounds,
                               corrected + first * row * 3);
     });
-    UnwrapPanorama(corrected, panorama, m_panoMap.data(), m_width, m_height, m_radius);
+    if (panorama) UnwrapPanorama(corrected, panorama, m_panoMap.data(), m_width, m_height, m_radius);
 }
 
 }  // namespace zub

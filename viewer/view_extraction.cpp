@@ -15,8 +15,8 @@ constexpr int kCutHeight = 240;
 
 }  // namespace
 
-void CFishEyeDlg::ExtractView(uint8_t* cut, int32_t x, int32_t y) {
-    if (!cut || !m_pCorrected || !m_pRotated) return;
+void CFishEyeDlg::ExtractView(uint8_t* cut, uint8_t* window, int32_t x, int32_t y) {
+    if (!cut || !window || !m_pCorrected) return;
     int32_t angle = static_cast<int32_t>(x * 1.125 * 0.5);
     int32_t radial;
     bool accepted;
@@ -43,10 +43,32 @@ void CFishEyeDlg::ExtractView(uint8_t* cut, int32_t x, int32_t y) {
     // the circle in force about its centre. The lens map's distances are
     // counted in the column radius (its field-of-view law reads d / m_nRadius),
     // so that radius sets the scale; m_nRadiusV only stretches the rows it reads.
-    const ViewWindow window = ViewWindowForCircle(m_nCenterRow, m_nCenterCol, m_nRadius, theta, radial);
-    SampleViewWindow(m_pRotated.get(), m_pCorrected.get(), m_nFrameWidth, m_nFrameHeight, window, kWindowWidth, 0,
+    const ViewWindow turned = ViewWindowForCircle(m_nCenterRow, m_nCenterCol, m_nRadius, theta, radial);
+    SampleViewWindow(window, m_pCorrected.get(), m_nFrameWidth, m_nFrameHeight, turned, kWindowWidth, 0,
                      kWindowHeight);
-    ResizeBilinear(cut, m_pRotated.get(), kWindowWidth, kWindowHeight, kCutWidth, kCutHeight);
+    ResizeBilinear(cut, window, kWindowWidth, kWindowHeight, kCutWidth, kCutHeight);
+}
+
+bool CFishEyeDlg::MakeViews(std::span<ViewRequest> others) {
+    ViewRequest view6{View::k6, &m_pCut1, &m_pView6, m_view6Due.value_or(Position{}), m_state.views.view6.zoom};
+    ViewRequest* jobs[kMaxViewsAtOnce];
+    int count = 0;
+    if (m_view6Due) jobs[count++] = &view6;
+    for (ViewRequest& r : others)
+        if (count < kMaxViewsAtOnce) jobs[count++] = &r;
+    m_view6Due.reset();
+    if (!m_pRotated) return false;
+    ParallelBands(count, kWindowWidth * kWindowHeight, [&](int first, int last) {
+        for (int i = first; i < last; ++i) {
+            ViewRequest& r = *jobs[i];
+            ExtractView(r.cut->get(), m_pRotated.get() + i * kViewWindowBytes, r.at.x, r.at.y);
+            r.made = ZoomView(*r.image, *r.cut, r.zoom);
+        }
+    });
+    if (!view6.made) return false;
+    m_view6Size = ViewSize();
+    m_view6At = view6.at;
+    return true;
 }
 
 void CFishEyeDlg::AutoPanTick() {
@@ -64,7 +86,7 @@ void CFishEyeDlg::AutoPanTick() {
     autoPan.x += 4;
     if (autoPan.x / 640 > 0) autoPan.x -= 640 * (autoPan.x / 640);
     if (!m_state.viewsInit) autoPan = {90, 540};
-    RenderView6(m_pCut1, autoPan.x, autoPan.y);
+    m_view6Due = autoPan;
 }
 
 void CFishEyeDlg::InitViewsM1() {

@@ -7,7 +7,9 @@
 #ifndef ZUBFISHEYE_ENGINE_H
 #define ZUBFISHEYE_ENGINE_H
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace zub {
@@ -131,7 +133,8 @@ public:
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     int Radius() const { return m_radius; }
-    // corrected takes Width() x Height() pixels, panorama 720 x Radius().
+    // corrected takes Width() x Height() pixels, panorama 720 x Radius(); a
+    // null panorama is not unwrapped, for a picture that shows none.
     void Process(const uint8_t* hostFrame, uint8_t* corrected, uint8_t* panorama) const;
 
 private:
@@ -152,6 +155,13 @@ struct DetectedCircle {
 // Finds the circle in a top-down packed 24-bit image. Returns false (and
 // leaves *circle untouched) when no circle is found.
 bool DetectCircle(const uint8_t* image, int width, int height, DetectedCircle* circle);
+
+// Runs body(first, last) over bands of the items 0 .. count - 1 on the
+// kernels' worker threads and returns when all have ended; itemCost is about
+// the pixels one item touches, so that small jobs stay on the calling thread.
+// Kernels called inside a band run on the band's thread. The first exception
+// of a band is passed on once every band has ended.
+void ParallelBands(int count, std::size_t itemCost, const std::function<void(int first, int last)>& body);
 
 }  // namespace zub
 
