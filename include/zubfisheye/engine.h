@@ -97,8 +97,8 @@ void SampleViewWindow(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHei
 // depend on the thread count. By default there is one thread per core, at
 // most eight, or N with ZUBFISHEYE_THREADS=N in the environment; 1 runs
 // everything on the calling thread and starts no worker. (A host that links
-// the engine has a copy of its own: the component's count is set through
-// zubfisheye/threads.h.)
+// the engine has a copy of its own; the Linux component's count is set
+// through zubfisheye/threads.h.)
 inline constexpr int kMaxEngineThreads = 64;
 int EngineThreads();
 // Sets the thread count for the kernels that follow, held to 0 ..
