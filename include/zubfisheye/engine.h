@@ -92,14 +92,19 @@ ViewWindow ViewWindowForCircle(int centreRow, int centreCol, int radius, float a
 void SampleViewWindow(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeight, const ViewWindow& window,
                       int outWidth, int firstRow, int rowCount);
 
-// The kernels split their rows over worker threads shared by the whole
-// process, started on first use. Results do not depend on the thread count.
-// By default there is one thread per core, at most eight, or N with
-// ZUBFISHEYE_THREADS=N in the environment; 1 runs everything on the calling
-// thread and starts no worker.
+// The kernels split their rows over worker threads shared by everything in
+// the module that holds the engine, started on first use. Results do not
+// depend on the thread count. By default there is one thread per core, at
+// most eight, or N with ZUBFISHEYE_THREADS=N in the environment; 1 runs
+// everything on the calling thread and starts no worker. (A host that links
+// the engine has a copy of its own; the Linux component's count is set
+// through zubfisheye/threads.h.)
+inline constexpr int kMaxEngineThreads = 64;
 int EngineThreads();
-// Sets the thread count for the kernels that follow; 0 gives the default
-// again. Not to be called while a kernel runs.
+// Sets the thread count for the kernels that follow, held to 0 ..
+// kMaxEngineThreads; 0 gives the default again. Any thread may call it, also
+// while a kernel runs on another: it waits until that kernel's job has ended.
+// Not to be called from inside a band of a kernel.
 void SetEngineThreads(int count);
 // Ends the worker threads; the next kernel starts them again. Called from an
 // ordinary thread, never from a library's load or unload hook, before the
