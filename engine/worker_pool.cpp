@@ -22,7 +22,6 @@ namespace {
 // that a thread slowed by other work on the machine does not hold up the rest.
 constexpr std::size_t kBandCost = 32768;
 constexpr int kBandsPerThread = 4;
-constexpr int kMaxThreads = 64;
 constexpr int kDefaultMaxThreads = 8;
 
 struct Job {
@@ -119,7 +118,10 @@ private:
 // thread, so a library unloaded after that leaves no thread behind. The
 // state is therefore allocated once and never freed.
 struct PoolState {
-    std::mutex mutex;  // held while a job runs and while the pool is made or ended
+    // Held while a job runs and while the pool is made or ended; the count
+    // changes under it too, so a job sees one count from start to end and
+    // the pool it runs on has that count's workers.
+    std::mutex mutex;
     std::atomic<int> threads{0};
     WorkerPool* pool = nullptr;
 };
@@ -136,7 +138,7 @@ int DefaultThreads() {
     if (const char* value = std::getenv("ZUBFISHEYE_THREADS")) {
         char* end = nullptr;
         const long n = std::strtol(value, &end, 10);
-        if (end != value && *end == '\0' && n >= 1) return static_cast<int>(std::min<long>(n, kMaxThreads));
+        if (end != value && *end == '\0' && n >= 1) return static_cast<int>(std::min<long>(n, kMaxEngineThreads));
     }
     const unsigned cores = std::thread::hardware_concurrency();
     return std::clamp(static_cast<int>(cores), 1, kDefaultMaxThreads);
@@ -159,7 +161,7 @@ void SetEngineThreads(int count) {
     PoolState& state = State();
     const std::lock_guard<std::mutex> lock(state.mutex);
     delete std::exchange(state.pool, nullptr);
-    state.threads = std::clamp(count, 0, kMaxThreads);
+    state.threads = std::clamp(count, 0, kMaxEngineThreads);
 }
 
 void StopEngineThreads() {
@@ -170,19 +172,20 @@ void StopEngineThreads() {
 
 void RunBands(int rows, std::size_t rowCost, void (*run)(const void*, int, int), const void* context) {
     if (rows <= 0) return;
-    const int threads = EngineThreads();
+    PoolState& state = State();
+    // A job of another thread holds the pool, and a band's own kernel runs
+    // on its band's thread: either way this one runs on its caller.
+    std::unique_lock<std::mutex> lock(state.mutex, std::defer_lock);
+    if (!t_inJob) lock.try_lock();
+    // The count is read under the lock, so the pool is made for the count
+    // in force, not for one that SetEngineThreads has just replaced.
+    const int threads = lock ? EngineThreads() : 1;
     const std::size_t byCost = static_cast<std::size_t>(rows) * rowCost / kBandCost;
     const int bands = static_cast<int>(std::min<std::size_t>({static_cast<std::size_t>(rows),
                                                               static_cast<std::size_t>(threads) * kBandsPerThread,
                                                               byCost}));
-    if (threads <= 1 || bands <= 1 || t_inJob) {
-        run(context, 0, rows);
-        return;
-    }
-    PoolState& state = State();
-    // A job of another thread holds the pool: this one runs on its caller.
-    std::unique_lock<std::mutex> lock(state.mutex, std::try_to_lock);
-    if (!lock) {
+    if (threads <= 1 || bands <= 1) {
+        if (lock) lock.unlock();
         run(context, 0, rows);
         return;
     }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <test_access.h>
 #include <zubfisheye/engine.h>
+#include <zubfisheye/threads.h>
 
 #include <algorithm>
 #include <cmath>
@@ -207,7 +208,7 @@ TEST_P(CommandLineOverlaps, WritingTheFramesOfASerialRun) {
     // One thread for the kernels here and in the component, whose viewer
     // starts from the state at load as the program's only viewer does.
     SetEngineThreads(1);
-    ZubFisheyeTest_SetEngineThreads(1);
+    ZubFisheye_SetEngineThreads(1);
     ZubFisheyeTest_ResetInheritedState();
     const Decoded clip = DecodeAll(Path("clip.mkv"));
     ViewerHost host(Size{330, 250}, mode, false);
@@ -229,7 +230,7 @@ TEST_P(CommandLineOverlaps, WritingTheFramesOfASerialRun) {
         panos.push_back(InHostLayout(pano, panorama.Width(), panorama.Height()));
     }
     SetEngineThreads(0);
-    ZubFisheyeTest_SetEngineThreads(0);
+    ZubFisheye_SetEngineThreads(0);
 
     ASSERT_EQ(written.frames.size(), views.size());
     for (std::size_t i = 0; i < views.size(); ++i) {
