@@ -283,11 +283,41 @@ __attribute__((target("avx2"))) std::size_t ViewRowEntries(const LaneRow& w, int
     return x;
 }
 
+// Four pairs per step, in the order of operations of LensSource and
+// LensAxisAt: each rounding to single precision is a conversion of the
+// doubles, the clamps keep a NaN as the comparisons do.
+__attribute__((target("avx2"))) std::size_t LensAxes(const LensRatios* ratios, std::size_t count,
+                                                     const AxisLine& line, LensAxis* axes) {
+    const __m128i lanes = _mm_mullo_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(line.step));
+    const __m256d centre = _mm256_set1_pd(line.centre);
+    const __m128 last = _mm_set1_ps(static_cast<float>(line.size - 5));
+    const __m256d scale = _mm256_set1_pd(1024);
+    std::size_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        const float* pairs = reinterpret_cast<const float*>(ratios + k);
+        const __m128 low = _mm_loadu_ps(pairs), high = _mm_loadu_ps(pairs + 4);
+        const __m128 ratio = line.columns ? _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))
+                                          : _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128i offset =
+            _mm_add_epi32(_mm_set1_epi32(line.offset + static_cast<int>(k) * line.step), lanes);
+        const __m128 scaled = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtps_pd(ratio), _mm256_cvtepi32_pd(offset)));
+        __m128 position = _mm256_cvtpd_ps(_mm256_add_pd(centre, _mm256_cvtps_pd(scaled)));
+        position = _mm_max_ps(_mm_setzero_ps(), _mm_min_ps(last, position));
+        const __m128i whole = _mm_cvttps_epi32(position);
+        const __m128i fraction = _mm256_cvttpd_epi32(
+            _mm256_mul_pd(_mm256_sub_pd(_mm256_cvtps_pd(position), _mm256_cvtepi32_pd(whole)), scale));
+        __m128i* out = reinterpret_cast<__m128i*>(axes + k);
+        _mm_storeu_si128(out, _mm_unpacklo_epi32(fraction, whole));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi32(fraction, whole));
+    }
+    return k;
+}
+
 }  // namespace
 
 const Kernels& Avx2Kernels() {
     static const Kernels table{CpuLevel::Avx2, Sample<false>, Sample<true>,   FlipRow, BlendRows,
-                               ColumnSums,     SumsBlend,     ViewRowEntries, true};
+                               ColumnSums,     SumsBlend,     ViewRowEntries, LensAxes, true};
     return table;
 }
 
