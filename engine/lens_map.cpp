@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "kernels.h"
@@ -68,7 +69,7 @@ constexpr int kTile = 32;
 class RatioTable {
 public:
     RatioTable(OffsetRange us, OffsetRange vs)
-        : m_us(us), m_vs(vs), m_ratios(static_cast<std::size_t>(us.count()) * vs.count()) {}
+        : m_us(us), m_vs(vs), m_ratios(new LensRatios[static_cast<std::size_t>(us.count()) * vs.count()]) {}
 
     void Fill(int Rh, int Rv) {
         ParallelRows(m_us.count(), static_cast<std::size_t>(m_vs.count()) * kRatioCost, [&](int first, int last) {
@@ -93,11 +94,11 @@ public:
 
     // The ratios of the pairs (au, |v|) for |v| from the range's minimum.
     const LensRatios* Row(int au) const {
-        return m_ratios.data() + static_cast<std::size_t>(au - m_us.min) * m_vs.count();
+        return m_ratios.get() + static_cast<std::size_t>(au - m_us.min) * m_vs.count();
     }
 
 private:
-    LensRatios* Slots(int au) { return m_ratios.data() + static_cast<std::size_t>(au - m_us.min) * m_vs.count(); }
+    LensRatios* Slots(int au) { return m_ratios.get() + static_cast<std::size_t>(au - m_us.min) * m_vs.count(); }
     // Offsets that are both a row and a column of the table: the pairs of
     // two of them are there in both orders.
     bool Shared(int offset) const {
@@ -105,7 +106,9 @@ private:
     }
 
     OffsetRange m_us, m_vs;
-    std::vector<LensRatios> m_ratios;
+    // Left uninitialised: the bands write every pair they read, and the
+    // pages are first touched there, on many threads.
+    std::unique_ptr<LensRatios[]> m_ratios;
 };
 
 }  // namespace

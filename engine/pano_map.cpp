@@ -32,7 +32,8 @@ void BuildPanoMap(int centreRow, int centreCol, int radius, int width, int heigh
         sinTheta[a] = std::sin(theta);
         cosTheta[a] = std::cos(theta);
     }
-    ParallelRows(radius, kPanoColumns, [&](int first, int last) {
+    // An entry costs a few map entries' worth of conversions and tests.
+    ParallelRows(radius, 4 * kPanoColumns, [&](int first, int last) {
         BuildRings(centreRow, centreCol, sinTheta, cosTheta, first, last, width, height, map);
     });
 }
