@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -77,16 +78,7 @@ public:
                 const int au1 = std::min(au0 + kTile, m_us.min + last);
                 for (int av0 = m_vs.min; av0 <= m_vs.max; av0 += kTile) {
                     const int av1 = std::min(av0 + kTile, m_vs.max + 1);
-                    for (int au = au0; au < au1; ++au) {
-                        LensRatios* row = Slots(au);
-                        for (int av = av0; av < av1; ++av) {
-                            const bool shared = Shared(au) && Shared(av);
-                            if ((shared && av < au) || (au == 0 && av == 0)) continue;
-                            const LensRatios r = LensRatiosAt(LensDistance(au, av), Rh, Rv);
-                            row[av - m_vs.min] = r;
-                            if (shared && au < av) Slots(av)[au - m_vs.min] = r;
-                        }
-                    }
+                    for (int au = au0; au < au1; ++au) FillRun(au, av0, av1, Rh, Rv);
                 }
             }
         });
@@ -98,6 +90,38 @@ public:
     }
 
 private:
+    // The pairs (au, av0..av1 - 1) in stages, each over the whole run, so
+    // that the divisions and calls of one pair overlap those of the next.
+    void FillRun(int au, int av0, int av1, int Rh, int Rv) {
+        int avs[kTile];
+        float d[kTile], F[kTile], T[kTile], phiV[kTile], phiH[kTile];
+        int n = 0;
+        for (int av = av0; av < av1; ++av) {
+            if ((Shared(au) && Shared(av) && av < au) || (au == 0 && av == 0)) continue;
+            avs[n] = av;
+            d[n] = LensDistance(au, av);
+            F[n] = LensField(d[n], Rh);
+            ++n;
+        }
+        for (int k = 0; k < n; ++k) T[k] = F[k] != 0 ? LensHalfTangent(F[k]) : 0;
+        for (int k = 0; k < n; ++k) phiV[k] = LensAngle(LensSlope(d[k], T[k], Rv));
+        if (Rh != Rv) {
+            for (int k = 0; k < n; ++k) phiH[k] = LensAngle(LensSlope(d[k], T[k], Rh));
+        }
+        LensRatios* row = Slots(au);
+        for (int k = 0; k < n; ++k) {
+            LensRatios r{1, 1};
+            if (F[k] != 0) {
+                const double Fd = static_cast<double>(F[k]) * d[k];
+                r.row = LensRatio(Rv, Fd, phiV[k]);
+                r.col = Rh == Rv ? r.row : LensRatio(Rh, Fd, phiH[k]);
+            }
+            const int av = avs[k];
+            row[av - m_vs.min] = r;
+            if (Shared(au) && Shared(av) && au < av) Slots(av)[au - m_vs.min] = r;
+        }
+    }
+
     LensRatios* Slots(int au) { return m_ratios.get() + static_cast<std::size_t>(au - m_us.min) * m_vs.count(); }
     // Offsets that are both a row and a column of the table: the pairs of
     // two of them are there in both orders.
@@ -135,20 +159,17 @@ void BuildLensMapFor(MapRows layout, int centreRow, int centreCol, int Rh, int R
         const int hi = sign > 0 ? width - 1 - centreCol : centreCol;
         return OffsetRange{std::max(first, lo), std::min(vs.max, hi)};
     };
+    // Each row is put together in `line`, in the cache, and then written out
+    // in one run.
     ParallelRows(us.count(), 4 * static_cast<std::size_t>(vs.count()), [&](int first, int last) {
         std::vector<LensAxis> axes(4 * static_cast<std::size_t>(vs.count()));
+        std::vector<MapEntry> line(static_cast<std::size_t>(width));
         for (int au = us.min + first; au < us.min + last; ++au) {
-            int avFirst = vs.min;
-            if (au == 0 && avFirst == 0) {
-                if (centreRow >= 0 && centreRow < height && centreCol >= 0 && centreCol < width) {
-                    out.Row(centreRow)[centreCol] = out.Entry(LensAxisAt(static_cast<float>(centreRow), height),
-                                                              LensAxisAt(static_cast<float>(centreCol), width));
-                }
-                avFirst = 1;
-            }
-            if (avFirst > vs.max) continue;
+            // The pair (0, 0) is the centre, which shows itself.
+            const bool centre = au == 0 && vs.min == 0;
+            const int avFirst = centre ? 1 : vs.min;
             const LensRatios* row = ratios.Row(au) + (avFirst - vs.min);
-            const std::size_t count = static_cast<std::size_t>(vs.max - avFirst + 1);
+            const std::size_t count = static_cast<std::size_t>(std::max(vs.max - avFirst + 1, 0));
             // Sides 0 and 1 are centre + |offset| and centre - |offset|.
             LensAxis* rowAxes[2] = {axes.data(), axes.data() + count};
             LensAxis* colAxes[2] = {axes.data() + 2 * count, axes.data() + 3 * count};
@@ -166,15 +187,19 @@ void BuildLensMapFor(MapRows layout, int centreRow, int centreCol, int Rh, int R
             for (int rowSide = 0; rowSide < 2; ++rowSide) {
                 const int r = rowSide == 0 ? centreRow + au : centreRow - au;
                 if (r < 0 || r >= height || (rowSide == 1 && au == 0)) continue;
-                MapEntry* entries = out.Row(r);
+                if (centre) {
+                    line[centreCol] = out.Entry(LensAxisAt(static_cast<float>(centreRow), height),
+                                                LensAxisAt(static_cast<float>(centreCol), width));
+                }
                 for (int colSide = 0; colSide < 2; ++colSide) {
                     const int sign = colSide == 0 ? 1 : -1;
                     const OffsetRange cols = columnsInside(sign, colSide == 0 ? avFirst : std::max(avFirst, 1));
                     for (int av = cols.min; av <= cols.max; ++av) {
                         const std::size_t k = static_cast<std::size_t>(av - avFirst);
-                        entries[centreCol + sign * av] = out.Entry(rowAxes[rowSide][k], colAxes[colSide][k]);
+                        line[centreCol + sign * av] = out.Entry(rowAxes[rowSide][k], colAxes[colSide][k]);
                     }
                 }
+                std::memcpy(out.Row(r), line.data(), line.size() * sizeof(MapEntry));
             }
         }
     });
