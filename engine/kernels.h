@@ -68,6 +68,12 @@ inline LensAxis LensAxisOf(const LensRatios& ratios, const AxisLine& line, int k
                       line.size);
 }
 
+// Ring `ring` of a panorama map for a circle centred at (centreRow,
+// centreCol) in a width x height frame.
+struct PanoRing {
+    int centreRow, centreCol, ring, width, height;
+};
+
 struct Kernels {
     CpuLevel level;
     // Writes `count` pixels to dst: pixel k blends the 2 x 2 neighbourhood
@@ -99,6 +105,10 @@ struct Kernels {
     // axes[k] = LensAxisOf(ratios[k], line, k) for the first pairs of a run of
     // `count`; returns how many it made (the plain loop makes the rest).
     std::size_t (*lensAxes)(const LensRatios* ratios, std::size_t count, const AxisLine& line, LensAxis* axes);
+    // out[a] = PanoEntry of direction a of a ring for the first of `count`
+    // directions; returns how many it made (the plain loop makes the rest).
+    std::size_t (*panoRing)(const double* sinTheta, const double* cosTheta, std::size_t count, const PanoRing& ring,
+                            MapEntry* out);
     // Whether images that gain rows are resized faster in two passes.
     bool twoPassResize;
 };
