@@ -291,8 +291,8 @@ __attribute__((target("avx2"))) std::size_t ViewRowEntries(const LaneRow& w, int
 // Four pairs per step, in the order of operations of LensSource and
 // LensAxisAt: each rounding to single precision is a conversion of the
 // doubles, the clamps keep a NaN as the comparisons do.
-__attribute__((target("avx2"))) std::size_t LensAxes(const LensRatios* ratios, std::size_t count,
-                                                     const AxisLine& line, LensAxis* axes) {
+__attribute__((target("avx2"))) std::size_t LensAxes(const LensRatios* ratios, std::size_t count, const AxisLine& line,
+                                                     LensAxis* axes) {
     const __m128i lanes = _mm_mullo_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(line.step));
     const __m256d centre = _mm256_set1_pd(line.centre);
     const __m128 last = _mm_set1_ps(static_cast<float>(line.size - 5));
@@ -303,8 +303,7 @@ __attribute__((target("avx2"))) std::size_t LensAxes(const LensRatios* ratios, s
         const __m128 low = _mm_loadu_ps(pairs), high = _mm_loadu_ps(pairs + 4);
         const __m128 ratio = line.columns ? _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))
                                           : _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
-        const __m128i offset =
-            _mm_add_epi32(_mm_set1_epi32(line.offset + static_cast<int>(k) * line.step), lanes);
+        const __m128i offset = _mm_add_epi32(_mm_set1_epi32(line.offset + static_cast<int>(k) * line.step), lanes);
         const __m128 scaled = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtps_pd(ratio), _mm256_cvtepi32_pd(offset)));
         __m128 position = _mm256_cvtpd_ps(_mm256_add_pd(centre, _mm256_cvtps_pd(scaled)));
         position = _mm_max_ps(_mm_setzero_ps(), _mm_min_ps(last, position));
@@ -336,7 +335,8 @@ __attribute__((target("avx2"))) inline PanoQuad PanoFour(const double* sinTheta,
     const __m256i index = _mm256_add_epi64(_mm256_mul_epi32(_mm256_cvtepi32_epi64(r), _mm256_set1_epi64x(ring.width)),
                                            _mm256_cvtepi32_epi64(c));
     const __m256i past = _mm256_cmpgt_epi64(index, _mm256_set1_epi64x(int64_t{ring.height - 5} * ring.width));
-    const __m128i pastLow = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(past, _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0)));
+    const __m128i pastLow =
+        _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(past, _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0)));
     const __m128i indexLow =
         _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(index, _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0)));
     const __m128i inside = _mm_andnot_si128(
@@ -364,8 +364,8 @@ __attribute__((target("avx2"))) std::size_t PanoRingEntries(const double* sinThe
 }  // namespace
 
 const Kernels& Avx2Kernels() {
-    static const Kernels table{CpuLevel::Avx2, Sample<false>, Sample<true>,   FlipRow, BlendRows,
-                               ColumnSums,     SumsBlend,     ViewRowEntries, LensAxes, PanoRingEntries, true};
+    static const Kernels table{CpuLevel::Avx2, Sample<false>,  Sample<true>, FlipRow,         BlendRows, ColumnSums,
+                               SumsBlend,      ViewRowEntries, LensAxes,     PanoRingEntries, true};
     return table;
 }
 

@@ -93,8 +93,9 @@ std::size_t NoPanoRing(const double*, const double*, std::size_t, const PanoRing
 }  // namespace
 
 const Kernels& PlainKernels() {
-    static const Kernels table{CpuLevel::Plain, SampleAll<false>, SampleAll<true>,  FlipRowAll, BlendRowsAll,
-                               ColumnSumsAll,   SumsBlendAll,     NoViewRowEntries, NoLensAxes, NoPanoRing, false};
+    static const Kernels table{
+        CpuLevel::Plain, SampleAll<false>, SampleAll<true>, FlipRowAll, BlendRowsAll, ColumnSumsAll,
+        SumsBlendAll,    NoViewRowEntries, NoLensAxes,      NoPanoRing, false};
     return table;
 }
 
