@@ -57,8 +57,7 @@ void BM_RemapOnPath(benchmark::State& state, CpuLevel path) {
 BENCHMARK_CAPTURE(BM_RemapOnPath, avx2, CpuLevel::Avx2)->Apply(SizeArgs);
 BENCHMARK_CAPTURE(BM_RemapOnPath, sse41, CpuLevel::Sse41)->Apply(SizeArgs);
 
-// The map build of a 1280 x 1024 frame with radius 500: lens map, panorama
-// map, and both as the pipeline runs them.
+// Each map alone for a 1280 x 1024 frame with radius 500.
 constexpr int kWidth = 1280, kHeight = 1024, kRadius = 500;
 
 void BM_BuildLensMap(benchmark::State& state) {
@@ -94,20 +93,29 @@ BENCHMARK(BM_BuildPanoMap<reference::BuildPanoMap>)
     ->Unit(benchmark::kMillisecond)
     ->Apply(BestOfFive);
 
-// Arg: the engine's thread count, 0 for the default.
+// Both maps of a centred circle as the pipeline builds them, per size and
+// thread count (0 for the default).
 void BM_BuildMaps(benchmark::State& state) {
-    SetEngineThreads(static_cast<int>(state.range(0)));
-    std::vector<MapEntry> lens(kWidth * kHeight);
-    std::vector<MapEntry> pano(kPanoColumns * kRadius);
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    SetEngineThreads(static_cast<int>(state.range(2)));
+    const int radius = BenchRadius(width, height);
+    std::vector<MapEntry> lens(static_cast<std::size_t>(width) * height);
+    std::vector<MapEntry> pano(static_cast<std::size_t>(kPanoColumns) * radius);
     for (auto _ : state) {
-        BuildLensMap(kHeight / 2, kWidth / 2, kRadius, kRadius, kWidth, kHeight, lens.data());
-        BuildPanoMap(kHeight / 2, kWidth / 2, kRadius, kWidth, kHeight, pano.data());
+        BuildLensMap(height / 2, width / 2, radius, radius, width, height, lens.data());
+        BuildPanoMap(height / 2, width / 2, radius, width, height, pano.data());
         benchmark::DoNotOptimize(lens.data());
         benchmark::DoNotOptimize(pano.data());
     }
     SetEngineThreads(0);
 }
-BENCHMARK(BM_BuildMaps)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Apply(BestOfFive);
+BENCHMARK(BM_BuildMaps)
+    ->ArgNames({"width", "height", "threads"})
+    ->ArgsProduct({{1280}, {1024}, {1, 0}})
+    ->ArgsProduct({{2880}, {2880}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(BestOfFive);
 
 // One frame through FisheyePipeline, the host frame to the corrected frame
 // and the panorama, per size and thread count (0 for the default).

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "cpu.h"
+#include "lens_law.h"
 
 namespace zub {
 
@@ -53,6 +54,26 @@ struct LaneRow {
     int32_t origin;                               // frame pixel of that corner
 };
 
+// One axis of a run of lens map pairs: pair k lies `offset + k * step` from
+// `centre` on a frame side of `size` pixels, and takes the ratio of the
+// columns or of the rows.
+struct AxisLine {
+    int centre, offset, step, size;
+    bool columns;
+};
+
+// Pair k of an axis line: LensAxisAt(LensSource(...)) of its ratio.
+inline LensAxis LensAxisOf(const LensRatios& ratios, const AxisLine& line, int k) {
+    return LensAxisAt(LensSource(line.centre, line.columns ? ratios.col : ratios.row, line.offset + k * line.step),
+                      line.size);
+}
+
+// Ring `ring` of a panorama map for a circle centred at (centreRow,
+// centreCol) in a width x height frame.
+struct PanoRing {
+    int centreRow, centreCol, ring, width, height;
+};
+
 struct Kernels {
     CpuLevel level;
     // Writes `count` pixels to dst: pixel k blends the 2 x 2 neighbourhood
@@ -81,6 +102,13 @@ struct Kernels {
     // The entries of the first columns of a view window row whose lanes work
     // in 32 bits; returns how many it made (the plain loop makes the rest).
     std::size_t (*viewRowEntries)(const LaneRow& row, int srcWidth, std::size_t count, MapEntry* entries);
+    // axes[k] = LensAxisOf(ratios[k], line, k) for the first pairs of a run of
+    // `count`; returns how many it made (the plain loop makes the rest).
+    std::size_t (*lensAxes)(const LensRatios* ratios, std::size_t count, const AxisLine& line, LensAxis* axes);
+    // out[a] = PanoEntry of direction a of a ring for the first of `count`
+    // directions; returns how many it made (the plain loop makes the rest).
+    std::size_t (*panoRing)(const double* sinTheta, const double* cosTheta, std::size_t count, const PanoRing& ring,
+                            MapEntry* out);
     // Whether images that gain rows are resized faster in two passes.
     bool twoPassResize;
 };

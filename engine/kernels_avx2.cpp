@@ -242,9 +242,23 @@ __attribute__((target("avx2"))) inline __m256i Interleave(__m256i fy, __m256i fx
     return _mm256_blend_epi32(_mm256_blend_epi32(k, f, fMask), c, xMask);
 }
 
-// Eight entries per step, the three fields interleaved into three 32-byte
+// Eight entries from their three fields, interleaved into three 32-byte
 // stores: [f0 x0 i0 f1 x1 i1 f2 x2] [i2 f3 x3 i3 f4 x4 i4 f5] [x5 i5 f6 x6 i6 f7 x7 i7]
-// (f row fraction, x column fraction, i index). Returns how many entries it made.
+// (f row fraction, x column fraction, i index).
+__attribute__((target("avx2"))) inline void StoreEntries(__m256i fy, __m256i fx, __m256i index, MapEntry* entries) {
+    const __m256i p0f = _mm256_setr_epi32(0, 0, 0, 1, 0, 0, 2, 0), p0x = _mm256_setr_epi32(0, 0, 0, 0, 1, 0, 0, 2),
+                  p0i = _mm256_setr_epi32(0, 0, 0, 0, 0, 1, 0, 0);
+    const __m256i p1f = _mm256_setr_epi32(0, 3, 0, 0, 4, 0, 0, 5), p1x = _mm256_setr_epi32(0, 0, 3, 0, 0, 4, 0, 0),
+                  p1i = _mm256_setr_epi32(2, 0, 0, 3, 0, 0, 4, 0);
+    const __m256i p2f = _mm256_setr_epi32(0, 0, 6, 0, 0, 7, 0, 0), p2x = _mm256_setr_epi32(5, 0, 0, 6, 0, 0, 7, 0),
+                  p2i = _mm256_setr_epi32(0, 5, 0, 0, 6, 0, 0, 7);
+    auto* out = reinterpret_cast<__m256i*>(entries);
+    _mm256_storeu_si256(out, Interleave<0x49, 0x92>(fy, fx, index, p0f, p0x, p0i));
+    _mm256_storeu_si256(out + 1, Interleave<0x92, 0x24>(fy, fx, index, p1f, p1x, p1i));
+    _mm256_storeu_si256(out + 2, Interleave<0x24, 0x49>(fy, fx, index, p2f, p2x, p2i));
+}
+
+// Eight entries of a view window row per step. Returns how many it made.
 __attribute__((target("avx2"))) std::size_t ViewRowEntries(const LaneRow& w, int srcWidth, std::size_t count,
                                                            MapEntry* row) {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -255,12 +269,6 @@ __attribute__((target("avx2"))) std::size_t ViewRowEntries(const LaneRow& w, int
     const __m256i boxCol = _mm256_set1_epi32(w.boxCol), boxColumns = _mm256_set1_epi32(w.boxColumns);
     const __m256i width = _mm256_set1_epi32(srcWidth), origin = _mm256_set1_epi32(w.origin);
     const __m256i outside = _mm256_set1_epi32(-1), acrossEdge = _mm256_set1_epi32(kAcrossEdge);
-    const __m256i p0f = _mm256_setr_epi32(0, 0, 0, 1, 0, 0, 2, 0), p0x = _mm256_setr_epi32(0, 0, 0, 0, 1, 0, 0, 2),
-                  p0i = _mm256_setr_epi32(0, 0, 0, 0, 0, 1, 0, 0);
-    const __m256i p1f = _mm256_setr_epi32(0, 3, 0, 0, 4, 0, 0, 5), p1x = _mm256_setr_epi32(0, 0, 3, 0, 0, 4, 0, 0),
-                  p1i = _mm256_setr_epi32(2, 0, 0, 3, 0, 0, 4, 0);
-    const __m256i p2f = _mm256_setr_epi32(0, 0, 6, 0, 0, 7, 0, 0), p2x = _mm256_setr_epi32(5, 0, 0, 6, 0, 0, 7, 0),
-                  p2i = _mm256_setr_epi32(0, 5, 0, 0, 6, 0, 0, 7);
     __m256i p = _mm256_add_epi32(_mm256_set1_epi32(w.p), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(w.dp)));
     __m256i q = _mm256_add_epi32(_mm256_set1_epi32(w.q), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(w.dq)));
     std::size_t x = 0;
@@ -273,21 +281,91 @@ __attribute__((target("avx2"))) std::size_t ViewRowEntries(const LaneRow& w, int
                                                BelowUnsigned(_mm256_sub_epi32(sx, boxCol), boxColumns));
         const __m256i at = _mm256_add_epi32(_mm256_add_epi32(origin, _mm256_mullo_epi32(sy, width)), sx);
         const __m256i index = _mm256_blendv_epi8(_mm256_blendv_epi8(outside, acrossEdge, inBox), at, inside);
-        int32_t* out = reinterpret_cast<int32_t*>(row + x);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), Interleave<0x49, 0x92>(fy, fx, index, p0f, p0x, p0i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8), Interleave<0x92, 0x24>(fy, fx, index, p1f, p1x, p1i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16), Interleave<0x24, 0x49>(fy, fx, index, p2f, p2x, p2i));
+        StoreEntries(fy, fx, index, row + x);
         p = _mm256_add_epi32(p, stepP);
         q = _mm256_add_epi32(q, stepQ);
     }
     return x;
 }
 
+// Four pairs per step, in the order of operations of LensSource and
+// LensAxisAt: each rounding to single precision is a conversion of the
+// doubles, the clamps keep a NaN as the comparisons do.
+__attribute__((target("avx2"))) std::size_t LensAxes(const LensRatios* ratios, std::size_t count, const AxisLine& line,
+                                                     LensAxis* axes) {
+    const __m128i lanes = _mm_mullo_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(line.step));
+    const __m256d centre = _mm256_set1_pd(line.centre);
+    const __m128 last = _mm_set1_ps(static_cast<float>(line.size - 5));
+    const __m256d scale = _mm256_set1_pd(1024);
+    std::size_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        const float* pairs = reinterpret_cast<const float*>(ratios + k);
+        const __m128 low = _mm_loadu_ps(pairs), high = _mm_loadu_ps(pairs + 4);
+        const __m128 ratio = line.columns ? _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))
+                                          : _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128i offset = _mm_add_epi32(_mm_set1_epi32(line.offset + static_cast<int>(k) * line.step), lanes);
+        const __m128 scaled = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtps_pd(ratio), _mm256_cvtepi32_pd(offset)));
+        __m128 position = _mm256_cvtpd_ps(_mm256_add_pd(centre, _mm256_cvtps_pd(scaled)));
+        position = _mm_max_ps(_mm_setzero_ps(), _mm_min_ps(last, position));
+        const __m128i whole = _mm_cvttps_epi32(position);
+        const __m128i fraction = _mm256_cvttpd_epi32(
+            _mm256_mul_pd(_mm256_sub_pd(_mm256_cvtps_pd(position), _mm256_cvtepi32_pd(whole)), scale));
+        __m128i* out = reinterpret_cast<__m128i*>(axes + k);
+        _mm_storeu_si128(out, _mm_unpacklo_epi32(fraction, whole));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi32(fraction, whole));
+    }
+    return k;
+}
+
+// Four entries of a panorama ring in PanoEntry's order of operations: the
+// single-precision roundings as conversions of the doubles, the index and
+// its bound in 64 bits.
+struct PanoQuad {
+    __m128i rowFraction, colFraction, index;
+};
+
+__attribute__((target("avx2"))) inline PanoQuad PanoFour(const double* sinTheta, const double* cosTheta,
+                                                         const PanoRing& ring) {
+    const __m256d distance = _mm256_set1_pd(ring.ring);
+    const __m128 dr = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_loadu_pd(sinTheta), distance));
+    const __m128 dc = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_loadu_pd(cosTheta), distance));
+    const __m128 row = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_set1_pd(ring.centreRow), _mm256_cvtps_pd(dr)));
+    const __m128 col = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_set1_pd(ring.centreCol), _mm256_cvtps_pd(dc)));
+    const __m128i r = _mm_cvttps_epi32(row), c = _mm_cvttps_epi32(col);
+    const __m256i index = _mm256_add_epi64(_mm256_mul_epi32(_mm256_cvtepi32_epi64(r), _mm256_set1_epi64x(ring.width)),
+                                           _mm256_cvtepi32_epi64(c));
+    const __m256i past = _mm256_cmpgt_epi64(index, _mm256_set1_epi64x(int64_t{ring.height - 5} * ring.width));
+    const __m128i pastLow =
+        _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(past, _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0)));
+    const __m128i indexLow =
+        _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(index, _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0)));
+    const __m128i inside = _mm_andnot_si128(
+        _mm_or_si128(pastLow, _mm_cmpgt_epi32(c, _mm_set1_epi32(ring.width - 2))),
+        _mm_castps_si128(_mm_and_ps(_mm_cmpge_ps(row, _mm_setzero_ps()), _mm_cmpge_ps(col, _mm_setzero_ps()))));
+    const __m256d scale = _mm256_set1_pd(1024);
+    return {_mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(_mm256_cvtps_pd(row), _mm256_cvtepi32_pd(r)), scale)),
+            _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(_mm256_cvtps_pd(col), _mm256_cvtepi32_pd(c)), scale)),
+            _mm_blendv_epi8(_mm_set1_epi32(-1), indexLow, inside)};
+}
+
+__attribute__((target("avx2"))) std::size_t PanoRingEntries(const double* sinTheta, const double* cosTheta,
+                                                            std::size_t count, const PanoRing& ring, MapEntry* out) {
+    std::size_t a = 0;
+    for (; a + 8 <= count; a += 8) {
+        const PanoQuad low = PanoFour(sinTheta + a, cosTheta + a, ring);
+        const PanoQuad high = PanoFour(sinTheta + a + 4, cosTheta + a + 4, ring);
+        StoreEntries(_mm256_set_m128i(high.rowFraction, low.rowFraction),
+                     _mm256_set_m128i(high.colFraction, low.colFraction), _mm256_set_m128i(high.index, low.index),
+                     out + a);
+    }
+    return a;
+}
+
 }  // namespace
 
 const Kernels& Avx2Kernels() {
-    static const Kernels table{CpuLevel::Avx2, Sample<false>, Sample<true>,   FlipRow, BlendRows,
-                               ColumnSums,     SumsBlend,     ViewRowEntries, true};
+    static const Kernels table{CpuLevel::Avx2, Sample<false>,  Sample<true>, FlipRow,         BlendRows, ColumnSums,
+                               SumsBlend,      ViewRowEntries, LensAxes,     PanoRingEntries, true};
     return table;
 }
 

@@ -86,11 +86,16 @@ void SumsBlendAll(const int32_t* upper, const int32_t* lower, std::size_t count,
 // The plain loop of the view window makes every entry itself.
 std::size_t NoViewRowEntries(const LaneRow&, int, std::size_t, MapEntry*) { return 0; }
 
+// And so do the plain loops of the lens map's axes and the panorama's rings.
+std::size_t NoLensAxes(const LensRatios*, std::size_t, const AxisLine&, LensAxis*) { return 0; }
+std::size_t NoPanoRing(const double*, const double*, std::size_t, const PanoRing&, MapEntry*) { return 0; }
+
 }  // namespace
 
 const Kernels& PlainKernels() {
-    static const Kernels table{CpuLevel::Plain, SampleAll<false>, SampleAll<true>,  FlipRowAll, BlendRowsAll,
-                               ColumnSumsAll,   SumsBlendAll,     NoViewRowEntries, false};
+    static const Kernels table{
+        CpuLevel::Plain, SampleAll<false>, SampleAll<true>, FlipRowAll, BlendRowsAll, ColumnSumsAll,
+        SumsBlendAll,    NoViewRowEntries, NoLensAxes,      NoPanoRing, false};
     return table;
 }
 

@@ -28,27 +28,34 @@ struct LensRatios {
     float col;
 };
 
-inline float LensViewAngle(float d, float T, int R) {
-    return Single(static_cast<double>(Single(std::atan(static_cast<double>(Single(static_cast<double>(d) * T / R))))) *
-                  180 / kLensPi);
+// The field of view in degrees at distance d, and the tangent of its half.
+inline float LensField(float d, int Rh) { return Single(143 - static_cast<double>(d) / Rh * 70); }
+inline float LensHalfTangent(float F) { return Single(std::tan(static_cast<double>(F) / 2 * kLensPi / 180)); }
+
+// The view angle in degrees of distance d at scale R: the arctangent of its
+// slope d T / R.
+inline float LensSlope(float d, float T, int R) { return Single(static_cast<double>(d) * T / R); }
+inline float LensAngle(float slope) {
+    return Single(static_cast<double>(Single(std::atan(static_cast<double>(slope)))) * 180 / kLensPi);
 }
+
+// The ratio at scale R from the view angle phi, with Fd = F d.
+inline float LensRatio(int R, double Fd, float phi) { return Single(2 * R / Fd * phi); }
 
 // Where the field of view reaches exactly 0 the law is 0 / 0; its limit
 // there is a ratio of 1 on both axes.
 inline LensRatios LensRatiosAt(float d, int Rh, int Rv) {
-    const float F = Single(143 - static_cast<double>(d) / Rh * 70);
+    const float F = LensField(d, Rh);
     if (F == 0) {
         return {1, 1};
     }
-    const float T = Single(std::tan(static_cast<double>(F) / 2 * kLensPi / 180));
+    const float T = LensHalfTangent(F);
     const double Fd = static_cast<double>(F) * d;
-    const float phiV = LensViewAngle(d, T, Rv);
-    const float rowRatio = Single(2 * Rv / Fd * phiV);
+    const float rowRatio = LensRatio(Rv, Fd, LensAngle(LensSlope(d, T, Rv)));
     if (Rv == Rh) {
         return {rowRatio, rowRatio};
     }
-    const float phiH = LensViewAngle(d, T, Rh);
-    return {rowRatio, Single(2 * Rh / Fd * phiH)};
+    return {rowRatio, LensRatio(Rh, Fd, LensAngle(LensSlope(d, T, Rh)))};
 }
 
 // Source coordinate along one axis: centre plus the scaled offset.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <zubfisheye/engine.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
 #include "engine_test_util.h"
+#include "kernels.h"
 #include "reference.h"
 
 namespace zub {
@@ -150,8 +152,44 @@ TEST(BuildLensMap, MatchesThePlainLoopOnLargeFrames) {
         {1280, 1024, {500, 655, 480, 470}},
         {1279, 1023, {1000, 30, 700, 700}},
         {641, 481, {-40, 700, 300, 250}},
+        {1280, 1024, {0, 0, 700, 690}},
+        {1280, 1024, {1023, 1279, 500, 500}},
+        {1001, 999, {499, -1, 400, 410}},
     };
     for (const auto& c : cases) ExpectSameAsReference(c.circle, c.width, c.height);
+}
+
+// The axis positions of every path are the plain law's, for ratios of any
+// size and sign, on both axes, runs of every length, and sources in, before
+// and past the usable area.
+TEST(LensAxes, EveryPathMatchesThePlainLaw) {
+    std::mt19937 rng(211);
+    std::uniform_real_distribution<float> ratio(-3, 3);
+    for (int trial = 0; trial < 500; ++trial) {
+        const std::size_t count = std::uniform_int_distribution<std::size_t>(0, 37)(rng);
+        std::vector<LensRatios> ratios(count);
+        for (LensRatios& r : ratios) {
+            r = {ratio(rng), ratio(rng)};
+            if (rng() % 8 == 0) r.row = 1;
+            if (rng() % 8 == 0) r.col = std::ldexp(r.col, -30);
+        }
+        const int size = std::uniform_int_distribution<int>(5, 3000)(rng);
+        const AxisLine line{std::uniform_int_distribution<int>(-size, 2 * size)(rng),
+                            std::uniform_int_distribution<int>(-size, size)(rng),
+                            std::uniform_int_distribution<int>(-1, 1)(rng), size, rng() % 2 == 0};
+        std::vector<LensAxis> expected(count);
+        for (std::size_t k = 0; k < count; ++k) expected[k] = LensAxisOf(ratios[k], line, static_cast<int>(k));
+        for (const CpuLevel path : {CpuLevel::Plain, CpuLevel::Sse41, CpuLevel::Avx2}) {
+            if (!CpuHas(path)) continue;
+            std::vector<LensAxis> axes(count, LensAxis{-7, -7});
+            const std::size_t made = KernelsFor(path).lensAxes(ratios.data(), count, line, axes.data());
+            ASSERT_LE(made, count);
+            for (std::size_t k = 0; k < made; ++k) {
+                ASSERT_EQ(axes[k].fraction, expected[k].fraction) << "path " << static_cast<int>(path) << " pair " << k;
+                ASSERT_EQ(axes[k].whole, expected[k].whole) << "path " << static_cast<int>(path) << " pair " << k;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -77,6 +77,13 @@ TEST(BuildPanoMap, MarksSamplesOutsideTheFrame) {
     }
 }
 
+// Row 65536 of a frame 65536 wide starts at index 2^32, which 32-bit
+// arithmetic takes for index 0: the samples there are outside all the same.
+TEST(BuildPanoMap, MarksSamplesWhoseIndexPasses32Bits) {
+    const std::vector<MapEntry> map = PanoMap(65536, 100, 2, 65536, 10);
+    for (int i = 0; i < 2 * kPanoColumns; ++i) ASSERT_EQ(map[i].index, -1) << i;
+}
+
 // Whatever the circle, an entry is -1 or its whole neighbourhood is inside.
 TEST(BuildPanoMap, LeavesOnlyUsableEntriesOrMarks) {
     std::mt19937 rng(17);
