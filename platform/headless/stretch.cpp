@@ -1,6 +1,7 @@
 #include "stretch.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace zub::platform::headless {
@@ -20,17 +21,34 @@ bool StretchPicture(Window& window, Area destination, const SourcePicture& pictu
         std::min<int64_t>(destination.height, static_cast<int64_t>(window.clientHeight) - destination.y);
     if (firstColumn >= endColumn || firstRow >= endRow) return true;
 
-    std::vector<ptrdiff_t> columnOffset(static_cast<size_t>(endColumn - firstColumn));
+    const int red = picture.blueFirst ? 2 : 0;
+    const int blue = 2 - red;
+    const auto rowAt = [&](int64_t i) {
+        const int64_t sourceRow = source.y + i * source.height / destination.height;
+        return std::pair{picture.topRow + sourceRow * picture.rowStep,
+                         &window.pixels[static_cast<size_t>(
+                             ((destination.y + i) * window.clientWidth + destination.x + firstColumn) * 3)]};
+    };
+    const size_t count = static_cast<size_t>(endColumn - firstColumn);
+    if (source.width == destination.width) {
+        // One source column per destination column: each row is one run.
+        for (int64_t i = firstRow; i < endRow; ++i) {
+            const auto [row, to] = rowAt(i);
+            const uint8_t* from = row + (source.x + firstColumn) * 3;
+            for (size_t k = 0; k < count * 3; k += 3) {
+                to[k] = from[k + red];
+                to[k + 1] = from[k + 1];
+                to[k + 2] = from[k + blue];
+            }
+        }
+        return true;
+    }
+    std::vector<ptrdiff_t> columnOffset(count);
     for (int64_t j = firstColumn; j < endColumn; ++j) {
         columnOffset[static_cast<size_t>(j - firstColumn)] = (source.x + j * source.width / destination.width) * 3;
     }
-    const int red = picture.blueFirst ? 2 : 0;
-    const int blue = 2 - red;
     for (int64_t i = firstRow; i < endRow; ++i) {
-        const int64_t sourceRow = source.y + i * source.height / destination.height;
-        const uint8_t* from = picture.topRow + sourceRow * picture.rowStep;
-        uint8_t* to = &window.pixels[static_cast<size_t>(
-            ((destination.y + i) * window.clientWidth + destination.x + firstColumn) * 3)];
+        auto [from, to] = rowAt(i);
         for (const ptrdiff_t offset : columnOffset) {
             to[0] = from[offset + red];
             to[1] = from[offset + 1];

@@ -196,6 +196,36 @@ TEST_F(DrawingTest, StretchPixelsMatchesDrawDib) {
     EXPECT_FALSE(ZubHeadless_StretchPixels(nullptr, 0, 0, 1, 1, nullptr, 1, 1));
 }
 
+// Equal widths copy each row as one run: every pixel still follows the rule,
+// at any clip and source rectangle, and nothing outside the rectangle changes.
+TEST_F(DrawingTest, EqualWidthsFollowTheRuleAtAnyClip) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 60; ++round) {
+        const auto draw = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+        const TestBitmap bitmap(draw(1, 40), draw(1, 30));
+        const int xs = draw(0, bitmap.width - 1), ys = draw(0, bitmap.height - 1);
+        const int ws = draw(1, bitmap.width - xs), hs = draw(1, bitmap.height - ys);
+        const int x = draw(-30, 60), y = draw(-20, 44), h = draw(1, 70);
+        HostWindow window(64, 48);
+        const Hdrawdib dib = DrawDibOpen();
+        {
+            const WindowDC dc(window.Handle());
+            ASSERT_TRUE(DrawDibDraw(dib, dc.Get(), x, y, ws, h, &bitmap.header, bitmap.bits.data(), xs, ys, ws, hs, 0));
+        }
+        DrawDibClose(dib);
+        std::vector<uint8_t> shown(64 * 48 * 3);
+        ASSERT_TRUE(ZubHeadless_ReadPixels(window.Get(), 0, 0, 64, 48, shown.data()));
+        for (int row = 0; row < 48; ++row)
+            for (int column = 0; column < 64; ++column) {
+                const int i = row - y, j = column - x;
+                const bool inside = i >= 0 && i < h && j >= 0 && j < ws;
+                const Rgb3 expected = inside ? TestBitmap::Expected(xs + j, ys + i * hs / h) : Rgb3{0, 0, 0};
+                const uint8_t* p = &shown[(static_cast<size_t>(row) * 64 + column) * 3];
+                ASSERT_EQ((Rgb3{p[0], p[1], p[2]}), expected) << "round " << round << " at " << column << "," << row;
+            }
+    }
+}
+
 TEST_F(DrawingTest, ResizingKeepsWhatStillFits) {
     HostWindow host;
     RecordingDialog dialog;
