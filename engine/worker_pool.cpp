@@ -20,9 +20,10 @@ namespace zub {
 
 namespace {
 
-// A band is at least this many pixels, and each thread gets a few bands so
-// that a thread slowed by other work on the machine does not hold up the rest.
-constexpr std::size_t kBandCost = 32768;
+// A band is at least this many pixels, some microseconds of work against a
+// fraction of one to take it, and each thread gets a few bands so that a
+// thread slowed by other work on the machine does not hold up the rest.
+constexpr std::size_t kBandCost = 8192;
 constexpr int kBandsPerThread = 4;
 constexpr int kMaxThreads = 64;
 constexpr int kDefaultMaxThreads = 8;
