@@ -33,7 +33,10 @@ constexpr int kDefaultMaxThreads = 8;
 constexpr std::chrono::microseconds kSpin{50};
 
 // A band that runs a kernel with bands of its own runs them on its thread:
-// set on the workers, and on a caller while its job runs.
+// set on a caller while its job runs; on a worker such a kernel finds the
+// pool held by the job and runs on the worker for that. (No thread-local
+// state on the workers: LeakSanitizer's exit scan fails on the dynamic TLS
+// of the threads of a library loaded at run time.)
 thread_local bool t_inBand = false;
 
 struct Job {
@@ -123,7 +126,6 @@ private:
     __attribute__((force_align_arg_pointer))
 #endif
     void Work() {
-        t_inBand = true;
         const auto wanted = [&] { return m_stop || m_bands.Left(); };
         for (;;) {
             TakeBands();
@@ -208,10 +210,8 @@ void FitPool(PoolState& state, bool keep) {
 }
 
 // Changes the pool from outside a job: waits for a running job to end, while
-// jobs started meanwhile run on their callers. A band cannot wait for its
-// own job: there the change is left to the next job.
+// jobs started meanwhile run on their callers.
 void ChangePool(bool keep) {
-    if (t_inBand) return;
     PoolState& state = State();
     ++state.changers;
     {
@@ -260,8 +260,8 @@ void RunBands(int rows, std::size_t rowCost, void (*run)(const void*, int, int),
         run(context, 0, rows);
         return;
     }
-    // The count may have changed since it was read, from a band or another
-    // thread; the bands stay as they are, the pool follows the count.
+    // The count may have changed since it was read; the bands stay as they
+    // are, the pool follows the count.
     FitPool(state, true);
     if (!state.pool) state.pool = new WorkerPool(EngineThreads() - 1);
     struct InBand {

@@ -97,14 +97,13 @@ void SampleViewWindow(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHei
 // thread and starts no worker.
 int EngineThreads();
 // Sets the thread count for the kernels that follow; 0 gives the default
-// again. Any thread may call it at any time: it waits for a kernel running
-// on the workers to end, and kernels started meanwhile run on their own
-// threads. Called inside a kernel (from a band of rows), the workers follow
-// the new count at the next kernel.
+// again. Any thread may call it while others run kernels: it waits for a
+// kernel running on the workers to end, and kernels started meanwhile run on
+// their own threads. Not from inside a kernel, which it would wait for.
 void SetEngineThreads(int count);
 // Ends the worker threads; the next kernel starts them again. Called from an
 // ordinary thread, never from a library's load or unload hook, before the
-// library that holds the engine is unloaded; inside a kernel it does nothing.
+// library that holds the engine is unloaded; it waits as SetEngineThreads.
 void StopEngineThreads();
 
 // Whether the maps and buffers can take a circle for a width x height frame:

@@ -211,9 +211,9 @@ TEST_F(ThreadCountTest, TakesJobsFromSeveralThreadsAndNestedJobs) {
 }
 
 // Many small jobs back to back from one thread, while another thread runs
-// kernels of its own, changes the count and ends the pool, and while bands
-// change the count themselves: every job covers its rows once, ended jobs
-// write nothing into the next one, and every kernel keeps its bytes.
+// kernels of its own, changes the count and ends the pool: every job covers
+// its rows once, ended jobs write nothing into the next one, and every
+// kernel keeps its bytes.
 TEST_F(ThreadCountTest, SmallJobsWhileAnotherThreadChangesThePool) {
     SetEngineThreads(8);
     std::mt19937 rng(163);
@@ -238,7 +238,6 @@ TEST_F(ThreadCountTest, SmallJobsWhileAnotherThreadChangesThePool) {
         const int rows = 1 + job % 97;
         writes.assign(static_cast<std::size_t>(rows), 0);
         ParallelRows(rows, 1 << 20, [&](int first, int last) {
-            if (first == 0 && job % 500 == 0) SetEngineThreads(2 + job / 500 % 6);
             for (int r = first; r < last; ++r) ++writes[r];
         });
         wrongJobs += std::count(writes.begin(), writes.end(), 1) != rows;
@@ -247,23 +246,6 @@ TEST_F(ThreadCountTest, SmallJobsWhileAnotherThreadChangesThePool) {
     changer.join();
     EXPECT_EQ(wrongJobs, 0);
     EXPECT_EQ(wrongFlips, 0);
-}
-
-// A count set inside a band, where it cannot wait for its own job, holds
-// from the next job on.
-TEST_F(ThreadCountTest, ACountSetInABandHoldsFromTheNextJob) {
-    for (const int threads : {8, 2, 5, 1, 3}) {
-        ParallelRows(64, 1 << 20, [&](int first, int) {
-            if (first == 0) SetEngineThreads(threads);
-        });
-        EXPECT_EQ(EngineThreads(), threads);
-        Coverage coverage;
-        Cover(4000, 1 << 20, coverage);
-        std::sort(coverage.threads.begin(), coverage.threads.end());
-        const auto distinct = std::unique(coverage.threads.begin(), coverage.threads.end()) - coverage.threads.begin();
-        EXPECT_LE(distinct, threads) << threads << " threads";
-        EXPECT_EQ(std::count(coverage.writes.begin(), coverage.writes.end(), 1), 4000);
-    }
 }
 
 }  // namespace
