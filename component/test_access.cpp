@@ -5,7 +5,6 @@
 #include <host_handles.h>
 #include <inherited_state.h>
 #include <zub_ddraw_manager2.h>
-#include <zubfisheye/engine.h>
 
 #include "zub_ifisheye.h"
 
@@ -24,8 +23,6 @@ extern "C" FISHEYE_EXPORT void ZubFisheyeTest_ResetInheritedState() { zub::Reset
 extern "C" FISHEYE_EXPORT zub::AlgImg* ZubFisheyeTest_Alignment(ZF_HWND dialog) {
     return dynamic_cast<zub::AlgImg*>(zub::platform::Dialog::FromHandle(zub::FromHost(dialog)));
 }
-
-extern "C" FISHEYE_EXPORT void ZubFisheyeTest_SetEngineThreads(int count) { zub::SetEngineThreads(count); }
 
 extern "C" FISHEYE_EXPORT zub::CZubDDrawManager2* ZubFisheyeTest_CreateManager() {
     return new zub::CZubDDrawManager2();

@@ -23,9 +23,6 @@ FISHEYE_EXPORT void ZubFisheyeTest_ResetInheritedState();
 // The Image Alignment dialog of a dialog window, or null.
 FISHEYE_EXPORT zub::AlgImg* ZubFisheyeTest_Alignment(ZF_HWND dialog);
 
-// The engine's thread count inside the component, as SetEngineThreads.
-FISHEYE_EXPORT void ZubFisheyeTest_SetEngineThreads(int count);
-
 // A surface presenter manager of its own, to drive the display library
 // directly with every argument and error code.
 FISHEYE_EXPORT zub::CZubDDrawManager2* ZubFisheyeTest_CreateManager();

@@ -1,8 +1,10 @@
 #include <zubfisheye/engine.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "kernels.h"
 #include "lens_map.h"
@@ -28,23 +30,38 @@ bool FisheyePipeline::Configure(int centreRow, int centreCol, int Rh, int Rv, in
     m_width = width;
     m_height = height;
     m_radius = radius;
+    m_centreRow = centreRow;
+    m_centreCol = centreCol;
     return true;
 }
 
 // The host frame is sampled from its last row up with a negative stride and
 // the bytes of each pixel exchanged as FlipFrame exchanges them; the blend
 // treats the three bytes alike, so exchanging after it gives the same bytes.
-void FisheyePipeline::Process(const uint8_t* hostFrame, uint8_t* corrected, uint8_t* panorama) const {
+void FisheyePipeline::Process(const uint8_t* hostFrame, uint8_t* corrected, uint8_t* panorama,
+                              Coverage coverage) const {
     if (!Configured()) return;
+    // A panorama sample and its 2 x 2 neighbourhood lie within the radius and
+    // a pixel; a view's samples stay inside its 2R box about the centre.
+    const auto span = [&](int centre, int size) {
+        if (coverage == Coverage::kWholeFrame) return std::pair{0, size};
+        const int64_t first = std::max<int64_t>(int64_t{centre} - m_radius - 1, 0);
+        const int64_t end = std::min<int64_t>(int64_t{centre} + m_radius + 2, size);
+        return first < end ? std::pair{static_cast<int>(first), static_cast<int>(end)} : std::pair{0, 0};
+    };
+    const auto [top, bottom] = span(m_centreRow, m_height);
+    const auto [left, right] = span(m_centreCol, m_width);
     const Kernels& kernels = ActiveKernels();
-    const std::size_t row = static_cast<std::size_t>(m_width);
+    const std::size_t row = static_cast<std::size_t>(m_width), columns = static_cast<std::size_t>(right - left);
     const SampleBounds bounds{WideEnd(row * m_height * 3, 0), std::numeric_limits<uint32_t>::max()};
     const int stride = -m_width * 3;
-    ParallelRows(m_height, row, [&](int first, int last) {
-        kernels.sampleSwapped(hostFrame, stride, m_lensMap.data() + first * row, (last - first) * row, bounds,
-                              corrected + first * row * 3);
+    ParallelRows(bottom - top, columns, [&](int first, int last) {
+        for (int r = top + first; r < top + last; ++r) {
+            const std::size_t at = r * row + left;
+            kernels.sampleSwapped(hostFrame, stride, m_lensMap.data() + at, columns, bounds, corrected + at * 3);
+        }
     });
-    UnwrapPanorama(corrected, panorama, m_panoMap.data(), m_width, m_height, m_radius);
+    if (panorama) UnwrapPanorama(corrected, panorama, m_panoMap.data(), m_width, m_height, m_radius);
 }
 
 }  // namespace zub

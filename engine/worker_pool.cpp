@@ -25,7 +25,6 @@ namespace {
 // thread slowed by other work on the machine does not hold up the rest.
 constexpr std::size_t kBandCost = 8192;
 constexpr int kBandsPerThread = 4;
-constexpr int kMaxThreads = 64;
 constexpr int kDefaultMaxThreads = 8;
 // How long a thread without a band watches for one before it sleeps, and the
 // caller for the last band to end: the kernels of a frame follow each other
@@ -68,7 +67,7 @@ private:
     static bool Left(uint32_t word) { return (word & kNext) < (word >> kShift); }
     std::atomic<uint32_t> m_word{0};
 };
-static_assert(kMaxThreads * kBandsPerThread + kMaxThreads < (1 << 15));
+static_assert(kMaxEngineThreads * kBandsPerThread + kMaxEngineThreads < (1 << 15));
 
 // The caller publishes a job through the band counter and takes bands like
 // the workers. Threads out of bands spin for a moment, then sleep on a
@@ -181,7 +180,10 @@ private:
 // thread, so a library unloaded after that leaves no thread behind. The
 // state is therefore allocated once and never freed.
 struct PoolState {
-    std::mutex mutex;  // held while a job runs and while the pool is made or ended
+    // Held while a job runs and while the pool is made or ended; the count
+    // changes under it too, so a job sees one count from start to end and
+    // the pool it runs on has that count's workers.
+    std::mutex mutex;
     std::atomic<int> threads{0};
     // Calls waiting to change the pool; jobs leave them the lock.
     std::atomic<int> changers{0};
@@ -197,26 +199,21 @@ int DefaultThreads() {
     if (const char* value = std::getenv("ZUBFISHEYE_THREADS")) {
         char* end = nullptr;
         const long n = std::strtol(value, &end, 10);
-        if (end != value && *end == '\0' && n >= 1) return static_cast<int>(std::min<long>(n, kMaxThreads));
+        if (end != value && *end == '\0' && n >= 1) return static_cast<int>(std::min<long>(n, kMaxEngineThreads));
     }
     const unsigned cores = std::thread::hardware_concurrency();
     return std::clamp(static_cast<int>(cores), 1, kDefaultMaxThreads);
 }
 
-// Ends the pool unless it has the workers the thread count asks for; the
-// pool's lock is held.
-void FitPool(PoolState& state, bool keep) {
-    if (state.pool && !(keep && state.pool->Asked() == EngineThreads() - 1)) delete std::exchange(state.pool, nullptr);
-}
-
-// Changes the pool from outside a job: waits for a running job to end, while
-// jobs started meanwhile run on their callers.
-void ChangePool(bool keep) {
+// Changes the count or the pool once no job runs: waits for a running job
+// to end, while jobs started meanwhile run on their callers.
+template <typename Change>
+void ChangePool(const Change& change) {
     PoolState& state = State();
     ++state.changers;
     {
         const std::lock_guard<std::mutex> lock(state.mutex);
-        FitPool(state, keep);
+        change(state);
     }
     --state.changers;
 }
@@ -235,35 +232,39 @@ int EngineThreads() {
 }
 
 void SetEngineThreads(int count) {
-    State().threads = std::clamp(count, 0, kMaxThreads);
-    ChangePool(true);
+    ChangePool([count](PoolState& state) {
+        state.threads = std::clamp(count, 0, kMaxEngineThreads);
+        // A pool of the right size stays: a host may set its count before
+        // every frame.
+        if (state.pool && state.pool->Asked() != EngineThreads() - 1) delete std::exchange(state.pool, nullptr);
+    });
 }
 
-void StopEngineThreads() { ChangePool(false); }
+void StopEngineThreads() {
+    ChangePool([](PoolState& state) { delete std::exchange(state.pool, nullptr); });
+}
 
 void RunBands(int rows, std::size_t rowCost, void (*run)(const void*, int, int), const void* context) {
     if (rows <= 0) return;
-    const int threads = EngineThreads();
+    PoolState& state = State();
+    // A job of another thread holds the pool, a change of the count waits
+    // for it, or a band runs a kernel of its own: each way this one runs on
+    // its caller.
+    std::unique_lock<std::mutex> lock(state.mutex, std::defer_lock);
+    if (!t_inBand && state.changers == 0) lock.try_lock();
+    // The count is read under the lock, so the pool is made for the count
+    // in force, not for one that SetEngineThreads has just replaced.
+    const int threads = lock ? EngineThreads() : 1;
     const std::size_t byCost = static_cast<std::size_t>(rows) * rowCost / kBandCost;
     const int bands = static_cast<int>(std::min<std::size_t>({static_cast<std::size_t>(rows),
                                                               static_cast<std::size_t>(threads) * kBandsPerThread,
                                                               byCost}));
-    if (threads <= 1 || bands <= 1 || t_inBand) {
+    if (threads <= 1 || bands <= 1) {
+        if (lock) lock.unlock();
         run(context, 0, rows);
         return;
     }
-    PoolState& state = State();
-    // A job of another thread holds the pool, or a change waits for it: this
-    // one runs on its caller.
-    std::unique_lock<std::mutex> lock(state.mutex, std::defer_lock);
-    if (state.changers > 0 || !lock.try_lock()) {
-        run(context, 0, rows);
-        return;
-    }
-    // The count may have changed since it was read; the bands stay as they
-    // are, the pool follows the count.
-    FitPool(state, true);
-    if (!state.pool) state.pool = new WorkerPool(EngineThreads() - 1);
+    if (!state.pool) state.pool = new WorkerPool(threads - 1);
     struct InBand {
         InBand() { t_inBand = true; }
         ~InBand() { t_inBand = false; }

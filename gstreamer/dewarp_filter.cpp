@@ -1,10 +1,9 @@
 #include "dewarp_filter.h"
 
 #include <zubfisheye/engine.h>
+#include <zubfisheye/threads.h>
 
 #include <utility>
-
-#include "engine_threads.h"
 
 namespace zub::gst {
 namespace {
@@ -24,6 +23,17 @@ Settings DewarpFilter::Requested() const {
 void DewarpFilter::Request(const Settings& settings) {
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_requested = settings;
+}
+
+int DewarpFilter::RequestedThreads() const {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_threads;
+}
+
+void DewarpFilter::RequestThreads(int count) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_threads = count;
+    m_threadsPending = true;
 }
 
 void DewarpFilter::QueuePointer(const PointerEvent& event) {
@@ -50,23 +60,25 @@ void DewarpFilter::Stop() {
 
 FrameReport DewarpFilter::Process(const ImageView& input, uint8_t* output, int outStride, FrameTime time) {
     Settings settings;
+    std::optional<int> threads;
     std::vector<PointerEvent> pointer;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         settings = m_requested;
+        if (std::exchange(m_threadsPending, false)) threads = m_threads;
         pointer.swap(m_pointerQueue);
     }
     FrameReport report;
     ToHostFrame(input, m_layout, m_hostFrame.data());
 
     const std::lock_guard<std::mutex> lock(ComponentMutex());
+    if (threads) ZubFisheye_SetEngineThreads(*threads);
     const bool fresh = !m_viewer;
     if (fresh) Open();
     Apply(settings, fresh, &report);
     for (const PointerEvent& event : pointer)
         for (const MouseMessage& message : m_pointer.Translate(event, m_output)) m_viewer->Send(message);
     m_viewer->Advance(m_clock.Step(time.timestamp, time.duration));
-    NoteEngineStarted();
     m_viewer->ReadPixels(m_rgb.data());
     RgbToBgr(m_rgb.data(), m_output.width, m_output.height, output, outStride);
     return report;
@@ -81,11 +93,6 @@ void DewarpFilter::Open() {
 }
 
 void DewarpFilter::Apply(const Settings& settings, bool fresh, FrameReport* report) {
-    if (fresh || settings.threads != m_applied.threads) {
-        if (!RequestEngineThreads(settings.threads))
-            report->warnings.push_back("the engine's thread count is fixed once it has started; threads=" +
-                                       std::to_string(settings.threads) + " takes effect in a new process");
-    }
     if (fresh || settings.surface != m_applied.surface) m_viewer->SetSurface(settings.surface);
     if (fresh || settings.mode != m_applied.mode) m_viewer->SetMode(settings.mode);
     m_viewer->Input(m_hostFrame.data(), m_input.width, m_input.height);

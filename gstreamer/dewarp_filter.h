@@ -5,7 +5,9 @@
 // Properties and pointer events arrive on any thread; they are taken over at
 // the next frame, on the streaming thread. Every call into the component and
 // the window system is made under one lock for the whole process, since they
-// share one window system and one virtual clock.
+// share one window system and one virtual clock. The engine's thread count is
+// the component's, one for the process: the count an element was given last
+// reaches it at that element's next frame, and the last count to arrive wins.
 #ifndef ZUB_GST_DEWARP_FILTER_H
 #define ZUB_GST_DEWARP_FILTER_H
 
@@ -50,6 +52,9 @@ public:
 
     Settings Requested() const;
     void Request(const Settings& settings);
+    int RequestedThreads() const;
+    // 0: the engine's default count.
+    void RequestThreads(int count);
     void QueuePointer(const PointerEvent& event);
 
     // The input picture's layout and the output size, from the negotiated
@@ -67,8 +72,10 @@ private:
     std::optional<Circle> ResolveCircle(const CircleSetting& setting, FrameReport* report);
     void Prime();
 
-    mutable std::mutex m_mutex;  // guards the two members below
+    mutable std::mutex m_mutex;  // guards the four members below
     Settings m_requested;
+    int m_threads = 0;
+    bool m_threadsPending = false;  // a count was given since the last frame
     std::vector<PointerEvent> m_pointerQueue;
 
     // Used on the streaming thread only.

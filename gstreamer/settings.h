@@ -34,8 +34,6 @@ struct Settings {
     Mode mode = Mode::kM1;
     CircleSetting circle;
     bool surface = false;
-    // Engine threads; 0 leaves the engine's own choice.
-    int threads = 0;
     bool operator==(const Settings&) const = default;
 };
 

@@ -77,19 +77,20 @@ void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* spe
             break;
         }
         case PROP_SURFACE: settings.surface = g_value_get_boolean(value); break;
-        case PROP_THREADS: settings.threads = static_cast<int>(g_value_get_uint(value)); break;
+        case PROP_THREADS: filter.RequestThreads(static_cast<int>(g_value_get_uint(value))); return;
         default: G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec); return;
     }
     filter.Request(settings);
 }
 
 void GetProperty(GObject* object, guint id, GValue* value, GParamSpec* spec) {
-    const zub::gst::Settings settings = Self(object)->filter->Requested();
+    const DewarpFilter& filter = *Self(object)->filter;
+    const zub::gst::Settings settings = filter.Requested();
     switch (id) {
         case PROP_MODE: g_value_set_enum(value, static_cast<gint>(settings.mode)); break;
         case PROP_CIRCLE: g_value_set_string(value, zub::gst::FormatCircle(settings.circle).c_str()); break;
         case PROP_SURFACE: g_value_set_boolean(value, settings.surface); break;
-        case PROP_THREADS: g_value_set_uint(value, static_cast<guint>(settings.threads)); break;
+        case PROP_THREADS: g_value_set_uint(value, static_cast<guint>(filter.RequestedThreads())); break;
         default: G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec); break;
     }
 }
@@ -239,7 +240,9 @@ static void gst_zub_fisheye_class_init(GstZubFisheyeClass* klass) {
     g_object_class_install_property(
         object, PROP_THREADS,
         g_param_spec_uint("threads", "Engine threads",
-                          "Threads of the dewarping engine, one count for the whole process (0: the engine's choice)",
+                          "Threads of the dewarping engine, one count for the whole process: the last one set on "
+                          "any element, from its next frame on, at most 64 (0: one per core, at most 8, or "
+                          "ZUBFISHEYE_THREADS)",
                           0, kMaxThreads, 0, flags));
 
     GstElementClass* element = GST_ELEMENT_CLASS(klass);

@@ -10,6 +10,8 @@
 #include <zubfisheye/engine.h>
 
 #include <cstdint>
+#include <optional>
+#include <span>
 
 #include "image_buffer.h"
 #include "layout.h"
@@ -24,6 +26,11 @@ using ByteBuffer = ImageBuffer<uint8_t>;
 inline constexpr std::size_t kViewBytes = 640 * 480 * 3;
 inline constexpr std::size_t kRotatedBytes = 1280 * 960 * 3;
 inline constexpr std::size_t kCutBytes = 320 * 240 * 3;
+// The turned window a view is cut from; m_pRotated holds one for each view
+// made at the same time.
+inline constexpr std::size_t kViewWindowBytes = 320 * 480 * 3;
+inline constexpr int kMaxViewsAtOnce = 4;
+static_assert(kMaxViewsAtOnce * kViewWindowBytes <= kRotatedBytes);
 // Bytes per ring of the radius-dependent buffers.
 inline constexpr std::size_t kPanoMapBytesPerRing = 8640;
 inline constexpr std::size_t kPanoBytesPerRing = 4320;
@@ -106,15 +113,33 @@ public:
     // the position it shows.
     Size m_view6Size = {0, 0};
     Position m_view6At = {0, 0};
+    // Where AutoPan moved view 6 this frame, made with the frame's other views.
+    std::optional<Position> m_view6Due;
 
     // The number of rings the radius-dependent buffers hold.
     int32_t BufferRadius() const { return static_cast<int32_t>(m_pPano.size() / kPanoBytesPerRing); }
 
-    // View extraction and AutoPan.
-    void ExtractView(uint8_t* cut, int32_t x, int32_t y);
-    // Extracts and zooms view 6 at the position through the cut; false when
-    // it could not be made.
-    bool RenderView6(ByteBuffer& cut, int32_t x, int32_t y);
+    // View extraction and AutoPan. A view is cut through `window`, a scratch
+    // of kViewWindowBytes.
+    void ExtractView(uint8_t* cut, uint8_t* window, int32_t x, int32_t y);
+    // The turned window of the view at a pan position, none where the mode
+    // takes no view.
+    std::optional<ViewWindow> ViewWindowAt(Position at) const;
+    // A view to cut out at a position and zoom into its image.
+    struct ViewRequest {
+        View view;
+        ByteBuffer* cut;
+        ByteBuffer* image;
+        Position at;
+        int32_t zoom;
+        bool made = false;
+    };
+    // Makes up to three views side by side on the engine's threads, and view
+    // 6 at m_view6Due when that is set; `made` tells which ones ZoomView
+    // made. Returns whether view 6 was due and made.
+    bool MakeViews(std::span<ViewRequest> others);
+    // Extracts and zooms view 6 at the position; false when it could not be made.
+    bool RenderView6(Position at);
     // True when view 6 holds a picture of the current view size, made again
     // at its last position when it does not.
     bool View6Ready();

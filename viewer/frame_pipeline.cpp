@@ -37,12 +37,9 @@ bool CFishEyeDlg::ZoomView(ByteBuffer& view, const ByteBuffer& cut, int32_t zoom
     return true;
 }
 
-bool CFishEyeDlg::RenderView6(ByteBuffer& cut, int32_t x, int32_t y) {
-    ExtractView(cut.get(), x, y);
-    if (!ZoomView(m_pView6, cut, m_state.views.view6.zoom)) return false;
-    m_view6Size = ViewSize();
-    m_view6At = {x, y};
-    return true;
+bool CFishEyeDlg::RenderView6(Position at) {
+    m_view6Due = at;
+    return MakeViews({});
 }
 
 bool CFishEyeDlg::View6Ready() {
@@ -53,7 +50,7 @@ bool CFishEyeDlg::View6Ready() {
     const std::size_t bytes = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 3;
     if (m_view6Size.width == size.width && m_view6Size.height == size.height && m_pView6.size() >= bytes) return true;
     const Position at = m_view6Size.width > 0 ? m_view6At : m_state.views.view6.position;
-    return RenderView6(m_pCut1, at.x, at.y);
+    return RenderView6(at);
 }
 
 void CFishEyeDlg::ResizeInto(ByteBuffer& dst, const uint8_t* src, Size source, Size size, bool usable) {
@@ -91,17 +88,27 @@ void CFishEyeDlg::ProcessFrame() {
         m_pipeline.Configure(m_nCenterRow, m_nCenterCol, m_nRadius, m_nRadiusV, W, H);
         m_state.rebuildMap = false;
     } else {
-        m_pipeline.Process(m_pFrame.get(), m_pCorrected.get(), m_pPano.get());
+        // The views and the panorama read only the square about the maps'
+        // circle, unless a circle handed in since has moved the views away
+        // from it until the next map tick. M1 shows no panorama.
+        const bool mapsCircle = m_nCenterRow == m_pipeline.CentreRow() && m_nCenterCol == m_pipeline.CentreCol() &&
+                                m_nRadius == m_pipeline.Radius();
+        m_pipeline.Process(
+            m_pFrame.get(), m_pCorrected.get(), m_state.mode == Mode::kM1 ? nullptr : m_pPano.get(),
+            mapsCircle ? FisheyePipeline::Coverage::kCircleSquare : FisheyePipeline::Coverage::kWholeFrame);
     }
-    // Outermost ring first.
-    for (int32_t k = 0; k < R; ++k)
-        std::memcpy(m_pPanoRev.get() + k * kPanoRowBytes, m_pPano.get() + (R - 1 - k) * kPanoRowBytes, kPanoRowBytes);
 
     if (m_state.mode == Mode::kM1 && !m_state.viewsInit) {
         InitViewsM1();
         m_state.autoPan = true;
     }
     if (m_state.mode == Mode::kM2) {
+        // Outermost ring first.
+        ParallelBands(R, kPanoColumns, [&](int first, int last) {
+            for (int32_t k = first; k < last; ++k)
+                std::memcpy(m_pPanoRev.get() + k * kPanoRowBytes, m_pPano.get() + (R - 1 - k) * kPanoRowBytes,
+                            kPanoRowBytes);
+        });
         const Placement strip = M2StripPlacement(sx, sy);
         ResizeInto(m_pBlock, m_pPanoRev.get(), {kPanoColumns, R}, {strip.width, strip.height}, R >= kMinStripRadius);
         DrawView(m_pBlock.get(), strip.width, strip.height, strip.x, strip.y, m_bSurfaceMode);
@@ -121,6 +128,8 @@ void CFishEyeDlg::ProcessFrame() {
     } else if (m_state.mode == Mode::kM3) {
         DrawM3();
     }
+    // View 6 moves on while no mode draws it.
+    if (m_view6Due) MakeViews({});
     m_bNewFrame = false;
     m_state.firstTickDone = true;
 }
@@ -131,26 +140,27 @@ void CFishEyeDlg::DrawM1() {
         const Position at = M1ViewOrigin(view, m_state.scaleX, m_state.scaleY);
         DrawView(image.get(), size.width, size.height, at.x, at.y, m_bSurfaceMode);
     };
-    if (!m_state.autoPan && m_state.activeView == View::k6) RenderView6(m_pCut0, m_state.cur.x, m_state.cur.y);
-    if (View6Ready()) draw(View::k6, m_pView6);
-
-    const auto extractAndDraw = [&](View view, ByteBuffer& cut, ByteBuffer& image) {
+    if (!m_state.autoPan && m_state.activeView == View::k6) m_view6Due = m_state.cur;
+    const auto request = [&](View view, ByteBuffer& cut, ByteBuffer& image) {
         const ViewState& v = m_state.views[view];
-        ExtractView(cut.get(), v.position.x, v.position.y);
-        if (ZoomView(image, cut, v.zoom)) draw(view, image);
+        return ViewRequest{view, &cut, &image, v.position, v.zoom};
     };
-    extractAndDraw(View::k1, m_pCut0, m_pView1);
-    extractAndDraw(View::k4, m_pCut2, m_pView4);
-    extractAndDraw(View::k3, m_pCut3, m_pView3);
+    ViewRequest views[] = {request(View::k1, m_pCut0, m_pView1), request(View::k4, m_pCut2, m_pView4),
+                           request(View::k3, m_pCut3, m_pView3)};
+    MakeViews(views);
+    if (View6Ready()) draw(View::k6, m_pView6);
+    for (const ViewRequest& r : views)
+        if (r.made) draw(r.view, *r.image);
 }
 
 void CFishEyeDlg::DrawM2() {
     const Size tall = M2ViewSize(m_state.scaleX, m_state.scaleY);
+    // The right view borrows the M1 buffers of views 4 and 3.
+    ViewRequest right{View::k1, &m_pCut2, &m_pView3, m_state.views.view1.position, m_state.views.view1.zoom};
+    MakeViews({&right, 1});
     if (m_state.autoPan && View6Ready())
         DrawStretchedView(m_pView6.get(), tall.width, tall.height, 0, 0, m_bSurfaceMode);
-    // The right view borrows the M1 buffers of views 4 and 3.
-    ExtractView(m_pCut2.get(), m_state.views.view1.position.x, m_state.views.view1.position.y);
-    if (ZoomView(m_pView3, m_pCut2, m_state.views.view1.zoom))
+    if (right.made)
         DrawStretchedView(m_pView3.get(), tall.width, tall.height, M2RightViewX(m_state.scaleX), 0, m_bSurfaceMode);
 }
 

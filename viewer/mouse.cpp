@@ -48,7 +48,7 @@ intptr_t CFishEyeDlg::OnLButtonDown(const Message& message) {
         s.autoPan = false;
         KillTimer(static_cast<uintptr_t>(s.panTimer));
     }
-    ExtractView(m_pCut0.get(), s.cur.x, s.cur.y);
+    ExtractView(m_pCut0.get(), m_pRotated.get(), s.cur.x, s.cur.y);
     if (s.mode == Mode::kM2 && s.panoPick && s.activeView == View::k1) s.views.view1.position = s.cur;
     return Default();
 }
@@ -184,9 +184,9 @@ void CFishEyeDlg::RedrawDraggedView(View view) {
                                            : m_pView6;
     bool made;
     if (view == View::k6) {
-        made = RenderView6(cut, s.cur.x, s.cur.y);
+        made = RenderView6(s.cur);
     } else {
-        ExtractView(cut.get(), s.cur.x, s.cur.y);
+        ExtractView(cut.get(), m_pRotated.get(), s.cur.x, s.cur.y);
         made = ZoomView(image, cut, s.views[view].zoom);
     }
     // View 6's position stays AutoPan's until AutoPanTick takes the drag over.
@@ -223,7 +223,7 @@ intptr_t CFishEyeDlg::OnMouseWheel(const Message& message) {
             if (delta <= 0 && zoom < 0) zoom = 0;
         }
     }
-    if (m_pFrame) ExtractView(m_pCut0.get(), s.cur.x, s.cur.y);
+    if (m_pFrame) ExtractView(m_pCut0.get(), m_pRotated.get(), s.cur.x, s.cur.y);
     return Default();
 }
 

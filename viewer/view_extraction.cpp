@@ -2,6 +2,8 @@
 // AutoPan view that turns by itself.
 #include <zubfisheye/engine.h>
 
+#include <algorithm>
+
 #include "fisheye_dlg.h"
 
 namespace zub {
@@ -15,8 +17,8 @@ constexpr int kCutHeight = 240;
 
 }  // namespace
 
-void CFishEyeDlg::ExtractView(uint8_t* cut, int32_t x, int32_t y) {
-    if (!cut || !m_pCorrected || !m_pRotated) return;
+std::optional<ViewWindow> CFishEyeDlg::ViewWindowAt(Position at) const {
+    const int32_t x = at.x, y = at.y;
     int32_t angle = static_cast<int32_t>(x * 1.125 * 0.5);
     int32_t radial;
     bool accepted;
@@ -27,9 +29,9 @@ void CFishEyeDlg::ExtractView(uint8_t* cut, int32_t x, int32_t y) {
         radial = (m_state.mode == Mode::kM2 ? 965 : 665) - y;
         accepted = x >= 3 && x < 643 && y > 345 && y < 545;
     } else {
-        return;
+        return std::nullopt;
     }
-    if (!accepted) return;
+    if (!accepted) return std::nullopt;
     // A turn of exactly 0 or 180 degrees is never made.
     if (angle == 90) {
         angle = 89;
@@ -43,10 +45,55 @@ void CFishEyeDlg::ExtractView(uint8_t* cut, int32_t x, int32_t y) {
     // the circle in force about its centre. The lens map's distances are
     // counted in the column radius (its field-of-view law reads d / m_nRadius),
     // so that radius sets the scale; m_nRadiusV only stretches the rows it reads.
-    const ViewWindow window = ViewWindowForCircle(m_nCenterRow, m_nCenterCol, m_nRadius, theta, radial);
-    SampleViewWindow(m_pRotated.get(), m_pCorrected.get(), m_nFrameWidth, m_nFrameHeight, window, kWindowWidth, 0,
+    return ViewWindowForCircle(m_nCenterRow, m_nCenterCol, m_nRadius, theta, radial);
+}
+
+void CFishEyeDlg::ExtractView(uint8_t* cut, uint8_t* window, int32_t x, int32_t y) {
+    if (!cut || !window || !m_pCorrected) return;
+    const std::optional<ViewWindow> turned = ViewWindowAt({x, y});
+    if (!turned) return;
+    SampleViewWindow(window, m_pCorrected.get(), m_nFrameWidth, m_nFrameHeight, *turned, kWindowWidth, 0,
                      kWindowHeight);
-    ResizeBilinear(cut, m_pRotated.get(), kWindowWidth, kWindowHeight, kCutWidth, kCutHeight);
+    ResizeBilinear(cut, window, kWindowWidth, kWindowHeight, kCutWidth, kCutHeight);
+}
+
+bool CFishEyeDlg::MakeViews(std::span<ViewRequest> others) {
+    ViewRequest view6{View::k6, &m_pCut1, &m_pView6, m_view6Due.value_or(Position{}), m_state.views.view6.zoom};
+    ViewRequest* jobs[kMaxViewsAtOnce];
+    int count = 0;
+    if (m_view6Due) jobs[count++] = &view6;
+    for (ViewRequest& r : others)
+        if (count < kMaxViewsAtOnce) jobs[count++] = &r;
+    m_view6Due.reset();
+    if (!m_pRotated) return false;
+    // As ExtractView and ZoomView one view after the other, in two steps of
+    // their own: the windows' rows, all views' in one run of bands, then each
+    // view's cut and zoom.
+    std::optional<ViewWindow> windows[kMaxViewsAtOnce];
+    const auto window = [&](int i) { return m_pRotated.get() + i * kViewWindowBytes; };
+    for (int i = 0; i < count; ++i)
+        if (jobs[i]->cut->get() && m_pCorrected) windows[i] = ViewWindowAt(jobs[i]->at);
+    ParallelBands(count * kWindowHeight, kWindowWidth, [&](int first, int last) {
+        for (int row = first; row < last;) {
+            const int i = row / kWindowHeight, r = row % kWindowHeight;
+            const int rows = std::min(last - row, kWindowHeight - r);
+            if (windows[i])
+                SampleViewWindow(window(i), m_pCorrected.get(), m_nFrameWidth, m_nFrameHeight, *windows[i],
+                                 kWindowWidth, r, rows);
+            row += rows;
+        }
+    });
+    ParallelBands(count, kCutWidth * kCutHeight, [&](int first, int last) {
+        for (int i = first; i < last; ++i) {
+            ViewRequest& r = *jobs[i];
+            if (windows[i]) ResizeBilinear(r.cut->get(), window(i), kWindowWidth, kWindowHeight, kCutWidth, kCutHeight);
+            r.made = ZoomView(*r.image, *r.cut, r.zoom);
+        }
+    });
+    if (!view6.made) return false;
+    m_view6Size = ViewSize();
+    m_view6At = view6.at;
+    return true;
 }
 
 void CFishEyeDlg::AutoPanTick() {
@@ -64,7 +111,7 @@ void CFishEyeDlg::AutoPanTick() {
     autoPan.x += 4;
     if (autoPan.x / 640 > 0) autoPan.x -= 640 * (autoPan.x / 640);
     if (!m_state.viewsInit) autoPan = {90, 540};
-    RenderView6(m_pCut1, autoPan.x, autoPan.y);
+    m_view6Due = autoPan;
 }
 
 void CFishEyeDlg::InitViewsM1() {

@@ -7,7 +7,9 @@
 #ifndef ZUBFISHEYE_ENGINE_H
 #define ZUBFISHEYE_ENGINE_H
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace zub {
@@ -90,16 +92,20 @@ ViewWindow ViewWindowForCircle(int centreRow, int centreCol, int radius, float a
 void SampleViewWindow(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeight, const ViewWindow& window,
                       int outWidth, int firstRow, int rowCount);
 
-// The kernels split their rows over worker threads shared by the whole
-// process, started on first use. Results do not depend on the thread count.
-// By default there is one thread per core, at most eight, or N with
-// ZUBFISHEYE_THREADS=N in the environment; 1 runs everything on the calling
-// thread and starts no worker.
+// The kernels split their rows over worker threads shared by everything in
+// the module that holds the engine, started on first use. Results do not
+// depend on the thread count. By default there is one thread per core, at
+// most eight, or N with ZUBFISHEYE_THREADS=N in the environment; 1 runs
+// everything on the calling thread and starts no worker. (A host that links
+// the engine has a copy of its own; the Linux component's count is set
+// through zubfisheye/threads.h.)
+inline constexpr int kMaxEngineThreads = 64;
 int EngineThreads();
-// Sets the thread count for the kernels that follow; 0 gives the default
-// again. Any thread may call it while others run kernels: it waits for a
-// kernel running on the workers to end, and kernels started meanwhile run on
-// their own threads. Not from inside a kernel, which it would wait for.
+// Sets the thread count for the kernels that follow, held to 0 ..
+// kMaxEngineThreads; 0 gives the default again. Any thread may call it, also
+// while a kernel runs on another: it waits until that kernel's job has ended,
+// and kernels started meanwhile run on their own threads. Not to be called
+// from inside a band of a kernel.
 void SetEngineThreads(int count);
 // Ends the worker threads; the next kernel starts them again. Called from an
 // ordinary thread, never from a library's load or unload hook, before the
@@ -128,8 +134,17 @@ public:
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     int Radius() const { return m_radius; }
-    // corrected takes Width() x Height() pixels, panorama 720 x Radius().
-    void Process(const uint8_t* hostFrame, uint8_t* corrected, uint8_t* panorama) const;
+    int CentreRow() const { return m_centreRow; }
+    int CentreCol() const { return m_centreCol; }
+    // What Process corrects: the whole frame, or only the square about the
+    // circle that the panorama and ViewWindowForCircle's windows of this
+    // circle read (side 2 Radius() and a pixel of neighbourhood around it),
+    // leaving the rest of the corrected frame as it was.
+    enum class Coverage { kWholeFrame, kCircleSquare };
+    // corrected takes Width() x Height() pixels, panorama 720 x Radius(); a
+    // null panorama is not unwrapped, for a picture that shows none.
+    void Process(const uint8_t* hostFrame, uint8_t* corrected, uint8_t* panorama,
+                 Coverage coverage = Coverage::kWholeFrame) const;
 
 private:
     std::vector<MapEntry> m_lensMap;
@@ -137,6 +152,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_radius = 0;
+    int m_centreRow = 0;
+    int m_centreCol = 0;
 };
 
 // The image circle of a fisheye frame: a bright picture inside a dark
@@ -149,6 +166,13 @@ struct DetectedCircle {
 // Finds the circle in a top-down packed 24-bit image. Returns false (and
 // leaves *circle untouched) when no circle is found.
 bool DetectCircle(const uint8_t* image, int width, int height, DetectedCircle* circle);
+
+// Runs body(first, last) over bands of the items 0 .. count - 1 on the
+// kernels' worker threads and returns when all have ended; itemCost is about
+// the pixels one item touches, so that small jobs stay on the calling thread.
+// Kernels called inside a band run on the band's thread. The first exception
+// of a band is passed on once every band has ended.
+void ParallelBands(int count, std::size_t itemCost, const std::function<void(int first, int last)>& body);
 
 }  // namespace zub
 

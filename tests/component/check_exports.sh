@@ -1,12 +1,13 @@
 #!/bin/sh
-# The component exports its two C functions and nothing of its inside (hosts
-# reach the headless window system through its dependency on
-# libZubHeadless.so); the test accessor only when built with the test hooks:
+# The component exports the interface's two C functions and the two of its
+# engine's threads, and nothing of its inside (hosts reach the headless
+# window system through its dependency on libZubHeadless.so); the test
+# accessor only when built with the test hooks:
 # check_exports.sh LIBRARY [--test-hooks]
 set -eu
 symbols=$(nm -D --defined-only "$1" | awk '$2 ~ /^[TDBRW]$/ { print $3 }')
-required="IFishEye_Create IFishEye_Release"
-allowed='IFishEye_'
+required="IFishEye_Create IFishEye_Release ZubFisheye_SetEngineThreads ZubFisheye_GetEngineThreads"
+allowed='IFishEye_|ZubFisheye_'
 if [ "${2:-}" = --test-hooks ]; then
     required="$required ZubFisheyeTest_Viewer ZubFisheyeTest_State"
     allowed="$allowed|ZubFisheyeTest_"

@@ -176,6 +176,8 @@ TEST_F(ComponentTest, BadFramesNeverReachTheBuffers) {
 // The first tick builds the maps; the next corrects the frame that came last.
 TEST_F(ComponentTest, TwoFramesBeforeATickProcessOnlyTheSecond) {
     Open();
+    // M3 shows the panorama, so the tick makes it too.
+    Command(ID_MODE_M3);
     Feed(NoiseFrame(64, 48, 3), 64, 48);
     Tick();
     const auto first = NoiseFrame(64, 48, 1), second = NoiseFrame(64, 48, 2);
@@ -190,6 +192,50 @@ TEST_F(ComponentTest, TwoFramesBeforeATickProcessOnlyTheSecond) {
     pipeline.Process(second.data(), corrected.data(), pano.data());
     EXPECT_EQ(std::memcmp(v.m_pCorrected.get(), corrected.data(), corrected.size()), 0);
     EXPECT_EQ(std::memcmp(v.m_pPano.get(), pano.data(), pano.size()), 0);
+}
+
+// M1 shows no panorama and does not make it; the first frame of a mode that
+// shows one unwraps that frame.
+TEST_F(ComponentTest, TheFirstFrameAfterM1UnwrapsItsPanorama) {
+    for (const unsigned mode : {ID_MODE_M2, ID_MODE_M3}) {
+        Open();
+        Feed(NoiseFrame(64, 48, 1), 64, 48);
+        Tick();
+        Feed(NoiseFrame(64, 48, 2), 64, 48);
+        Tick();
+        Command(mode);
+        const auto frame = NoiseFrame(64, 48, 3);
+        Feed(frame, 64, 48);
+        Tick();
+        FisheyePipeline pipeline;
+        ASSERT_TRUE(pipeline.Configure(24, 32, 32, 32, 64, 48));
+        std::vector<uint8_t> corrected(frame.size()), pano(static_cast<std::size_t>(kPanoColumns) * 32 * 3);
+        pipeline.Process(frame.data(), corrected.data(), pano.data());
+        EXPECT_EQ(std::memcmp(Viewer().m_pPano.get(), pano.data(), pano.size()), 0) << mode;
+        m_fisheye->DestroyWnd(0);
+    }
+}
+
+// A circle handed in after the maps were built moves the views at once and
+// the maps only at the next map tick: until then the views may read anywhere
+// in the corrected frame, so all of it is made.
+TEST_F(ComponentTest, ACircleHandedInBeforeTheMapTickKeepsTheWholeFrameCorrected) {
+    Open();
+    const FisheyeAlignInfo small = {0, 100, 160, 40, 40, {}}, large = {0, 100, 160, 90, 90, {}};
+    Feed(NoiseFrame(320, 200, 1), 320, 200);
+    m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &small);
+    Tick();
+    Feed(NoiseFrame(320, 200, 2), 320, 200);
+    Tick();
+    m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &large);
+    const auto frame = NoiseFrame(320, 200, 3);
+    Feed(frame, 320, 200);
+    Tick();
+    FisheyePipeline pipeline;
+    ASSERT_TRUE(pipeline.Configure(100, 160, 40, 40, 320, 200));
+    std::vector<uint8_t> corrected(frame.size());
+    pipeline.Process(frame.data(), corrected.data(), nullptr);
+    EXPECT_EQ(std::memcmp(Viewer().m_pCorrected.get(), corrected.data(), corrected.size()), 0);
 }
 
 TEST_F(ComponentTest, AFrameOfAnotherSizeStartsAfresh) {

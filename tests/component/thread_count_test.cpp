@@ -1,9 +1,13 @@
 // What the window shows does not depend on the engine's thread count: every
 // mode, camera frames of several sizes, the viewer at its opening size and
-// enlarged.
+// enlarged, and a count changed while the viewer works.
 #include <synthcam/synthetic_camera.h>
+#include <zubfisheye/threads.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <thread>
 #include <utility>
 
 #include "component_fixture.h"
@@ -26,13 +30,13 @@ std::ostream& operator<<(std::ostream& out, const ThreadCase& c) {
 class ThreadCountPixels : public ComponentTest, public testing::WithParamInterface<ThreadCase> {
 protected:
     void TearDown() override {
-        ZubFisheyeTest_SetEngineThreads(0);
+        ZubFisheye_SetEngineThreads(0);
         ComponentTest::TearDown();
     }
 
     // The window after a few frames, the first with the camera's circle.
     Pixels Shown(const ThreadCase& c, int threads) {
-        ZubFisheyeTest_SetEngineThreads(threads);
+        ZubFisheye_SetEngineThreads(threads);
         // Each run starts from the state at load, not from the last viewer's.
         IFishEye_Release(m_fisheye);
         ZubFisheyeTest_ResetInheritedState();
@@ -84,6 +88,31 @@ TEST_P(ThreadCountPixels, OneThreadAndTheDefaultShowTheSame) {
         const Pixels many = Shown(c, threads);
         EXPECT_TRUE(many.rgb == single.rgb) << threads << " threads";
     }
+}
+
+// A host thread sets counts while the viewer works through its frames: the
+// kernels running meanwhile end correctly and the picture is that of one
+// thread.
+class ThreadCountTest : public ThreadCountPixels {};
+
+TEST_F(ThreadCountTest, CountsSetFromAnotherThreadMeanwhileChangeNothingShown) {
+    const ThreadCase c{1280, 1024, ID_MODE_M1, 720, 540};
+    const Pixels single = Shown(c, 1);
+    std::atomic<bool> stop{false};
+    std::atomic<int> sets{0};
+    std::thread host([&] {
+        const int counts[] = {3, 1, 8, 0, 2};
+        for (int i = 0; !stop.load(); ++i) {
+            ZubFisheye_SetEngineThreads(counts[i % 5]);
+            ++sets;
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+    });
+    const Pixels churned = Shown(c, 4);
+    stop.store(true);
+    host.join();
+    EXPECT_GT(sets.load(), 1);
+    EXPECT_TRUE(churned.rgb == single.rgb);
 }
 
 std::vector<ThreadCase> Cases() {

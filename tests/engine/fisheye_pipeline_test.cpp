@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <zubfisheye/engine.h>
 
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine_test_util.h"
@@ -75,6 +77,57 @@ TEST(FisheyePipeline, RandomCirclesGiveThePlainChain) {
         const Chain plain = PlainChain(host, c);
         ASSERT_EQ(out.corrected, plain.corrected) << "trial " << trial;
         ASSERT_EQ(out.pano, plain.pano) << "trial " << trial;
+    }
+}
+
+// Correcting only the circle's square leaves every pixel outside it as it
+// was and gives the same panorama and the same views as the whole frame.
+TEST(FisheyePipeline, TheCircleSquareGivesWhatThePanoramaAndTheViewsRead) {
+    std::mt19937 rng(139);
+    std::vector<ChainCase> cases(std::begin(kChainCases), std::end(kChainCases));
+    while (cases.size() < 40) {
+        const int width = std::uniform_int_distribution<int>(5, 300)(rng);
+        const int height = std::uniform_int_distribution<int>(5, 300)(rng);
+        const test::Circle circle = test::RandomCircle(width, height, rng);
+        if (CircleFitsFrame(circle.centreRow, circle.centreCol, circle.Rh, circle.Rv, width, height))
+            cases.push_back({width, height, circle});
+    }
+    constexpr uint8_t kUntouched = 77;
+    for (const ChainCase& c : cases) {
+        const test::Circle& k = c.circle;
+        const std::vector<uint8_t> host = test::RandomImage(c.width, c.height, rng);
+        FisheyePipeline pipeline;
+        ASSERT_TRUE(pipeline.Configure(k.centreRow, k.centreCol, k.Rh, k.Rv, c.width, c.height));
+        const std::size_t panoBytes = static_cast<std::size_t>(kPanoColumns) * pipeline.Radius() * 3;
+        Chain whole{std::vector<uint8_t>(host.size()), std::vector<uint8_t>(panoBytes)};
+        Chain square{std::vector<uint8_t>(host.size(), kUntouched), std::vector<uint8_t>(panoBytes)};
+        pipeline.Process(host.data(), whole.corrected.data(), whole.pano.data());
+        pipeline.Process(host.data(), square.corrected.data(), square.pano.data(),
+                         FisheyePipeline::Coverage::kCircleSquare);
+        const std::string where = std::to_string(c.width) + "x" + std::to_string(c.height) + " R " +
+                                  std::to_string(k.Rh) + " at " + std::to_string(k.centreRow) + "," +
+                                  std::to_string(k.centreCol);
+        ASSERT_EQ(square.pano, whole.pano) << where;
+        const int R = pipeline.Radius();
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const bool inside = std::abs(y - k.centreRow) <= R + 1 && std::abs(x - k.centreCol) <= R + 1;
+                const std::size_t at = (static_cast<std::size_t>(y) * c.width + x) * 3;
+                if (!inside) {
+                    ASSERT_EQ(square.corrected[at], kUntouched) << where << " pixel " << y << "," << x;
+                }
+            }
+        constexpr int kWidth = 320, kHeight = 480;
+        std::vector<uint8_t> fromWhole(kWidth * kHeight * 3), fromSquare(fromWhole.size());
+        for (const float angle : {0.3f, 1.7f, 3.1f, 4.6f})
+            for (const int radial : {-650, -231, 0, 100}) {
+                const ViewWindow window = ViewWindowForCircle(k.centreRow, k.centreCol, k.Rh, angle, radial);
+                SampleViewWindow(fromWhole.data(), whole.corrected.data(), c.width, c.height, window, kWidth, 0,
+                                 kHeight);
+                SampleViewWindow(fromSquare.data(), square.corrected.data(), c.width, c.height, window, kWidth, 0,
+                                 kHeight);
+                ASSERT_EQ(fromSquare, fromWhole) << where << " angle " << angle << " radial " << radial;
+            }
     }
 }
 

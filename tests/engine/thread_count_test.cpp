@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <random>
@@ -125,9 +126,11 @@ struct Coverage {
     std::vector<std::thread::id> threads;
 };
 
-void Cover(int rows, std::size_t cost, Coverage& c) {
+// A pause in each band gives every worker time to take one.
+void Cover(int rows, std::size_t cost, Coverage& c, std::chrono::microseconds pause = {}) {
     c.writes.assign(static_cast<std::size_t>(rows), 0);
     ParallelRows(rows, cost, [&](int first, int last) {
+        std::this_thread::sleep_for(pause);
         const std::lock_guard<std::mutex> lock(c.mutex);
         for (int r = first; r < last; ++r) ++c.writes[r];
         c.threads.push_back(std::this_thread::get_id());
@@ -208,6 +211,43 @@ TEST_F(ThreadCountTest, TakesJobsFromSeveralThreadsAndNestedJobs) {
     std::vector<uint8_t> again(frame.size());
     FlipFrame(frame.data(), again.data(), 300, 200, true);
     EXPECT_EQ(again, expected);
+}
+
+// Counts set and the pool stopped from another thread while several
+// threads run kernels: every job runs to its end with the right bytes, and
+// once the last count is in force no band runs beyond its threads.
+TEST_F(ThreadCountTest, ACountSetWhileJobsRunLetsThemEndCorrectly) {
+    std::mt19937 rng(163);
+    const std::vector<uint8_t> frame = test::RandomImage(640, 480, rng);
+    std::vector<uint8_t> expected(frame.size());
+    FlipFrame(frame.data(), expected.data(), 640, 480, true);
+    std::atomic<bool> stop{false};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> callers;
+    for (int k = 0; k < 3; ++k) {
+        callers.emplace_back([&] {
+            std::vector<uint8_t> out(frame.size());
+            while (!stop.load()) {
+                FlipFrame(frame.data(), out.data(), 640, 480, true);
+                if (out != expected) ++wrong;
+            }
+        });
+    }
+    const int counts[] = {1, 3, 8, 0, 64, 2};
+    for (int round = 0; round < 40; ++round) {
+        if (round % 7 == 6) StopEngineThreads();
+        for (const int count : counts) SetEngineThreads(count);
+    }
+    stop.store(true);
+    for (std::thread& t : callers) t.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(EngineThreads(), 2);
+    Coverage coverage;
+    Cover(64, 1 << 20, coverage, std::chrono::milliseconds(1));
+    std::sort(coverage.threads.begin(), coverage.threads.end());
+    const auto distinct = std::unique(coverage.threads.begin(), coverage.threads.end()) - coverage.threads.begin();
+    EXPECT_LE(distinct, 2);
+    EXPECT_EQ(std::count(coverage.writes.begin(), coverage.writes.end(), 1), 64);
 }
 
 // Many small jobs back to back from one thread, while another thread runs

@@ -1,6 +1,8 @@
 // The zubfisheye element in a harness: its caps, its properties, each mode's
-// picture of the synthetic camera's room, pointer events, and circle=auto.
+// picture of the synthetic camera's room, the engine's thread count, pointer
+// events, and circle=auto.
 #include <gst/video/navigation.h>
+#include <zubfisheye/threads.h>
 
 #include <cmath>
 #include <functional>
@@ -189,6 +191,75 @@ TEST_F(ElementTest, TwoElementsInOneProcessShowTheirOwnModes) {
         gst_caps_unref(caps);
         gst_buffer_unref(out);
     }
+    gst_harness_teardown(second);
+}
+
+// ---- The engine's thread count ------------------------------------------------
+
+// The component's count is one for the process: each case gives the default
+// back.
+class ThreadsTest : public ElementTest {
+protected:
+    void TearDown() override {
+        ElementTest::TearDown();
+        ZubFisheye_SetEngineThreads(0);
+    }
+};
+
+TEST_F(ThreadsTest, AChangeWhilePlayingRunsTheEngineAtItFromTheNextFrame) {
+    ZubFisheye_SetEngineThreads(0);
+    const int defaultCount = ZubFisheye_GetEngineThreads();
+    Set("circle", CircleText(m_camera.Params()).c_str());
+    // M3 has no AutoPan: a frame gives the same picture whenever it comes.
+    Set("mode", "m3");
+    Set("threads", "1");
+    std::vector<Pixels> single;
+    for (int32_t i = 0; i < 4; ++i) single.push_back(Push());
+    ExpectM3(single.back());
+    EXPECT_EQ(ZubFisheye_GetEngineThreads(), 1);
+    int before = 1;
+    for (int32_t i = 0; i < 4; ++i) {
+        const int count = i % 2 ? 1 : 4;
+        SCOPED_TRACE("frame " + std::to_string(i) + " on " + std::to_string(count) + " threads");
+        Set("threads", std::to_string(count).c_str());
+        EXPECT_EQ(ZubFisheye_GetEngineThreads(), before);
+        const Pixels shown = PushFrame(i, gst_util_uint64_scale(m_next++, GST_SECOND, 30));
+        EXPECT_EQ(ZubFisheye_GetEngineThreads(), count);
+        EXPECT_TRUE(shown.rgb == single[i].rgb);
+        before = count;
+    }
+    Set("threads", "0");
+    Push();
+    EXPECT_EQ(ZubFisheye_GetEngineThreads(), defaultCount);
+}
+
+// Only a count set on an element reaches the engine, at that element's next
+// frame, even when it is the one it was given before.
+TEST_F(ThreadsTest, TheLastCountSetOnAnyElementWins) {
+    GstHarness* second = gst_harness_new("zubfisheye");
+    gst_harness_set_src_caps_str(second, "video/x-raw,format=RGB,width=1280,height=1024,framerate=30/1");
+    GstElement* element = gst_harness_find_element(second, "zubfisheye");
+    gst_util_set_object_arg(G_OBJECT(element), "circle", CircleText(m_camera.Params()).c_str());
+    const auto pushSecond = [&] {
+        ASSERT_EQ(gst_harness_push(second, CameraBuffer(m_camera, 0, "RGB", 0)), GST_FLOW_OK);
+        gst_buffer_unref(gst_harness_pull(second));
+    };
+    Set("circle", CircleText(m_camera.Params()).c_str());
+    ZubFisheye_SetEngineThreads(5);
+    Push();
+    EXPECT_EQ(ZubFisheye_GetEngineThreads(), 5) << "threads never set";
+    Set("threads", "2");
+    gst_util_set_object_arg(G_OBJECT(element), "threads", "3");
+    Push();
+    EXPECT_EQ(ZubFisheye_GetEngineThreads(), 2);
+    pushSecond();
+    EXPECT_EQ(ZubFisheye_GetEngineThreads(), 3);
+    Push();
+    EXPECT_EQ(ZubFisheye_GetEngineThreads(), 3) << "nothing set since";
+    Set("threads", "2");
+    Push();
+    EXPECT_EQ(ZubFisheye_GetEngineThreads(), 2) << "the same count set again";
+    gst_object_unref(element);
     gst_harness_teardown(second);
 }
 

@@ -17,7 +17,7 @@ Panorama::Panorama(int width, int height, Circle circle, const std::optional<Siz
 }
 
 const uint8_t* Panorama::Unwrap(const uint8_t* hostFrame) {
-    m_pipeline.Process(hostFrame, m_corrected.data(), m_pano.data());
+    m_pipeline.Process(hostFrame, m_corrected.data(), m_pano.data(), FisheyePipeline::Coverage::kCircleSquare);
     // Ring 0, the centre, is the first row of the unwrap; people stand upright
     // with the outermost ring on top.
     const std::size_t row = static_cast<std::size_t>(kPanoColumns) * 3;

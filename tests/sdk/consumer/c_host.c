@@ -5,17 +5,10 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "host_check.h"
 #include "host_window.h"
 
 enum { kWidth = 640, kHeight = 480 };
-
-static int g_failures;
-
-static void Check(int ok, const char* what) {
-    if (ok) return;
-    ++g_failures;
-    fprintf(stderr, "failed: %s\n", what);
-}
 
 typedef struct TestHost {
     IFishEyeHost base;
@@ -98,6 +91,5 @@ int main(void) {
     fisheye->lpVtbl->DestroyWnd(fisheye, 0);
     Check(IFishEye_Release(fisheye), "IFishEye_Release is true");
     HostWindowDestroy(parent);
-    if (g_failures == 0) puts("C host ok");
-    return g_failures != 0;
+    return CheckResult("C host");
 }
