@@ -103,12 +103,13 @@ inline constexpr int kMaxEngineThreads = 64;
 int EngineThreads();
 // Sets the thread count for the kernels that follow, held to 0 ..
 // kMaxEngineThreads; 0 gives the default again. Any thread may call it, also
-// while a kernel runs on another: it waits until that kernel's job has ended.
-// Not to be called from inside a band of a kernel.
+// while a kernel runs on another: it waits until that kernel's job has ended,
+// and kernels started meanwhile run on their own threads. Not to be called
+// from inside a band of a kernel.
 void SetEngineThreads(int count);
 // Ends the worker threads; the next kernel starts them again. Called from an
 // ordinary thread, never from a library's load or unload hook, before the
-// library that holds the engine is unloaded.
+// library that holds the engine is unloaded; it waits as SetEngineThreads.
 void StopEngineThreads();
 
 // Whether the maps and buffers can take a circle for a width x height frame:

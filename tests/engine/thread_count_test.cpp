@@ -250,5 +250,43 @@ TEST_F(ThreadCountTest, ACountSetWhileJobsRunLetsThemEndCorrectly) {
     EXPECT_EQ(std::count(coverage.writes.begin(), coverage.writes.end(), 1), 64);
 }
 
+// Many small jobs back to back from one thread, while another thread runs
+// kernels of its own, changes the count and ends the pool: every job covers
+// its rows once, ended jobs write nothing into the next one, and every
+// kernel keeps its bytes.
+TEST_F(ThreadCountTest, SmallJobsWhileAnotherThreadChangesThePool) {
+    SetEngineThreads(8);
+    std::mt19937 rng(163);
+    const std::vector<uint8_t> frame = test::RandomImage(640, 480, rng);
+    std::vector<uint8_t> expected(frame.size());
+    FlipFrame(frame.data(), expected.data(), 640, 480, true);
+    std::atomic<bool> finished{false};
+    int wrongFlips = 0;
+    std::thread changer([&] {
+        std::vector<uint8_t> flipped(frame.size());
+        for (int i = 0; !finished; ++i) {
+            if (i % 4 == 0) SetEngineThreads(1 + i / 4 % 8);
+            if (i % 16 == 0) StopEngineThreads();
+            FlipFrame(frame.data(), flipped.data(), 640, 480, true);
+            wrongFlips += flipped != expected;
+            std::this_thread::yield();
+        }
+    });
+    std::vector<int> writes;
+    int wrongJobs = 0;
+    for (int job = 0; job < 20000; ++job) {
+        const int rows = 1 + job % 97;
+        writes.assign(static_cast<std::size_t>(rows), 0);
+        ParallelRows(rows, 1 << 20, [&](int first, int last) {
+            for (int r = first; r < last; ++r) ++writes[r];
+        });
+        wrongJobs += std::count(writes.begin(), writes.end(), 1) != rows;
+    }
+    finished = true;
+    changer.join();
+    EXPECT_EQ(wrongJobs, 0);
+    EXPECT_EQ(wrongFlips, 0);
+}
+
 }  // namespace
 }  // namespace zub
