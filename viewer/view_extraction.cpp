@@ -65,14 +65,13 @@ bool CFishEyeDlg::MakeViews(std::span<ViewRequest> others) {
     for (ViewRequest& r : others)
         if (count < kMaxViewsAtOnce) jobs[count++] = &r;
     m_view6Due.reset();
-    if (!m_pRotated) return false;
     // As ExtractView and ZoomView one view after the other, in two steps of
     // their own: the windows' rows, all views' in one run of bands, then each
     // view's cut and zoom.
     std::optional<ViewWindow> windows[kMaxViewsAtOnce];
     const auto window = [&](int i) { return m_pRotated.get() + i * kViewWindowBytes; };
     for (int i = 0; i < count; ++i)
-        if (jobs[i]->cut->get() && m_pCorrected) windows[i] = ViewWindowAt(jobs[i]->at);
+        if (jobs[i]->cut->get() && m_pRotated && m_pCorrected) windows[i] = ViewWindowAt(jobs[i]->at);
     ParallelBands(count * kWindowHeight, kWindowWidth, [&](int first, int last) {
         for (int row = first; row < last;) {
             const int i = row / kWindowHeight, r = row % kWindowHeight;
