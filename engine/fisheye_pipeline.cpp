@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <limits>
 #include <new>
-#include <utility>
 
 #include "kernels.h"
 #include "lens_map.h"
@@ -43,21 +42,24 @@ void FisheyePipeline::Process(const uint8_t* hostFrame, uint8_t* corrected, uint
     if (!Configured()) return;
     // A panorama sample and its 2 x 2 neighbourhood lie within the radius and
     // a pixel; a view's samples stay inside its 2R box about the centre.
+    struct Span {
+        int first, end;
+    };
     const auto span = [&](int centre, int size) {
-        if (coverage == Coverage::kWholeFrame) return std::pair{0, size};
+        if (coverage == Coverage::kWholeFrame) return Span{0, size};
         const int64_t first = std::max<int64_t>(int64_t{centre} - m_radius - 1, 0);
         const int64_t end = std::min<int64_t>(int64_t{centre} + m_radius + 2, size);
-        return first < end ? std::pair{static_cast<int>(first), static_cast<int>(end)} : std::pair{0, 0};
+        return first < end ? Span{static_cast<int>(first), static_cast<int>(end)} : Span{0, 0};
     };
-    const auto [top, bottom] = span(m_centreRow, m_height);
-    const auto [left, right] = span(m_centreCol, m_width);
+    const Span rows = span(m_centreRow, m_height), cols = span(m_centreCol, m_width);
     const Kernels& kernels = ActiveKernels();
-    const std::size_t row = static_cast<std::size_t>(m_width), columns = static_cast<std::size_t>(right - left);
+    const std::size_t row = static_cast<std::size_t>(m_width),
+                      columns = static_cast<std::size_t>(cols.end - cols.first);
     const SampleBounds bounds{WideEnd(row * m_height * 3, 0), std::numeric_limits<uint32_t>::max()};
     const int stride = -m_width * 3;
-    ParallelRows(bottom - top, columns, [&](int first, int last) {
-        for (int r = top + first; r < top + last; ++r) {
-            const std::size_t at = r * row + left;
+    ParallelRows(rows.end - rows.first, columns, [&](int first, int last) {
+        for (int r = rows.first + first; r < rows.first + last; ++r) {
+            const std::size_t at = r * row + cols.first;
             kernels.sampleSwapped(hostFrame, stride, m_lensMap.data() + at, columns, bounds, corrected + at * 3);
         }
     });
