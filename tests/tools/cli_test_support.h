@@ -51,14 +51,7 @@ inline std::vector<uint8_t> NoisePicture(int width, int height, uint32_t seed) {
 
 // The synthetic camera with its circle at (row, col) in a width x height frame.
 inline synth::CameraParams CameraAt(int width, int height, int row, int col, int radius, int noise = 0) {
-    synth::CameraParams params;
-    params.width = width;
-    params.height = height;
-    params.centerRow = row;
-    params.centerCol = col;
-    params.radius = radius;
-    params.noiseAmplitude = noise;
-    return params;
+    return {width, height, row, col, radius, noise};
 }
 
 // The camera's first frames written to a file, 30 a second.

@@ -35,14 +35,7 @@ std::vector<uint8_t> Paint(int width, int height, int noise, const Painter& pain
 
 // Frame `index` of the synthetic camera with its circle at (row, col).
 std::vector<uint8_t> CameraFrame(int width, int height, int row, int col, int radius, int noise, int index) {
-    zub::synth::CameraParams params;
-    params.width = width;
-    params.height = height;
-    params.centerRow = row;
-    params.centerCol = col;
-    params.radius = radius;
-    params.noiseAmplitude = noise;
-    return zub::synth::SyntheticCamera(params).RgbFrame(index);
+    return zub::synth::SyntheticCamera({width, height, row, col, radius, noise}).RgbFrame(index);
 }
 
 void ExpectCircleWithinTwoPixels(const std::vector<uint8_t>& image, int width, int height, int row, int col,
