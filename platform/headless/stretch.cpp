@@ -1,10 +1,38 @@
 #include "stretch.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <utility>
 #include <vector>
 
 namespace zub::platform::headless {
+
+namespace {
+
+// Copies `count` pixels with their first and last bytes exchanged.
+void CopyExchanged(const uint8_t* from, uint8_t* to, size_t count) {
+    size_t k = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Two pixels a step in one 64-bit word: bytes 0 and 3 move up two,
+        // bytes 2 and 5 down two. The word's last two bytes, the next pixel's
+        // first two, are written again by the next step or the loop below.
+        constexpr uint64_t kMiddles = 0x000000FF0000FF00, kFirsts = 0x00000000FF0000FF;
+        for (; k + 3 <= count; k += 2) {
+            uint64_t word;
+            std::memcpy(&word, from + k * 3, sizeof word);
+            word = (word & kMiddles) | ((word & kFirsts) << 16) | ((word >> 16) & kFirsts);
+            std::memcpy(to + k * 3, &word, sizeof word);
+        }
+    }
+    for (; k < count; ++k) {
+        to[k * 3] = from[k * 3 + 2];
+        to[k * 3 + 1] = from[k * 3 + 1];
+        to[k * 3 + 2] = from[k * 3];
+    }
+}
+
+}  // namespace
 
 bool StretchPicture(Window& window, Area destination, const SourcePicture& picture, Area source) {
     if (destination.width <= 0 || destination.height <= 0 || source.width <= 0 || source.height <= 0) return false;
@@ -35,10 +63,10 @@ bool StretchPicture(Window& window, Area destination, const SourcePicture& pictu
         for (int64_t i = firstRow; i < endRow; ++i) {
             const auto [row, to] = rowAt(i);
             const uint8_t* from = row + (source.x + firstColumn) * 3;
-            for (size_t k = 0; k < count * 3; k += 3) {
-                to[k] = from[k + red];
-                to[k + 1] = from[k + 1];
-                to[k + 2] = from[k + blue];
+            if (picture.blueFirst) {
+                CopyExchanged(from, to, count);
+            } else {
+                std::memcpy(to, from, count * 3);
             }
         }
         return true;
