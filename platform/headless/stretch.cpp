@@ -1,7 +1,6 @@
 #include "stretch.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -10,20 +9,28 @@ namespace zub::platform::headless {
 
 namespace {
 
+// Sixteen bytes as one vector (GCC and Clang): the copy below compiles to
+// whole-register masks and byte shifts on every target.
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
 // Copies `count` pixels with their first and last bytes exchanged.
 void CopyExchanged(const uint8_t* from, uint8_t* to, size_t count) {
+    // Five pixels a step: bytes 0, 3, .. 12 move up two, bytes 2, 5, .. 14
+    // down two, the middle ones stay. The sixteenth byte, the next pixel's
+    // first, is written again by the next step or the loop below.
+    const Bytes16 firsts = {255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0};
+    const Bytes16 middles = {0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0};
+    const Bytes16 zero = {};
     size_t k = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        // Two pixels a step in one 64-bit word: bytes 0 and 3 move up two,
-        // bytes 2 and 5 down two. The word's last two bytes, the next pixel's
-        // first two, are written again by the next step or the loop below.
-        constexpr uint64_t kMiddles = 0x000000FF0000FF00, kFirsts = 0x00000000FF0000FF;
-        for (; k + 3 <= count; k += 2) {
-            uint64_t word;
-            std::memcpy(&word, from + k * 3, sizeof word);
-            word = (word & kMiddles) | ((word & kFirsts) << 16) | ((word >> 16) & kFirsts);
-            std::memcpy(to + k * 3, &word, sizeof word);
-        }
+    for (; k + 6 <= count; k += 5) {
+        Bytes16 v;
+        std::memcpy(&v, from + k * 3, sizeof v);
+        const Bytes16 up =
+            __builtin_shufflevector(v & firsts, zero, 16, 16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13);
+        const Bytes16 down =
+            __builtin_shufflevector(v, zero, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 16) & firsts;
+        v = (v & middles) | up | down;
+        std::memcpy(to + k * 3, &v, sizeof v);
     }
     for (; k < count; ++k) {
         to[k * 3] = from[k * 3 + 2];
