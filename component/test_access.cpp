@@ -18,6 +18,14 @@ extern "C" FISHEYE_EXPORT zub::ViewerState* ZubFisheyeTest_State(IFishEye* pFish
     return viewer ? &viewer->m_state : nullptr;
 }
 
+extern "C" FISHEYE_EXPORT bool ZubFisheyeTest_ViewWindow(IFishEye* pFishEye, int32_t x, int32_t y,
+                                                         zub::ViewWindow* window) {
+    const zub::CFishEyeDlg* viewer = ZubFisheyeTest_Viewer(pFishEye);
+    const std::optional<zub::ViewWindow> at = viewer ? viewer->ViewWindowAt({x, y}) : std::nullopt;
+    if (at && window) *window = *at;
+    return at.has_value();
+}
+
 extern "C" FISHEYE_EXPORT void ZubFisheyeTest_ResetInheritedState() { zub::ResetInheritedState(); }
 
 extern "C" FISHEYE_EXPORT zub::AlgImg* ZubFisheyeTest_Alignment(ZF_HWND dialog) {

@@ -10,6 +10,7 @@ class AlgImg;
 class CFishEyeDlg;
 class CZubDDrawManager2;
 struct ViewerState;
+struct ViewWindow;
 }  // namespace zub
 
 extern "C" {
@@ -20,6 +21,9 @@ FISHEYE_EXPORT zub::CFishEyeDlg* ZubFisheyeTest_Viewer(IFishEye* pFishEye);
 FISHEYE_EXPORT zub::ViewerState* ZubFisheyeTest_State(IFishEye* pFishEye);
 // The state the next viewer starts from back to the values at load.
 FISHEYE_EXPORT void ZubFisheyeTest_ResetInheritedState();
+// The window the viewer cuts a view at pan position (x, y) from; false where
+// its mode takes none or it has no viewer.
+FISHEYE_EXPORT bool ZubFisheyeTest_ViewWindow(IFishEye* pFishEye, int32_t x, int32_t y, zub::ViewWindow* window);
 // The Image Alignment dialog of a dialog window, or null.
 FISHEYE_EXPORT zub::AlgImg* ZubFisheyeTest_Alignment(ZF_HWND dialog);
 

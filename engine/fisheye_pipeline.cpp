@@ -34,34 +34,38 @@ bool FisheyePipeline::Configure(int centreRow, int centreCol, int Rh, int Rv, in
     return true;
 }
 
+FisheyePipeline::Area FisheyePipeline::AreaOf(Coverage coverage) const {
+    if (coverage == Coverage::kWholeFrame) return {0, m_height, 0, m_width};
+    // A panorama sample and its 2 x 2 neighbourhood lie within the radius and
+    // a pixel; a view's samples stay inside its 2R box about the centre.
+    const auto first = [&](int centre) { return static_cast<int>(std::max<int64_t>(int64_t{centre} - m_radius - 1, 0)); };
+    const auto end = [&](int centre, int size) {
+        return static_cast<int>(std::min<int64_t>(int64_t{centre} + m_radius + 2, size));
+    };
+    Area area{first(m_centreRow), end(m_centreRow, m_height), first(m_centreCol), end(m_centreCol, m_width)};
+    if (area.rowFirst >= area.rowEnd || area.colFirst >= area.colEnd) area = {0, 0, 0, 0};
+    return area;
+}
+
 // The host frame is sampled from its last row up with a negative stride and
 // the bytes of each pixel exchanged as FlipFrame exchanges them; the blend
 // treats the three bytes alike, so exchanging after it gives the same bytes.
+void FisheyePipeline::CorrectRun(const uint8_t* hostFrame, uint8_t* corrected, int row, int first, int count) const {
+    const std::size_t frame = static_cast<std::size_t>(m_width) * m_height;
+    const SampleBounds bounds{WideEnd(frame * 3, 0), std::numeric_limits<uint32_t>::max()};
+    const std::size_t at = static_cast<std::size_t>(row) * m_width + first;
+    ActiveKernels().sampleSwapped(hostFrame, -m_width * 3, m_lensMap.data() + at, static_cast<std::size_t>(count),
+                                  bounds, corrected + at * 3);
+}
+
 void FisheyePipeline::Process(const uint8_t* hostFrame, uint8_t* corrected, uint8_t* panorama,
                               Coverage coverage) const {
     if (!Configured()) return;
-    // A panorama sample and its 2 x 2 neighbourhood lie within the radius and
-    // a pixel; a view's samples stay inside its 2R box about the centre.
-    struct Span {
-        int first, end;
-    };
-    const auto span = [&](int centre, int size) {
-        if (coverage == Coverage::kWholeFrame) return Span{0, size};
-        const int64_t first = std::max<int64_t>(int64_t{centre} - m_radius - 1, 0);
-        const int64_t end = std::min<int64_t>(int64_t{centre} + m_radius + 2, size);
-        return first < end ? Span{static_cast<int>(first), static_cast<int>(end)} : Span{0, 0};
-    };
-    const Span rows = span(m_centreRow, m_height), cols = span(m_centreCol, m_width);
-    const Kernels& kernels = ActiveKernels();
-    const std::size_t row = static_cast<std::size_t>(m_width),
-                      columns = static_cast<std::size_t>(cols.end - cols.first);
-    const SampleBounds bounds{WideEnd(row * m_height * 3, 0), std::numeric_limits<uint32_t>::max()};
-    const int stride = -m_width * 3;
-    ParallelRows(rows.end - rows.first, columns, [&](int first, int last) {
-        for (int r = rows.first + first; r < rows.first + last; ++r) {
-            const std::size_t at = r * row + cols.first;
-            kernels.sampleSwapped(hostFrame, stride, m_lensMap.data() + at, columns, bounds, corrected + at * 3);
-        }
+    const Area area = AreaOf(coverage);
+    const int columns = area.colEnd - area.colFirst;
+    ParallelRows(area.rowEnd - area.rowFirst, static_cast<std::size_t>(columns), [&](int first, int last) {
+        for (int r = area.rowFirst + first; r < area.rowFirst + last; ++r)
+            CorrectRun(hostFrame, corrected, r, area.colFirst, columns);
     });
     if (panorama) UnwrapPanorama(corrected, panorama, m_panoMap.data(), m_width, m_height, m_radius);
 }

@@ -23,6 +23,7 @@ bool CFishEyeDlg::OnInitDialog() {
     m_state.mode = Mode::kM1;
     m_bNewFrame = false;
     m_pFrame.Release();
+    DropCorrection();
     m_pipeline = {};
     m_hDrawDib = DrawDibOpen();
     m_bSurfaceMode = false;

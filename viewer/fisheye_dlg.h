@@ -63,6 +63,11 @@ public:
     // and the panorama.
     FisheyePipeline m_pipeline;
     ByteBuffer m_pCorrected;
+    // m_pCorrected is made from the frame only as far as the views and the
+    // panorama read it; a frame adopted before that is done leaves the one
+    // it is made from here until the next frame is processed.
+    CorrectedFrame m_correction;
+    ByteBuffer m_correctionSource;
     ByteBuffer m_pPano;
     ByteBuffer m_pPanoRev;
     ByteBuffer m_pHalfLeft;
@@ -189,6 +194,12 @@ private:
     // The frame pipeline.
     void UpdateScale();
     void ProcessFrame();
+    // Starts making m_pCorrected from the frame; makes the rest of what may
+    // be read of the frame before (whose maps are about to change); and ends
+    // without making more (the buffers go).
+    void StartCorrection();
+    void FinishCorrection();
+    void DropCorrection();
     void DrawM1();
     void DrawM2();
     void DrawM3();

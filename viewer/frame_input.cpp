@@ -78,8 +78,14 @@ void CFishEyeDlg::AdoptPendingFrame() {
         return;
     }
     std::swap(m_pFrame, frame);
-    // The copy this replaces goes back to hold the next frame.
-    m_pending.Recycle(std::move(frame));
+    // The copy this replaces goes back to hold the next frame, unless the
+    // corrected frame is still made from it.
+    if (m_correction.Reads(frame.get())) {
+        std::swap(m_correctionSource, frame);
+        if (frame) m_pending.Recycle(std::move(frame));
+    } else {
+        m_pending.Recycle(std::move(frame));
+    }
     m_bNewFrame = true;
 }
 
@@ -131,6 +137,7 @@ void CFishEyeDlg::ReleaseWorkingBuffers() {
          {&m_pCorrected, &m_pPano, &m_pPanoRev, &m_pHalfLeft, &m_pHalfRight, &m_pView1, &m_pView6,
           &m_pView3, &m_pView4, &m_pRotated, &m_pBlock, &m_pCut0, &m_pCut1, &m_pCut2, &m_pCut3})
         buffer->Release();
+    DropCorrection();
     m_pipeline = {};
     m_view6Size = {0, 0};
 }

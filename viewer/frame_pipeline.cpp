@@ -85,17 +85,13 @@ void CFishEyeDlg::ProcessFrame() {
     // Maps of another frame size than this one's are never used.
     if (m_state.rebuildMap || m_pipeline.Width() != W || m_pipeline.Height() != H) m_state.mapReady = false;
     if (!m_state.mapReady) {
+        FinishCorrection();
         m_pipeline.Configure(m_nCenterRow, m_nCenterCol, m_nRadius, m_nRadiusV, W, H);
         m_state.rebuildMap = false;
     } else {
-        // The views and the panorama read only the square about the maps'
-        // circle, unless a circle handed in since has moved the views away
-        // from it until the next map tick. M1 shows no panorama.
-        const bool mapsCircle = m_nCenterRow == m_pipeline.CentreRow() && m_nCenterCol == m_pipeline.CentreCol() &&
-                                m_nRadius == m_pipeline.Radius();
-        m_pipeline.Process(
-            m_pFrame.get(), m_pCorrected.get(), m_state.mode == Mode::kM1 ? nullptr : m_pPano.get(),
-            mapsCircle ? FisheyePipeline::Coverage::kCircleSquare : FisheyePipeline::Coverage::kWholeFrame);
+        StartCorrection();
+        // M1 shows no panorama.
+        if (m_state.mode != Mode::kM1) m_correction.Unwrap(m_pPano.get());
     }
 
     if (m_state.mode == Mode::kM1 && !m_state.viewsInit) {
@@ -132,6 +128,27 @@ void CFishEyeDlg::ProcessFrame() {
     if (m_view6Due) MakeViews({});
     m_bNewFrame = false;
     m_state.firstTickDone = true;
+}
+
+void CFishEyeDlg::StartCorrection() {
+    m_correction.Start(m_pipeline, m_pFrame.get(), m_pCorrected.get());
+    if (m_correctionSource) m_pending.Recycle(std::move(m_correctionSource));
+    m_correctionSource.Release();
+}
+
+void CFishEyeDlg::FinishCorrection() {
+    // The views read only the square about the maps' circle, unless a circle
+    // handed in since has moved them away from it until this map tick.
+    const bool mapsCircle = m_nCenterRow == m_pipeline.CentreRow() && m_nCenterCol == m_pipeline.CentreCol() &&
+                            m_nRadius == m_pipeline.Radius();
+    m_correction.Finish(mapsCircle ? FisheyePipeline::Coverage::kCircleSquare : FisheyePipeline::Coverage::kWholeFrame);
+    if (m_correctionSource) m_pending.Recycle(std::move(m_correctionSource));
+    m_correctionSource.Release();
+}
+
+void CFishEyeDlg::DropCorrection() {
+    m_correction.Reset();
+    m_correctionSource.Release();
 }
 
 void CFishEyeDlg::DrawM1() {

@@ -52,6 +52,7 @@ void CFishEyeDlg::ExtractView(uint8_t* cut, uint8_t* window, int32_t x, int32_t 
     if (!cut || !window || !m_pCorrected) return;
     const std::optional<ViewWindow> turned = ViewWindowAt({x, y});
     if (!turned) return;
+    m_correction.Cover(&*turned, 1, kWindowWidth, kWindowHeight);
     SampleViewWindow(window, m_pCorrected.get(), m_nFrameWidth, m_nFrameHeight, *turned, kWindowWidth, 0,
                      kWindowHeight);
     ResizeBilinear(cut, window, kWindowWidth, kWindowHeight, kCutWidth, kCutHeight);
@@ -70,8 +71,13 @@ bool CFishEyeDlg::MakeViews(std::span<ViewRequest> others) {
     // view's cut and zoom.
     std::optional<ViewWindow> windows[kMaxViewsAtOnce];
     const auto window = [&](int i) { return m_pRotated.get() + i * kViewWindowBytes; };
-    for (int i = 0; i < count; ++i)
+    ViewWindow read[kMaxViewsAtOnce];
+    int reading = 0;
+    for (int i = 0; i < count; ++i) {
         if (jobs[i]->cut->get() && m_pRotated && m_pCorrected) windows[i] = ViewWindowAt(jobs[i]->at);
+        if (windows[i]) read[reading++] = *windows[i];
+    }
+    m_correction.Cover(read, reading, kWindowWidth, kWindowHeight);
     ParallelBands(count * kWindowHeight, kWindowWidth, [&](int first, int last) {
         for (int row = first; row < last;) {
             const int i = row / kWindowHeight, r = row % kWindowHeight;

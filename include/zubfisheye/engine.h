@@ -147,6 +147,15 @@ public:
                  Coverage coverage = Coverage::kWholeFrame) const;
 
 private:
+    friend class CorrectedFrame;
+    // Frame rows first..end - 1 and columns first..end - 1.
+    struct Area {
+        int rowFirst, rowEnd, colFirst, colEnd;
+    };
+    Area AreaOf(Coverage coverage) const;
+    // Corrects `count` pixels of frame row `row` from column `first` on.
+    void CorrectRun(const uint8_t* hostFrame, uint8_t* corrected, int row, int first, int count) const;
+
     std::vector<MapEntry> m_lensMap;
     std::vector<MapEntry> m_panoMap;
     int m_width = 0;
@@ -154,6 +163,41 @@ private:
     int m_radius = 0;
     int m_centreRow = 0;
     int m_centreCol = 0;
+};
+
+// The corrected frame of one host frame, made only as far as something reads
+// it: in tiles of 16 x 16 pixels, each made at most once, the first time a
+// view window, the panorama or Finish needs it. The pixels made are those
+// FisheyePipeline::Process makes; the others are left as they were.
+class CorrectedFrame {
+public:
+    // Starts on a host frame with nothing of `corrected` made. The pipeline
+    // and both frames must stay unchanged until Finish, Reset or the next Start.
+    void Start(const FisheyePipeline& pipeline, const uint8_t* hostFrame, uint8_t* corrected);
+    // Whether the corrected frame is still being made from this host frame.
+    bool Reads(const uint8_t* hostFrame) const { return m_host && m_host == hostFrame; }
+    // Makes what SampleViewWindow reads for rows 0..rows - 1 of each window,
+    // outWidth samples wide.
+    void Cover(const ViewWindow* windows, int count, int outWidth, int rows);
+    // Unwraps the panorama (720 x the pipeline's radius) after making the
+    // square it reads.
+    void Unwrap(uint8_t* panorama);
+    // Makes what Process makes with this coverage, and ends.
+    void Finish(FisheyePipeline::Coverage coverage);
+    // Ends without making more.
+    void Reset();
+
+private:
+    void Want(int rowFirst, int rowEnd, int colFirst, int colEnd);
+    void WantWindow(const ViewWindow& window, int outWidth, int rows);
+    void MakeWanted();
+
+    const FisheyePipeline* m_pipeline = nullptr;
+    const uint8_t* m_host = nullptr;
+    uint8_t* m_corrected = nullptr;
+    int m_tileRows = 0, m_tileCols = 0;
+    std::vector<uint8_t> m_tiles;  // row by row, each not made, wanted or made
+    std::size_t m_wanted = 0;
 };
 
 // The image circle of a fisheye frame: a bright picture inside a dark

@@ -217,9 +217,9 @@ TEST_F(ComponentTest, TheFirstFrameAfterM1UnwrapsItsPanorama) {
 }
 
 // A circle handed in after the maps were built moves the views at once and
-// the maps only at the next map tick: until then the views may read anywhere
-// in the corrected frame, so all of it is made.
-TEST_F(ComponentTest, ACircleHandedInBeforeTheMapTickKeepsTheWholeFrameCorrected) {
+// the maps only at the next map tick: until then the views read the
+// corrected frame outside the maps' square, and what they read is made.
+TEST_F(ComponentTest, ACircleHandedInBeforeTheMapTickGivesTheViewsAllTheyRead) {
     Open();
     const FisheyeAlignInfo small = {0, 100, 160, 40, 40, {}}, large = {0, 100, 160, 90, 90, {}};
     Feed(NoiseFrame(320, 200, 1), 320, 200);
@@ -233,9 +233,24 @@ TEST_F(ComponentTest, ACircleHandedInBeforeTheMapTickKeepsTheWholeFrameCorrected
     Tick();
     FisheyePipeline pipeline;
     ASSERT_TRUE(pipeline.Configure(100, 160, 40, 40, 320, 200));
-    std::vector<uint8_t> corrected(frame.size());
-    pipeline.Process(frame.data(), corrected.data(), nullptr);
-    EXPECT_EQ(std::memcmp(Viewer().m_pCorrected.get(), corrected.data(), corrected.size()), 0);
+    std::vector<uint8_t> whole(frame.size()), square(frame.size());
+    pipeline.Process(frame.data(), whole.data(), nullptr);
+    pipeline.Process(frame.data(), square.data(), nullptr, FisheyePipeline::Coverage::kCircleSquare);
+    constexpr int kWidth = 320, kHeight = 480;
+    std::vector<uint8_t> shown(kWidth * kHeight * 3), expected(shown.size()), fromSquare(shown.size());
+    bool outsideSquare = false;
+    const ViewerState& state = State();
+    for (const Position at : {state.views.view6.position, state.views.view1.position, state.views.view3.position,
+                              state.views.view4.position}) {
+        ViewWindow window;
+        ASSERT_TRUE(ZubFisheyeTest_ViewWindow(m_fisheye, at.x, at.y, &window));
+        SampleViewWindow(shown.data(), Viewer().m_pCorrected.get(), 320, 200, window, kWidth, 0, kHeight);
+        SampleViewWindow(expected.data(), whole.data(), 320, 200, window, kWidth, 0, kHeight);
+        SampleViewWindow(fromSquare.data(), square.data(), 320, 200, window, kWidth, 0, kHeight);
+        EXPECT_EQ(shown, expected) << "view at " << at.x << "," << at.y;
+        outsideSquare = outsideSquare || fromSquare != expected;
+    }
+    EXPECT_TRUE(outsideSquare) << "no view reads outside the maps' square";
 }
 
 TEST_F(ComponentTest, AFrameOfAnotherSizeStartsAfresh) {
