@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "parallel_rows.h"
+
 namespace zub {
 
 namespace {
@@ -14,11 +16,13 @@ constexpr int kInnerRings = 40;
 // innermost rings are left out.
 void SplitPanorama(const uint8_t* pano, uint8_t* left, uint8_t* right, int radius) {
     const std::size_t halfBytes = static_cast<std::size_t>(kHalfColumns) * 3;
-    for (int k = 0; k < radius - kInnerRings; ++k) {
-        const uint8_t* ring = pano + static_cast<std::size_t>(radius - 1 - k) * kPanoColumns * 3;
-        std::memcpy(left + k * halfBytes, ring, halfBytes);
-        std::memcpy(right + k * halfBytes, ring + halfBytes, halfBytes);
-    }
+    ParallelRows(radius - kInnerRings, kPanoColumns, [&](int first, int last) {
+        for (int k = first; k < last; ++k) {
+            const uint8_t* ring = pano + static_cast<std::size_t>(radius - 1 - k) * kPanoColumns * 3;
+            std::memcpy(left + k * halfBytes, ring, halfBytes);
+            std::memcpy(right + k * halfBytes, ring + halfBytes, halfBytes);
+        }
+    });
 }
 
 }  // namespace zub
