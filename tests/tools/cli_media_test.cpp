@@ -410,10 +410,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadAheadGives,
 
 struct WriteBehindCase {
     const char* name;
-    int pictures;     // put by the caller
-    int failAt;       // the picture whose conversion or encoding throws; -1: none
-    bool inConvert;   // whether convert throws there, or encode
-    bool finish;      // Finish, or leave the scope with pictures still queued
+    int pictures;    // put by the caller
+    int failAt;      // the picture whose conversion or encoding throws; -1: none
+    bool inConvert;  // whether convert throws there, or encode
+    bool finish;     // Finish, or leave the scope with pictures still queued
 };
 
 void PrintTo(const WriteBehindCase& c, std::ostream* out) { *out << c.name; }
