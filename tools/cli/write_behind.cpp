@@ -8,16 +8,24 @@ namespace zub::cli {
 WriteBehind::WriteBehind(std::size_t pictureBytes, std::function<void(int, const uint8_t*)> convert,
                          std::function<void(int)> encode)
     : m_convert(std::move(convert)), m_encode(std::move(encode)), m_queue(kDepth, pictureBytes), m_placeOf(kDepth) {
-    for (int converter = 0; converter < kConverters; ++converter)
-        m_threads.emplace_back(&WriteBehind::Convert, this, converter);
+    try {
+        for (int converter = 0; converter < kConverters; ++converter)
+            m_threads.emplace_back(&WriteBehind::RunConverter, this, converter);
+    } catch (...) {
+        // A thread that cannot be started leaves those already running to be ended here.
+        End();
+        throw;
+    }
 }
 
-WriteBehind::~WriteBehind() {
+WriteBehind::~WriteBehind() { End(); }
+
+void WriteBehind::End() {
     Stop(nullptr);
     for (std::thread& thread : m_threads) thread.join();
 }
 
-void WriteBehind::Convert(int converter) {
+void WriteBehind::RunConverter(int converter) {
     for (;;) {
         const int buffer = m_queue.TakeFilled();
         if (buffer < 0) return;

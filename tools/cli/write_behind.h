@@ -52,21 +52,24 @@ private:
     // converter and one more to ride out a slow frame.
     static constexpr int kDepth = kConverters + 2;
 
-    void Convert(int converter);
+    // The loop of one converting thread.
+    void RunConverter(int converter);
     // Waits until the picture of the given place in the queue's order is the
     // next to be encoded; false once stopped.
     bool WaitForTurn(int64_t place);
     void PassTurn();
     void Stop(std::exception_ptr error);
+    // Stops and joins the converting threads.
+    void End();
     void RethrowError();
 
     std::function<void(int, const uint8_t*)> m_convert;
     std::function<void(int)> m_encode;
     BufferQueue m_queue;
-    std::vector<int64_t> m_placeOf;  // of each buffer: its picture's place in the order queued
+    std::vector<int64_t> m_placeOf;  // by buffer: the place of its picture in the order queued
     int m_filling = -1;              // the buffer the caller holds
     int64_t m_queued = 0;            // pictures put so far
-    std::mutex m_mutex;
+    std::mutex m_mutex;              // guards the turn and the stop
     std::condition_variable m_turnChanged;
     int64_t m_turn = 0;  // the place of the next picture to encode
     bool m_stopped = false;
