@@ -2,6 +2,9 @@
 #include <zubfisheye/engine.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -9,8 +12,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli_error.h"
@@ -18,6 +23,7 @@
 #include "frame_source.h"
 #include "media_writer.h"
 #include "progress.h"
+#include "queued_output.h"
 #include "read_ahead.h"
 #include "write_behind.h"
 
@@ -185,6 +191,90 @@ INSTANTIATE_TEST_SUITE_P(
                     ContainerCase{"MpegTsNamedByContainer", "clip.bin", "mpegts", 65, 49, 4, 66, 50, false, true}),
     [](const testing::TestParamInfo<ContainerCase>& info) { return std::string(info.param.name); });
 
+struct QueuedCase {
+    const char* name;
+    const char* file;  // the name of a series holds a % pattern
+    const char* container;
+    int width;
+    int height;
+    int frames;
+    bool h264;
+    bool randomIds;  // Matroska gives every file ids of its own: its packets are compared instead
+};
+
+void PrintTo(const QueuedCase& c, std::ostream* out) { *out << c.name; }
+
+class QueuedOutputWrites : public testing::TestWithParam<QueuedCase> {};
+
+// Every packet of a file's first stream: its times, flags and bytes.
+std::vector<std::string> Packets(const std::string& path) {
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return {};
+    const InputFormat owner(format);
+    const Packet packet(av_packet_alloc());
+    std::vector<std::string> packets;
+    while (av_read_frame(format, packet.get()) >= 0) {
+        packets.push_back(std::to_string(packet->pts) + " " + std::to_string(packet->dts) + " " +
+                          std::to_string(packet->duration) + " " + std::to_string(packet->flags) + " " +
+                          std::string(reinterpret_cast<const char*>(packet->data), packet->size));
+        av_packet_unref(packet.get());
+    }
+    return packets;
+}
+
+// Every file of a folder by name, with its bytes or its packets.
+std::map<std::string, std::string> Contents(const std::string& folder, bool packets) {
+    std::map<std::string, std::string> files;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
+        std::string content = test::Slurp(entry.path());
+        if (packets) {
+            content.clear();
+            for (const std::string& packet : Packets(entry.path())) content += packet;
+        }
+        files[entry.path().filename()] = content;
+    }
+    return files;
+}
+
+// The pictures converted on several threads give the file that one writer
+// converting them one after another gives.
+TEST_P(QueuedOutputWrites, TheBytesOfOneConverter) {
+    const QueuedCase& c = GetParam();
+    if (c.h264 && !avcodec_find_encoder(AV_CODEC_ID_H264)) GTEST_SKIP() << "no H.264 encoder";
+    const ScratchFolder one("zubfisheye-one-converter"), many("zubfisheye-many-converters");
+    std::vector<std::vector<uint8_t>> pictures;
+    for (int i = 0; i < c.frames; ++i) pictures.push_back(NoisePicture(c.width, c.height, i));
+    {
+        MediaWriter writer(one / c.file, c.container, c.width, c.height, {30, 1});
+        for (const auto& picture : pictures) writer.Write(picture.data());
+        writer.Finish();
+    }
+    {
+        QueuedOutput output(many / c.file, c.container, c.width, c.height, {30, 1});
+        for (const auto& picture : pictures) {
+            std::memcpy(output.Picture(), picture.data(), picture.size());
+            output.Put();
+        }
+        output.Finish();
+    }
+    const std::map<std::string, std::string> expected = Contents(one / "", c.randomIds);
+    ASSERT_FALSE(expected.empty());
+    for (const auto& [file, content] : expected) ASSERT_FALSE(content.empty()) << file;
+    EXPECT_TRUE(Contents(many / "", c.randomIds) == expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Containers, QueuedOutputWrites,
+    testing::Values(QueuedCase{"Mp4", "clip.mp4", "", 64, 48, 40, true, false},
+                    QueuedCase{"Mp4OddSidesPadded", "odd.mp4", "", 321, 239, 12, true, false},
+                    QueuedCase{"Mp4OddWidthPadded", "oddw.mp4", "", 65, 48, 9, true, false},
+                    QueuedCase{"MpegTsOddSidesPadded", "clip.bin", "mpegts", 65, 49, 9, true, false},
+                    QueuedCase{"Matroska", "clip.mkv", "", 64, 48, 40, false, true},
+                    QueuedCase{"MatroskaOddSides", "odd.mkv", "", 321, 239, 8, false, true},
+                    QueuedCase{"Series", "shot%03d.png", "", 33, 17, 7, false, false},
+                    QueuedCase{"OneImageOfTheLastPicture", "one.png", "", 33, 17, 7, false, false}),
+    [](const testing::TestParamInfo<QueuedCase>& info) { return std::string(info.param.name); });
+
 TEST_F(MediaTest, WriterRefusesWhatItCannotWrite) {
     EXPECT_EQ(CodeOf([&] { MediaWriter(m_folder / "missing/clip.mkv", "", kWidth, kHeight, {30, 1}); }), kExitOutput);
     EXPECT_EQ(CodeOf([&] {
@@ -320,30 +410,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadAheadGives,
 
 struct WriteBehindCase {
     const char* name;
-    int pictures;  // put by the caller
-    int failAt;    // the picture whose writing throws; -1: none
-    bool finish;   // Finish, or leave the scope with pictures still queued
+    int pictures;    // put by the caller
+    int failAt;      // the picture whose conversion or encoding throws; -1: none
+    bool inConvert;  // whether convert throws there, or encode
+    bool finish;     // Finish, or leave the scope with pictures still queued
 };
 
 void PrintTo(const WriteBehindCase& c, std::ostream* out) { *out << c.name; }
 
 class WriteBehindWrites : public testing::TestWithParam<WriteBehindCase> {};
 
-// Picture i is filled with the byte i; the writer keeps the byte of each
-// picture it is given, checking that the whole picture holds it.
+// Picture i is filled with the byte i. Each converter keeps the byte of the
+// picture it converted, after a pause that differs from picture to picture
+// so that the converters finish out of order; encode records what its
+// converter holds. It counts a torn picture, a converter used by two threads
+// at once and encode entered twice at once.
 TEST_P(WriteBehindWrites, EveryPictureInOrderOrStopsAtTheError) {
     const WriteBehindCase& c = GetParam();
     constexpr std::size_t kBytes = 4 * 2 * 3;
-    std::vector<int> written;  // read once the writing thread has ended or is idle
+    std::array<std::atomic<int>, WriteBehind::kConverters> converted{};
+    std::array<std::atomic<bool>, WriteBehind::kConverters> converting{};
+    std::atomic<bool> encoding{false};
+    std::atomic<int> faults{0};
+    std::mutex writtenMutex;
+    std::vector<int> written;  // read once the converting threads have ended or are idle
     ExitCode code = kExitOk;
     {
-        WriteBehind behind(kBytes, [&](const uint8_t* picture) {
-            const int n = picture[0];
-            if (std::count(picture, picture + kBytes, picture[0]) != static_cast<std::ptrdiff_t>(kBytes))
-                written.push_back(-1);
-            if (n == c.failAt) throw CliError(kExitOutput, "cannot write");
-            written.push_back(n);
-        });
+        WriteBehind behind(
+            kBytes,
+            [&](int converter, const uint8_t* picture) {
+                const int n = picture[0];
+                const bool whole =
+                    std::count(picture, picture + kBytes, picture[0]) == static_cast<std::ptrdiff_t>(kBytes);
+                if (converting[converter].exchange(true) || !whole) ++faults;
+                std::this_thread::sleep_for(std::chrono::microseconds(n % 3 == 0 ? 300 : n % 3 * 20));
+                converted[converter] = n;
+                converting[converter] = false;
+                if (c.inConvert && n == c.failAt) throw CliError(kExitOutput, "cannot convert");
+            },
+            [&](int converter) {
+                if (encoding.exchange(true)) ++faults;
+                const int n = converted[converter];
+                const bool fail = !c.inConvert && n == c.failAt;
+                // Guarded, so that encode entered twice at once fails the checks instead of the vector.
+                const std::lock_guard<std::mutex> lock(writtenMutex);
+                if (!fail) written.push_back(n);
+                encoding = false;
+                if (fail) throw CliError(kExitOutput, "cannot encode");
+            });
         code = CodeOf([&] {
             for (int i = 0; i < c.pictures; ++i) {
                 std::memset(behind.Picture(), i, kBytes);
@@ -354,6 +468,7 @@ TEST_P(WriteBehindWrites, EveryPictureInOrderOrStopsAtTheError) {
         if (c.failAt >= 0 && code == kExitOk) code = CodeOf([&] { behind.Finish(); });
     }
     EXPECT_EQ(code, c.failAt >= 0 ? kExitOutput : kExitOk);
+    EXPECT_EQ(faults, 0);
     const int expected = c.failAt >= 0 ? c.failAt : c.pictures;
     std::vector<int> inOrder;
     for (int i = 0; i < expected; ++i) inOrder.push_back(i);
@@ -367,12 +482,15 @@ TEST_P(WriteBehindWrites, EveryPictureInOrderOrStopsAtTheError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WriteBehindWrites,
-                         testing::Values(WriteBehindCase{"AllPictures", 60, -1, true},
-                                         WriteBehindCase{"NoPicture", 0, -1, true},
-                                         WriteBehindCase{"ErrorAtTheFirstPicture", 60, 0, true},
-                                         WriteBehindCase{"ErrorAfterSomePictures", 60, 6, true},
-                                         WriteBehindCase{"ErrorAtTheLastPicture", 60, 59, true},
-                                         WriteBehindCase{"StoppedWithPicturesQueued", 60, -1, false}),
+                         testing::Values(WriteBehindCase{"AllPictures", 250, -1, false, true},
+                                         WriteBehindCase{"NoPicture", 0, -1, false, true},
+                                         WriteBehindCase{"ErrorAtTheFirstPicture", 60, 0, false, true},
+                                         WriteBehindCase{"ErrorAfterSomePictures", 60, 6, false, true},
+                                         WriteBehindCase{"ErrorAtTheLastPicture", 60, 59, false, true},
+                                         WriteBehindCase{"ConversionErrorAtTheFirstPicture", 60, 0, true, true},
+                                         WriteBehindCase{"ConversionErrorAfterSomePictures", 60, 7, true, true},
+                                         WriteBehindCase{"ConversionErrorAtTheLastPicture", 60, 59, true, true},
+                                         WriteBehindCase{"StoppedWithPicturesQueued", 60, -1, false, false}),
                          [](const testing::TestParamInfo<WriteBehindCase>& info) {
                              return std::string(info.param.name);
                          });

@@ -41,7 +41,6 @@ int BufferQueue::TakeFilled() {
     if (m_stopped || m_filled.empty()) return -1;
     const int buffer = m_filled.front();
     m_filled.pop_front();
-    ++m_inUse;
     return buffer;
 }
 
@@ -49,14 +48,8 @@ void BufferQueue::PutUsed(int buffer) {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_free.push_back(buffer);
-        --m_inUse;
     }
     m_changed.notify_all();
-}
-
-void BufferQueue::WaitUntilUsed() {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_stopped || (m_filled.empty() && m_inUse == 0); });
 }
 
 void BufferQueue::Stop(std::exception_ptr error) {

@@ -1,6 +1,6 @@
 // Buffers of one size passed in order from the thread that fills them to the
-// thread that uses them, and back to be filled again: the reading-ahead and
-// the writing-behind of the host's frame loop.
+// thread or threads that use them, and back to be filled again: the
+// reading-ahead and the writing-behind of the host's frame loop.
 #ifndef ZUB_CLI_BUFFER_QUEUE_H
 #define ZUB_CLI_BUFFER_QUEUE_H
 
@@ -34,8 +34,6 @@ public:
     int TakeFilled();
     // Gives a used buffer back to be filled again.
     void PutUsed(int buffer);
-    // Waits until every buffer filled so far is used and given back, or the queue stops.
-    void WaitUntilUsed();
 
     // Ends both sides at once: waiting calls return -1 and what was filled
     // is dropped. error, if any, says why.
@@ -49,7 +47,6 @@ private:
     std::condition_variable m_changed;
     std::deque<int> m_free;
     std::deque<int> m_filled;  // in the order they were filled
-    int m_inUse = 0;           // taken by the using side, not yet given back
     bool m_closed = false;
     bool m_stopped = false;
     std::exception_ptr m_error;

@@ -14,9 +14,9 @@
 #include "output_check.h"
 #include "panorama.h"
 #include "progress.h"
+#include "queued_output.h"
 #include "read_ahead.h"
 #include "viewer_host.h"
-#include "write_behind.h"
 
 namespace zub::cli {
 namespace {
@@ -30,27 +30,6 @@ std::unique_ptr<FrameSource> OpenSource(const Options& options) {
 }
 
 std::string SizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
-
-// A writer fed through a queue: its colour conversion and encoding run on a
-// thread of their own, its pictures in the order they were put.
-class QueuedOutput {
-public:
-    QueuedOutput(const std::string& path, const std::string& container, int width, int height, AVRational rate)
-        : m_writer(path, container, width, height, rate),
-          m_behind(static_cast<std::size_t>(width) * height * 3, [this](const uint8_t* rgb) { m_writer.Write(rgb); }) {}
-    const MediaWriter& Writer() const { return m_writer; }
-    // The buffer of the next picture, red, green, blue, rows top-down.
-    uint8_t* Picture() { return m_behind.Picture(); }
-    void Put() { m_behind.Put(); }
-    void Finish() {
-        m_behind.Finish();
-        m_writer.Finish();
-    }
-
-private:
-    MediaWriter m_writer;
-    WriteBehind m_behind;  // ends before the writer, which removes a file left unfinished
-};
 
 // The panorama and its writer, when --panorama asks for it.
 struct PanoramaOutput {

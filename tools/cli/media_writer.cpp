@@ -49,15 +49,15 @@ void PadByRepeating(const uint8_t* rgb, int width, int height, uint8_t* padded, 
 }  // namespace
 
 MediaWriter::MediaWriter(const std::string& path, const std::string& container, int width, int height,
-                         AVRational frameRate)
+                         AVRational frameRate, int converters)
     : m_path(path),
       m_width(width),
       m_height(height),
       m_encodedWidth(width),
       m_encodedHeight(height),
-      m_frame(av_frame_alloc()),
-      m_packet(av_packet_alloc()) {
-    if (!m_frame || !m_packet) throw std::bad_alloc();
+      m_packet(av_packet_alloc()),
+      m_last(av_frame_alloc()) {
+    if (!m_packet || !m_last) throw std::bad_alloc();
     if (!FolderWritable(path))
         throw CliError(kExitOutput, "cannot write " + path + ": its folder is missing or read-only");
     const bool toPipe = path == "-";
@@ -80,7 +80,7 @@ MediaWriter::MediaWriter(const std::string& path, const std::string& container, 
     AVDictionary* muxerOptions = nullptr;
     av_dict_set(&muxerOptions, "movflags", toPipe ? "frag_keyframe+empty_moov" : "faststart", 0);
 
-    OpenEncoder(frameRate);
+    OpenEncoder(frameRate, converters);
 
     if (!(format->oformat->flags & AVFMT_NOFILE)) {
         // A failed run removes only a file it made itself, never one that was there.
@@ -108,7 +108,7 @@ void MediaWriter::Fail(const std::string& what, int error) const {
     throw CliError(kExitOutput, what + " " + m_path + ": " + AvErrorText(error));
 }
 
-void MediaWriter::OpenEncoder(AVRational frameRate) {
+void MediaWriter::OpenEncoder(AVRational frameRate, int converters) {
     const AVOutputFormat* container = m_format->oformat;
     const std::string name = container->name;
     AVCodecID id = av_guess_codec(container, nullptr, m_path.c_str(), nullptr, AVMEDIA_TYPE_VIDEO);
@@ -150,45 +150,63 @@ void MediaWriter::OpenEncoder(AVRational frameRate) {
     if (const int error = avcodec_parameters_from_context(m_stream->codecpar, &c); error < 0)
         Fail("cannot encode", error);
 
-    m_frame->format = c.pix_fmt;
-    m_frame->width = m_encodedWidth;
-    m_frame->height = m_encodedHeight;
-    if (const int error = av_frame_get_buffer(m_frame.get(), 0); error < 0) Fail("cannot encode", error);
-    if (Padded()) m_padded.resize(static_cast<std::size_t>(m_encodedWidth) * m_encodedHeight * 3);
-    m_scaler.reset(sws_getContext(m_encodedWidth, m_encodedHeight, AV_PIX_FMT_RGB24, m_encodedWidth, m_encodedHeight,
-                                  c.pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!m_scaler) throw CliError(kExitOutput, "cannot write " + m_path + ": no conversion to its pixel format");
+    for (int i = 0; i < converters; ++i) {
+        Converter& converter = m_converters.emplace_back();
+        converter.frame.reset(av_frame_alloc());
+        if (!converter.frame) throw std::bad_alloc();
+        converter.frame->format = c.pix_fmt;
+        converter.frame->width = m_encodedWidth;
+        converter.frame->height = m_encodedHeight;
+        if (const int error = av_frame_get_buffer(converter.frame.get(), 0); error < 0) Fail("cannot encode", error);
+        if (Padded()) converter.padded.resize(static_cast<std::size_t>(m_encodedWidth) * m_encodedHeight * 3);
+        converter.scaler.reset(sws_getContext(m_encodedWidth, m_encodedHeight, AV_PIX_FMT_RGB24, m_encodedWidth,
+                                              m_encodedHeight, c.pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr));
+        if (!converter.scaler)
+            throw CliError(kExitOutput, "cannot write " + m_path + ": no conversion to its pixel format");
+    }
 }
 
-void MediaWriter::Write(const uint8_t* rgb) {
-    if (const int error = av_frame_make_writable(m_frame.get()); error < 0) Fail("cannot encode", error);
+void MediaWriter::Convert(int converter, const uint8_t* rgb) {
+    Converter& c = m_converters[converter];
+    // The encoder, or a single image kept for Finish, may still hold the last picture's buffer.
+    if (const int error = av_frame_make_writable(c.frame.get()); error < 0) Fail("cannot encode", error);
     if (Padded()) {
-        PadByRepeating(rgb, m_width, m_height, m_padded.data(), m_encodedWidth, m_encodedHeight);
-        rgb = m_padded.data();
+        PadByRepeating(rgb, m_width, m_height, c.padded.data(), m_encodedWidth, m_encodedHeight);
+        rgb = c.padded.data();
     }
     const uint8_t* const planes[4] = {rgb};
     const int strides[4] = {m_encodedWidth * 3};
-    sws_scale(m_scaler.get(), planes, strides, 0, m_encodedHeight, m_frame->data, m_frame->linesize);
+    sws_scale(c.scaler.get(), planes, strides, 0, m_encodedHeight, c.frame->data, c.frame->linesize);
+}
+
+void MediaWriter::Encode(int converter) {
+    AVFrame* frame = m_converters[converter].frame.get();
     if (m_singleImage) {
-        m_pending = true;
+        av_frame_unref(m_last.get());
+        if (const int error = av_frame_ref(m_last.get(), frame); error < 0) Fail("cannot encode", error);
         return;
     }
-    m_frame->pts = m_nextPts++;
-    Encode(m_frame.get());
+    frame->pts = m_nextPts++;
+    Send(frame);
+}
+
+void MediaWriter::Write(const uint8_t* rgb) {
+    Convert(0, rgb);
+    Encode(0);
 }
 
 void MediaWriter::Finish() {
-    if (m_pending) {
-        m_frame->pts = 0;
-        Encode(m_frame.get());
-        m_pending = false;
+    if (m_last->buf[0]) {
+        m_last->pts = 0;
+        Send(m_last.get());
+        av_frame_unref(m_last.get());
     }
-    Encode(nullptr);
+    Send(nullptr);
     if (const int error = av_write_trailer(m_format.get()); error < 0) Fail("cannot write", error);
     m_finished = true;
 }
 
-void MediaWriter::Encode(const AVFrame* frame) {
+void MediaWriter::Send(const AVFrame* frame) {
     if (const int error = avcodec_send_frame(m_codec.get(), frame); error < 0) Fail("cannot encode", error);
     for (;;) {
         const int received = avcodec_receive_packet(m_codec.get(), m_packet.get());

@@ -17,9 +17,11 @@ public:
     // path: .mp4/.mov (and mpegts, flv): H.264 4:2:0; .mkv/.avi (and nut):
     // lossless FFV1; a name with a % pattern: a numbered series of the images
     // its extension names; any other image name: one image, the last picture
-    // written. "-" is standard output. Throws CliError(kExitOutput) when the
-    // file cannot be created or no encoder fits.
-    MediaWriter(const std::string& path, const std::string& container, int width, int height, AVRational frameRate);
+    // written. "-" is standard output. converters is how many pictures can
+    // be converted at once (see Convert). Throws CliError(kExitOutput) when
+    // the file cannot be created or no encoder fits.
+    MediaWriter(const std::string& path, const std::string& container, int width, int height, AVRational frameRate,
+                int converters = 1);
     // Without Finish the file is incomplete; it is removed when this writer
     // created it (a file it replaced stays, as far as it was written).
     ~MediaWriter();
@@ -32,14 +34,29 @@ public:
     int EncodedWidth() const { return m_encodedWidth; }
     int EncodedHeight() const { return m_encodedHeight; }
 
-    // One picture: width x height pixels of red, green, blue, rows top-down.
+    // Turns one picture, width x height pixels of red, green, blue, rows
+    // top-down, into the encoder's pixel format, held by the given converter
+    // until its next Convert. Each converter has a context and frame of its
+    // own, so different converters may run at once on different threads.
+    void Convert(int converter, const uint8_t* rgb);
+    // Encodes the picture the converter holds as the next one of the file:
+    // one call at a time, in the pictures' order.
+    void Encode(int converter);
+    // Convert and Encode with the first converter.
     void Write(const uint8_t* rgb);
     // Flushes the encoder and completes the file.
     void Finish();
 
 private:
-    void OpenEncoder(AVRational frameRate);
-    void Encode(const AVFrame* frame);
+    // What one picture is converted with and into.
+    struct Converter {
+        Scaler scaler;
+        Frame frame;
+        std::vector<uint8_t> padded;  // the picture with its last column and row repeated
+    };
+
+    void OpenEncoder(AVRational frameRate, int converters);
+    void Send(const AVFrame* frame);
     [[noreturn]] void Fail(const std::string& what, int error) const;
 
     std::string m_path;
@@ -49,16 +66,14 @@ private:
     int m_encodedHeight;
     bool m_singleImage = false;
     bool m_removeUnfinished = false;
-    bool m_pending = false;
     bool m_finished = false;
     int64_t m_nextPts = 0;
     OutputFormat m_format;
     CodecContext m_codec;
     AVStream* m_stream = nullptr;  // owned by m_format
-    Frame m_frame;
     Packet m_packet;
-    Scaler m_scaler;
-    std::vector<uint8_t> m_padded;
+    std::vector<Converter> m_converters;
+    Frame m_last;  // a single image: the last picture encoded, written at Finish
 };
 
 }  // namespace zub::cli
