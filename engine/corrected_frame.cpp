@@ -138,10 +138,24 @@ void CorrectedFrame::Cover(const ViewWindow* windows, int count, int outWidth, i
     MakeWanted();
 }
 
+// The panorama's samples lie within the radius of the centre and read a
+// pixel beyond: the disk of three pixels more, band by band of 16 rows,
+// leaves out the corners of the square.
 void CorrectedFrame::Unwrap(uint8_t* panorama) {
     if (!m_pipeline) return;
     const FisheyePipeline::Area square = m_pipeline->AreaOf(FisheyePipeline::Coverage::kCircleSquare);
-    Want(square.rowFirst, square.rowEnd, square.colFirst, square.colEnd);
+    const int64_t centreRow = m_pipeline->CentreRow(), centreCol = m_pipeline->CentreCol();
+    const int64_t reach = int64_t{m_pipeline->Radius()} + 3;
+    for (int y0 = square.rowFirst / kTile * kTile; y0 < square.rowEnd; y0 += kTile) {
+        const int64_t y1 = y0 + kTile - 1;
+        const int64_t dy = std::max<int64_t>({0, y0 - centreRow, centreRow - y1});
+        if (dy > reach) continue;
+        const int64_t half = static_cast<int64_t>(std::sqrt(static_cast<double>(reach * reach - dy * dy))) + 1;
+        const int64_t colFirst = std::max<int64_t>(square.colFirst, centreCol - half);
+        const int64_t colEnd = std::min<int64_t>(square.colEnd, centreCol + half + 1);
+        if (colFirst < colEnd)
+            Want(y0, std::min(y0 + kTile, square.rowEnd), static_cast<int>(colFirst), static_cast<int>(colEnd));
+    }
     MakeWanted();
     UnwrapPanorama(m_corrected, panorama, m_pipeline->m_panoMap.data(), m_pipeline->Width(), m_pipeline->Height(),
                    m_pipeline->Radius());

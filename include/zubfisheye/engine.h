@@ -180,7 +180,7 @@ public:
     // outWidth samples wide.
     void Cover(const ViewWindow* windows, int count, int outWidth, int rows);
     // Unwraps the panorama (720 x the pipeline's radius) after making the
-    // square it reads.
+    // disk about the circle that it reads.
     void Unwrap(uint8_t* panorama);
     // Makes what Process makes with this coverage, and ends.
     void Finish(FisheyePipeline::Coverage coverage);

@@ -62,10 +62,16 @@ TEST(CorrectedFrame, EveryWindowReadsWhatTheWholeFrameHolds) {
     }
 }
 
+// Circles inside the frame, cut by its edges or beyond its corner, with
+// unequal radii or none.
 TEST(CorrectedFrame, TheUnwrapMakesThePanoramaOfTheWholeFrame) {
     std::mt19937 rng(157);
-    for (const test::Circle& k : {test::Circle{240, 320, 230, 230}, test::Circle{60, 300, 90, 80},
-                                  test::Circle{-10, 20, 40, 40}, test::Circle{100, 100, 0, 0}}) {
+    std::vector<test::Circle> circles = {{240, 320, 230, 230}, {60, 300, 90, 80}, {-10, 20, 40, 40}, {100, 100, 0, 0}};
+    while (circles.size() < 30) {
+        const test::Circle k = test::RandomCircle(640, 480, rng);
+        if (CircleFitsFrame(k.centreRow, k.centreCol, k.Rh, k.Rv, 640, 480)) circles.push_back(k);
+    }
+    for (const test::Circle& k : circles) {
         FisheyePipeline pipeline;
         ASSERT_TRUE(pipeline.Configure(k.centreRow, k.centreCol, k.Rh, k.Rv, 640, 480));
         Frames f = Correct(pipeline, rng);
