@@ -23,18 +23,19 @@ struct Point {
 void CorrectedFrame::Start(const FisheyePipeline& pipeline, const uint8_t* hostFrame, uint8_t* corrected) {
     Reset();
     if (!pipeline.Configured() || !hostFrame || !corrected) return;
+    m_pipeline = &pipeline;
+    m_host = hostFrame;
+    m_corrected = corrected;
     m_tileRows = (pipeline.Height() + kTile - 1) / kTile;
     m_tileCols = (pipeline.Width() + kTile - 1) / kTile;
     try {
         m_tiles.assign(static_cast<std::size_t>(m_tileRows) * m_tileCols, kNotMade);
     } catch (const std::bad_alloc&) {
-        // Without room to keep track the whole frame is made at once.
+        // Without room to keep track the whole frame is made at once, and no
+        // tile is wanted again; the panorama is still unwrapped from it.
+        m_tiles.clear();
         pipeline.Process(hostFrame, corrected, nullptr);
-        return;
     }
-    m_pipeline = &pipeline;
-    m_host = hostFrame;
-    m_corrected = corrected;
 }
 
 void CorrectedFrame::Reset() {
@@ -45,6 +46,7 @@ void CorrectedFrame::Reset() {
 }
 
 void CorrectedFrame::Want(int rowFirst, int rowEnd, int colFirst, int colEnd) {
+    if (m_tiles.empty()) return;
     rowFirst = std::max(rowFirst, 0);
     colFirst = std::max(colFirst, 0);
     rowEnd = std::min(rowEnd, m_pipeline->Height());
