@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,10 +78,23 @@ public:
           // or missing circle leaves every file as it was.
           m_circle(ChooseCircle(options.circle, source.KnownCircle(), firstFrame, m_width, m_height,
                                 options.output == "-" ? stderr : stdout)),
-          m_host(options.size, options.mode, options.surface),
-          m_output(options.output, options.format, m_host.PictureSize().width, m_host.PictureSize().height,
-                   source.FrameRate()) {
-        const MediaWriter& writer = m_output.Writer();
+          m_host(options.size, options.mode, options.surface) {
+        // The encoder opens while the viewer takes its first frame, which
+        // builds its maps. The viewer is shown that frame once before the
+        // recording starts: it shows views from the frame after the one that
+        // built the maps. The alignment goes in before that first tick, so the
+        // maps are built for it.
+        const Size picture = m_host.PictureSize();
+        std::future<std::unique_ptr<QueuedOutput>> opening =
+            std::async(std::launch::async, [&options, &source, picture] {
+                return std::make_unique<QueuedOutput>(options.output, options.format, picture.width, picture.height,
+                                                      source.FrameRate());
+            });
+        m_host.InputFrame(firstFrame, m_width, m_height);
+        if (m_circle) m_host.SetAlignInfo(*m_circle);
+        m_host.Tick();
+        m_output = opening.get();
+        const MediaWriter& writer = m_output->Writer();
         if (writer.Padded() && options.size)
             std::fprintf(stderr, "zubfisheye: %s is written as %s, the even size 4:2:0 video needs\n",
                          SizeText(options.size->width, options.size->height).c_str(),
@@ -89,26 +103,19 @@ public:
             m_panorama = std::make_unique<PanoramaOutput>(options, m_width, m_height,
                                                           m_circle.value_or(ComponentDefaultCircle(m_width, m_height)),
                                                           source.FrameRate());
-        // The viewer builds its maps on the first frame it processes and shows
-        // views from the next one on, so it is shown the first frame once
-        // before the recording starts. The alignment goes in before that first
-        // tick, so the maps are built for it.
-        m_host.InputFrame(firstFrame, m_width, m_height);
-        if (m_circle) m_host.SetAlignInfo(*m_circle);
-        m_host.Tick();
     }
     void Write(const uint8_t* hostFrame) override {
         m_host.InputFrame(hostFrame, m_width, m_height);
         m_host.Tick();
-        m_host.ReadPixels(m_output.Picture());
-        m_output.Put();
+        m_host.ReadPixels(m_output->Picture());
+        m_output->Put();
         if (m_panorama) {
             m_panorama->panorama.Unwrap(hostFrame, m_panorama->output.Picture());
             m_panorama->output.Put();
         }
     }
     void Finish() override {
-        m_output.Finish();
+        m_output->Finish();
         if (m_panorama) m_panorama->output.Finish();
     }
 
@@ -117,7 +124,7 @@ private:
     int m_height;
     std::optional<Circle> m_circle;  // with the video on standard output it is printed with the messages
     ViewerHost m_host;
-    QueuedOutput m_output;
+    std::unique_ptr<QueuedOutput> m_output;
     std::unique_ptr<PanoramaOutput> m_panorama;
 };
 
