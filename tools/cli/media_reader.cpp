@@ -48,14 +48,18 @@ const AVInputFormat* InputFormatFor(const std::string& path) {
     return path.rfind("/dev/video", 0) == 0 ? av_find_input_format("video4linux2") : nullptr;
 }
 
+constexpr int kConverterThreads = 4;
+
 // The conversion of decoded pictures to width x height blue, green, red,
-// split over FFmpeg's own threads (as many as there are cores); each thread
-// makes whole rows, so the pixels are those of one thread. Exact rounding
-// keeps swscale off its shortcut for 4:2:0 to 24-bit, which leaves the last
-// pixels of rows whose width is no multiple of 8 unwritten. Chroma is blended
-// between rows and shared by the two pixels of a pair: swscale's full
-// horizontal chroma for 24-bit output works a pixel at a time, nine times the
-// cost of the rest, and brings a picture only a fifth of a decibel closer.
+// split over four of FFmpeg's own threads; each thread makes whole rows, so
+// the pixels are those of one thread. Four keep a 12-megapixel stream
+// converted ahead of the viewer; more only contend with the viewer's workers
+// and the codecs' threads. Exact rounding keeps swscale off its shortcut for
+// 4:2:0 to 24-bit, which leaves the last pixels of rows whose width is no
+// multiple of 8 unwritten. Chroma is blended between rows and shared by the
+// two pixels of a pair: swscale's full horizontal chroma for 24-bit output
+// works a pixel at a time, nine times the cost of the rest, and brings a
+// picture only a fifth of a decibel closer.
 Scaler ConverterToHostColours(const AVFrame& from, int width, int height) {
     Scaler scaler(sws_alloc_context());
     if (!scaler) return scaler;
@@ -65,7 +69,7 @@ Scaler ConverterToHostColours(const AVFrame& from, int width, int height) {
                      av_opt_set_int(c, "dstw", width, 0) >= 0 && av_opt_set_int(c, "dsth", height, 0) >= 0 &&
                      av_opt_set_pixel_fmt(c, "dst_format", AV_PIX_FMT_BGR24, 0) >= 0 &&
                      av_opt_set_int(c, "sws_flags", SWS_BILINEAR | SWS_ACCURATE_RND, 0) >= 0 &&
-                     av_opt_set_int(c, "threads", 0, 0) >= 0;
+                     av_opt_set_int(c, "threads", kConverterThreads, 0) >= 0;
     if (!set || sws_init_context(c, nullptr, nullptr) < 0) scaler.reset();
     return scaler;
 }
