@@ -26,10 +26,14 @@ inline ResizeSample ResizeSampleAt(int32_t position, int srcSize) {
     return {index, position - index * 1024};
 }
 
+// How a scaled image is written: as it is made, or as the bottom-up bitmap
+// FlipFrame(..., true) makes of it.
+enum class ResizeOutput { kTopDown, kBitmap };
+
 // ResizeBilinear of the srcWidth x srcHeight image at src whose rows lie
 // srcStride pixels apart.
 void ResizeWindow(uint8_t* dst, const uint8_t* src, int srcStride, int srcWidth, int srcHeight, int dstWidth,
-                  int dstHeight);
+                  int dstHeight, ResizeOutput output = ResizeOutput::kTopDown);
 
 }  // namespace zub
 

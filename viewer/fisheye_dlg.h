@@ -210,8 +210,9 @@ private:
     // Zooms a cut into a view image of the standard view size; false when
     // there is no cut or no view size.
     bool ZoomView(ByteBuffer& view, const ByteBuffer& cut, int32_t zoom);
-    // Resizes src into dst, or fills dst mid-grey where src is not usable.
-    void ResizeInto(ByteBuffer& dst, const uint8_t* src, Size source, Size size, bool usable);
+    // Draws src scaled to the placement, or mid-grey where src is not usable;
+    // `scaled` holds the scaled image where the drawing needs it.
+    void DrawScaled(ByteBuffer& scaled, const uint8_t* src, Size source, Placement at, bool usable);
     void Present(const uint8_t* pixels, Size source, int32_t x, int32_t y, Size destination, bool surface);
     // Draws through the display library; false when the bitmap path must draw instead.
     bool PresentSurface(const uint8_t* pixels, Size source, int32_t x, int32_t y, Size destination);

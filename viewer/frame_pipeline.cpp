@@ -53,14 +53,24 @@ bool CFishEyeDlg::View6Ready() {
     return RenderView6(at);
 }
 
-void CFishEyeDlg::ResizeInto(ByteBuffer& dst, const uint8_t* src, Size source, Size size, bool usable) {
-    if (size.width <= 0 || size.height <= 0) return;
-    uint8_t* out = Target(dst, size);
-    if (usable) {
-        ResizeBilinear(out, src, source.width, source.height, size.width, size.height);
-    } else {
-        std::memset(out, kMidGrey, static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 3);
+void CFishEyeDlg::DrawScaled(ByteBuffer& scaled, const uint8_t* src, Size source, Placement at, bool usable) {
+    if (at.width <= 0 || at.height <= 0) return;
+    const std::size_t bytes = static_cast<std::size_t>(at.width) * static_cast<std::size_t>(at.height) * 3;
+    if (usable && !m_bSurfaceMode) {
+        // Scaled straight into the bitmap DrawDib takes: the bytes a scaling
+        // and the flip of the bitmap path give, without the flip's pass.
+        m_presentScratch.Reserve(bytes);
+        ResizeBilinearToBitmap(m_presentScratch.get(), src, source.width, source.height, at.width, at.height);
+        DrawBitmap(m_presentScratch.get(), at.width, at.height, at.x, at.y, at.width, at.height);
+        return;
     }
+    uint8_t* out = Target(scaled, {at.width, at.height});
+    if (usable) {
+        ResizeBilinear(out, src, source.width, source.height, at.width, at.height);
+    } else {
+        std::memset(out, kMidGrey, bytes);
+    }
+    DrawView(out, at.width, at.height, at.x, at.y, m_bSurfaceMode);
 }
 
 intptr_t CFishEyeDlg::OnFrameTimer(const Message&) {
@@ -105,9 +115,7 @@ void CFishEyeDlg::ProcessFrame() {
                 std::memcpy(m_pPanoRev.get() + k * kPanoRowBytes, m_pPano.get() + (R - 1 - k) * kPanoRowBytes,
                             kPanoRowBytes);
         });
-        const Placement strip = M2StripPlacement(sx, sy);
-        ResizeInto(m_pBlock, m_pPanoRev.get(), {kPanoColumns, R}, {strip.width, strip.height}, R >= kMinStripRadius);
-        DrawView(m_pBlock.get(), strip.width, strip.height, strip.x, strip.y, m_bSurfaceMode);
+        DrawScaled(m_pBlock, m_pPanoRev.get(), {kPanoColumns, R}, M2StripPlacement(sx, sy), R >= kMinStripRadius);
         m_state.autoPan = true;
     }
     m_state.panTimer = static_cast<int32_t>(SetTimer(kPanTimer, kTimerPeriodMs));
@@ -187,9 +195,8 @@ void CFishEyeDlg::DrawM3() {
     const bool usable = R >= kMinHalfRadius;
     SplitPanorama(m_pPano.get(), m_pHalfLeft.get(), m_pHalfRight.get(), R);
     for (const bool lower : {false, true}) {
-        const Placement half = M3HalfPlacement(lower, m_state.scaleX, m_state.scaleY);
-        ResizeInto(m_pPanoRev, (lower ? m_pHalfRight : m_pHalfLeft).get(), source, {half.width, half.height}, usable);
-        DrawView(m_pPanoRev.get(), half.width, half.height, half.x, half.y, m_bSurfaceMode);
+        DrawScaled(m_pPanoRev, (lower ? m_pHalfRight : m_pHalfLeft).get(), source,
+                   M3HalfPlacement(lower, m_state.scaleX, m_state.scaleY), usable);
     }
 }
 

@@ -45,6 +45,9 @@ void UnwrapPanorama(const uint8_t* src, uint8_t* dst, const MapEntry* map, int w
 
 // Fixed-point bilinear scaling of any image to dstWidth x dstHeight.
 void ResizeBilinear(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeight, int dstWidth, int dstHeight);
+// ResizeBilinear written as the bottom-up bitmap FlipFrame(..., true) makes of
+// its result, without the pass over a copy.
+void ResizeBilinearToBitmap(uint8_t* dst, const uint8_t* src, int srcWidth, int srcHeight, int dstWidth, int dstHeight);
 // Crops a 320 x 240 view by zoom step `zoom` and scales it to the display size.
 void ZoomCrop(uint8_t* dst, const uint8_t* src, int zoom, int dstWidth, int dstHeight);
 // Cuts the 720-column panorama into two 360-column halves, outermost ring

@@ -167,6 +167,27 @@ TEST(ResizeTwoPass, EveryPathMatchesThePlainLoop) {
     }
 }
 
+// The bitmap is the scaled image turned by FlipFrame, on the sampled, the
+// row-blended and the two-pass path alike.
+TEST(ResizeBilinearToBitmap, IsTheFlippedScaledImage) {
+    std::mt19937 rng(53);
+    std::vector<std::array<int, 4>> sizes = {{360, 462, 1300, 419}, {360, 462, 1300, 530}, {320, 480, 320, 240},
+                                             {7, 2, 7, 150},        {2, 2, 1, 1},          {720, 500, 640, 211}};
+    std::uniform_int_distribution<int> size(2, 120);
+    for (int trial = 0; trial < 120; ++trial) {
+        const int sw = size(rng), sh = size(rng);
+        sizes.push_back({sw, sh, trial % 4 ? size(rng) * 2 : sw, size(rng) * 2});
+    }
+    for (const auto& [sw, sh, dw, dh] : sizes) {
+        const std::vector<uint8_t> src = test::RandomImage(sw, sh, rng);
+        std::vector<uint8_t> expected(static_cast<std::size_t>(dw) * dh * 3);
+        FlipFrame(Resize(src, sw, sh, dw, dh).data(), expected.data(), dw, dh, true);
+        std::vector<uint8_t> bitmap(expected.size(), 0);
+        ResizeBilinearToBitmap(bitmap.data(), src.data(), sw, sh, dw, dh);
+        ASSERT_EQ(bitmap, expected) << sw << "x" << sh << " -> " << dw << "x" << dh;
+    }
+}
+
 struct ZoomCase {
     int zoom;
     int cropWidth, cropHeight, left, top;

@@ -82,6 +82,8 @@ std::vector<uint64_t> RunKernels(const Size2& s, const std::vector<uint8_t>& fra
         std::vector<uint8_t> resized(static_cast<std::size_t>(to.width) * to.height * 3);
         ResizeBilinear(resized.data(), frame.data(), w, h, to.width, to.height);
         keep(resized);
+        ResizeBilinearToBitmap(resized.data(), frame.data(), w, h, to.width, to.height);
+        keep(resized);
     }
     return out;
 }
