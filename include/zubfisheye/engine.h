@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace zub {
@@ -159,8 +161,28 @@ private:
     // Corrects `count` pixels of frame row `row` from column `first` on.
     void CorrectRun(const uint8_t* hostFrame, uint8_t* corrected, int row, int first, int count) const;
 
-    std::vector<MapEntry> m_lensMap;
-    std::vector<MapEntry> m_panoMap;
+    // Entries are left as they are when a map grows: the build writes every
+    // one, so the first touch of new pages falls in its bands on the workers
+    // instead of in a zero fill before it.
+    template <class T>
+    struct UnfilledAllocator : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = UnfilledAllocator<U>;
+        };
+        template <class U, class... Args>
+        void construct(U* at, Args&&... args) {
+            if constexpr (sizeof...(Args) == 0) {
+                ::new (static_cast<void*>(at)) U;
+            } else {
+                ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+            }
+        }
+    };
+    using Map = std::vector<MapEntry, UnfilledAllocator<MapEntry>>;
+
+    Map m_lensMap;
+    Map m_panoMap;
     int m_width = 0;
     int m_height = 0;
     int m_radius = 0;
