@@ -4,7 +4,9 @@ namespace zub::cli {
 
 BufferQueue::BufferQueue(int count, std::size_t bytes) {
     for (int i = 0; i < count; ++i) {
-        m_buffers.emplace_back(bytes);
+        // Left unfilled: every user fills a buffer whole before passing it
+        // on, and its pages are then first touched on the filling thread.
+        m_buffers.emplace_back(new uint8_t[bytes]);
         m_free.push_back(i);
     }
 }

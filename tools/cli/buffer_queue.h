@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -19,7 +20,7 @@ public:
     BufferQueue(const BufferQueue&) = delete;
     BufferQueue& operator=(const BufferQueue&) = delete;
 
-    uint8_t* Data(int buffer) { return m_buffers[buffer].data(); }
+    uint8_t* Data(int buffer) { return m_buffers[buffer].get(); }
 
     // The filling side. A buffer to fill, waiting while none is free; -1 once stopped.
     int TakeFree();
@@ -42,7 +43,7 @@ public:
     std::exception_ptr Error();
 
 private:
-    std::vector<std::vector<uint8_t>> m_buffers;
+    std::vector<std::unique_ptr<uint8_t[]>> m_buffers;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<int> m_free;

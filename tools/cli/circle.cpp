@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "cli_error.h"
 
@@ -14,10 +14,10 @@ namespace {
 
 Circle Detect(const uint8_t* hostFrame, int width, int height, std::FILE* report) {
     // Detection reads rows top-down; the byte order does not matter to it.
-    std::vector<uint8_t> picture(static_cast<std::size_t>(width) * height * 3);
-    FlipFrame(hostFrame, picture.data(), width, height, true);
+    const std::unique_ptr<uint8_t[]> picture(new uint8_t[static_cast<std::size_t>(width) * height * 3]);
+    FlipFrame(hostFrame, picture.get(), width, height, true);
     DetectedCircle found;
-    if (!DetectCircle(picture.data(), width, height, &found))
+    if (!DetectCircle(picture.get(), width, height, &found))
         throw CliError(kExitNoCircle,
                        "no fisheye circle found in the first frame; give --circle ROW,COL,RADIUS or --circle default");
     std::fprintf(report, "circle: %d,%d,%d\n", found.centreRow, found.centreCol, found.radius);
