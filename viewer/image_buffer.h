@@ -1,4 +1,5 @@
-// An owned array of pixels or map entries, zero-filled when allocated.
+// An owned array of pixels or map entries, zero-filled when allocated unless
+// it is about to be written whole.
 #ifndef ZUB_VIEWER_IMAGE_BUFFER_H
 #define ZUB_VIEWER_IMAGE_BUFFER_H
 
@@ -12,6 +13,12 @@ class ImageBuffer {
 public:
     void Allocate(std::size_t count) {
         m_data.reset(new T[count]());
+        m_count = count;
+    }
+    // For a buffer about to be written whole: its pages are first touched by
+    // that writing, not by a fill before it.
+    void AllocateUnfilled(std::size_t count) {
+        m_data.reset(new T[count]);
         m_count = count;
     }
     // Grows the buffer (zero-filled, old content dropped) to hold `count` elements.

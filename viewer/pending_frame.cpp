@@ -10,7 +10,7 @@ namespace zub {
 void PendingFrame::Put(const uint8_t* pixels, int32_t width, int32_t height) {
     const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
     const std::lock_guard<std::mutex> hold(m_lock);
-    if (m_pixels.size() != bytes) m_pixels.Allocate(bytes);
+    if (m_pixels.size() != bytes) m_pixels.AllocateUnfilled(bytes);
     const std::size_t row = static_cast<std::size_t>(width) * 3;
     ParallelBands(height, static_cast<std::size_t>(width), [&](int first, int last) {
         std::memcpy(m_pixels.get() + first * row, pixels + first * row, (last - first) * row);
