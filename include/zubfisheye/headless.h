@@ -9,12 +9,14 @@
  * in for the modal parts of the window system (popup menus, the open-file
  * dialog, modal dialogs).
  *
- * Everything runs on the calling thread. Window and menu handles are opaque;
+ * Everything runs on the calling thread, but for the row copies a host may
+ * lend its threads (ZubHeadless_SetRowRunner). Window and menu handles are opaque;
  * every function accepts unknown or stale handles and then fails quietly
  * (0, -1 or null, as documented). */
 #ifndef ZUBFISHEYE_HEADLESS_H
 #define ZUBFISHEYE_HEADLESS_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #define ZUB_HEADLESS_API __attribute__((visibility("default")))
@@ -76,6 +78,17 @@ ZUB_HEADLESS_API int ZubHeadless_ReadPixels(void* window, int x, int y, int w, i
  * row (i * srcHeight) / h, integer division. Nonzero on success. */
 ZUB_HEADLESS_API int ZubHeadless_StretchPixels(void* window, int x, int y, int w, int h, const uint8_t* rgbTopDown,
                                                int srcWidth, int srcHeight);
+
+/* Runs band(context, first, last) over bands that together make rows
+ * 0..rows - 1, each band once, on whatever threads the host chooses, and
+ * returns when every band has run. rowBytes is what one row moves. */
+typedef void (*ZubHeadlessRowBand)(void* context, int first, int last);
+typedef void (*ZubHeadlessRowRunner)(int rows, size_t rowBytes, ZubHeadlessRowBand band, void* context);
+/* Whole rows of pixels (a picture drawn at its own width, ZubHeadless_ReadPixels)
+ * are then copied through the runner, while the call waits; null, the default,
+ * copies them on the calling thread. Each band copies rows of its own, so the
+ * pixels are the same either way. */
+ZUB_HEADLESS_API void ZubHeadless_SetRowRunner(ZubHeadlessRowRunner runner);
 
 /* ---- Window queries ---------------------------------------------------- */
 

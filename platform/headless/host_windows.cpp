@@ -8,6 +8,7 @@
 #include "host_text.h"
 #include "messages.h"
 #include "pointer.h"
+#include "row_bands.h"
 #include "stretch.h"
 #include "timers.h"
 #include "window_styles.h"
@@ -62,11 +63,13 @@ ZUB_HEADLESS_API int ZubHeadless_ReadPixels(void* window, int x, int y, int w, i
     if (!win || !rgb || x < 0 || y < 0 || w < 0 || h < 0 || w > win->clientWidth - x || h > win->clientHeight - y) {
         return 0;
     }
-    for (int row = 0; row < h; ++row) {
-        std::memcpy(rgb + static_cast<size_t>(row) * w * 3,
-                    &win->pixels[(static_cast<size_t>(y + row) * win->clientWidth + x) * 3],
-                    static_cast<size_t>(w) * 3);
-    }
+    const size_t rowBytes = static_cast<size_t>(w) * 3;
+    ForRowBands(h, rowBytes, [&](int first, int last) {
+        for (int row = first; row < last; ++row) {
+            std::memcpy(rgb + row * rowBytes, &win->pixels[(static_cast<size_t>(y + row) * win->clientWidth + x) * 3],
+                        rowBytes);
+        }
+    });
     return 1;
 }
 

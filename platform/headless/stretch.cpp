@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "row_bands.h"
+
 namespace zub::platform::headless {
 
 namespace {
@@ -67,15 +69,17 @@ bool StretchPicture(Window& window, Area destination, const SourcePicture& pictu
     const size_t count = static_cast<size_t>(endColumn - firstColumn);
     if (source.width == destination.width) {
         // One source column per destination column: each row is one run.
-        for (int64_t i = firstRow; i < endRow; ++i) {
-            const auto [row, to] = rowAt(i);
-            const uint8_t* from = row + (source.x + firstColumn) * 3;
-            if (picture.blueFirst) {
-                CopyExchanged(from, to, count);
-            } else {
-                std::memcpy(to, from, count * 3);
+        ForRowBands(static_cast<int>(endRow - firstRow), count * 3, [&](int first, int last) {
+            for (int64_t i = firstRow + first; i < firstRow + last; ++i) {
+                const auto [row, to] = rowAt(i);
+                const uint8_t* from = row + (source.x + firstColumn) * 3;
+                if (picture.blueFirst) {
+                    CopyExchanged(from, to, count);
+                } else {
+                    std::memcpy(to, from, count * 3);
+                }
             }
-        }
+        });
         return true;
     }
     std::vector<ptrdiff_t> columnOffset(count);

@@ -1,7 +1,7 @@
 // Destroying windows: the order of WM_DESTROY, and nothing left behind.
 #include <platform/system.h>
 
-#include <optional>
+#include <memory>
 
 #include "headless_fixture.h"
 
@@ -18,7 +18,7 @@ using DestroyTest = HeadlessTest;
 // children.
 TEST_F(DestroyTest, OwnedPopupsFirstThenParentBeforeChildren) {
     std::vector<Event> log;
-    std::optional<HostWindow> host(std::in_place);
+    auto host = std::make_unique<HostWindow>();
     ZubHeadless_SetWindowCallback(host->Get(), RecordHostMessage, &log);
     RecordingDialog viewer(IDD_FISHEYE_VIEWER, nullptr, &log);
     ASSERT_TRUE(viewer.Create(host->Handle()));

@@ -3,7 +3,10 @@
 #include <platform/graphics.h>
 
 #include <array>
+#include <atomic>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "headless_fixture.h"
 
@@ -198,7 +201,8 @@ TEST_F(DrawingTest, StretchPixelsMatchesDrawDib) {
 
 // Equal widths copy each row as one run: every pixel still follows the rule,
 // at any clip and source rectangle, and nothing outside the rectangle changes.
-TEST_F(DrawingTest, EqualWidthsFollowTheRuleAtAnyClip) {
+// The same holds when a host lends its threads to the row copies.
+void ExpectEqualWidthsFollowTheRuleAtAnyClip() {
     std::mt19937 random(11);
     for (int round = 0; round < 60; ++round) {
         const auto draw = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
@@ -224,6 +228,33 @@ TEST_F(DrawingTest, EqualWidthsFollowTheRuleAtAnyClip) {
                 ASSERT_EQ((Rgb3{p[0], p[1], p[2]}), expected) << "round " << round << " at " << column << "," << row;
             }
     }
+}
+
+TEST_F(DrawingTest, EqualWidthsFollowTheRuleAtAnyClip) { ExpectEqualWidthsFollowTheRuleAtAnyClip(); }
+
+// A host's row runner: three bands, the last first, each on a thread of its own.
+std::atomic<int> g_bandsRun{0};
+void RunOnThreads(int rows, size_t, ZubHeadlessRowBand band, void* context) {
+    std::vector<std::thread> threads;
+    for (int k = 2; k >= 0; --k)
+        threads.emplace_back([=] {
+            band(context, rows * k / 3, rows * (k + 1) / 3);
+            ++g_bandsRun;
+        });
+    for (std::thread& thread : threads) thread.join();
+}
+
+class RowRunnerTest : public HeadlessTest {
+protected:
+    RowRunnerTest() { ZubHeadless_SetRowRunner(&RunOnThreads); }
+    ~RowRunnerTest() override { ZubHeadless_SetRowRunner(nullptr); }
+};
+
+TEST_F(RowRunnerTest, LentThreadsCopyTheSamePixels) {
+    g_bandsRun = 0;
+    ExpectEqualWidthsFollowTheRuleAtAnyClip();
+    // Every read ran through the runner, and the draws that reached the window.
+    EXPECT_GT(g_bandsRun.load(), 60 * 3);
 }
 
 TEST_F(DrawingTest, ResizingKeepsWhatStillFits) {

@@ -1,5 +1,6 @@
 #include "viewer_host.h"
 
+#include <zubfisheye/engine.h>
 #include <zubfisheye/headless.h>
 
 #include "cli_error.h"
@@ -15,6 +16,13 @@ constexpr int kFramePeriodMs = 33;
 constexpr Size kLayoutExtent = {650, 530};
 
 [[noreturn]] void Fail(const char* what) { throw CliError(kExitFailure, what); }
+
+// The window system's copies of whole rows (each picture the viewer draws at
+// its own size, and the read-back) run on this program's engine workers,
+// which are idle meanwhile, instead of on the main thread alone.
+void CopyRowsOnWorkers(int rows, std::size_t rowBytes, ZubHeadlessRowBand band, void* context) {
+    ParallelBands(rows, rowBytes / 3, [&](int first, int last) { band(context, first, last); });
+}
 
 }  // namespace
 
@@ -33,7 +41,10 @@ ViewerHost::ViewerHost(const std::optional<Size>& size, Mode mode, bool surface)
     if (!ZubHeadless_GetClientSize(m_viewer, &m_pictureSize.width, &m_pictureSize.height) || m_pictureSize.width <= 0 ||
         m_pictureSize.height <= 0)
         Fail("the viewer has no client area");
+    ZubHeadless_SetRowRunner(&CopyRowsOnWorkers);
 }
+
+ViewerHost::~ViewerHost() { ZubHeadless_SetRowRunner(nullptr); }
 
 void ViewerHost::InputFrame(const uint8_t* hostFrame, int width, int height) {
     m_fisheye->InputFrame(0, hostFrame, width, height, FISHEYE_FORMAT_BGR24);

@@ -20,6 +20,9 @@ public:
     // 530, the layouts' own extent), moved to fill it, in the given mode and
     // drawing path. Throws CliError(kExitFailure) when the component fails.
     ViewerHost(const std::optional<Size>& size, Mode mode, bool surface);
+    ~ViewerHost();
+    ViewerHost(const ViewerHost&) = delete;
+    ViewerHost& operator=(const ViewerHost&) = delete;
 
     // Size of the viewer's client area: the size of every picture ReadPixels gives.
     Size PictureSize() const { return m_pictureSize; }
