@@ -4,6 +4,7 @@
 
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,14 +72,14 @@ private:
 // What the viewer shows, and the panorama when asked for.
 class ViewerPictures : public Pictures {
 public:
-    ViewerPictures(const Options& options, const FrameSource& source, const uint8_t* firstFrame)
+    ViewerPictures(const Options& options, const FrameSource& source, ViewerHost& host, const uint8_t* firstFrame)
         : m_width(source.Width()),
           m_height(source.Height()),
           // The circle is settled before any output is opened, so that a bad
           // or missing circle leaves every file as it was.
           m_circle(ChooseCircle(options.circle, source.KnownCircle(), firstFrame, m_width, m_height,
                                 options.output == "-" ? stderr : stdout)),
-          m_host(options.size, options.mode, options.surface) {
+          m_host(host) {
         // The encoder opens while the viewer takes its first frame, which
         // builds its maps. The viewer is shown that frame once before the
         // recording starts: it shows views from the frame after the one that
@@ -123,7 +124,7 @@ private:
     int m_width;
     int m_height;
     std::optional<Circle> m_circle;  // with the video on standard output it is printed with the messages
-    ViewerHost m_host;
+    ViewerHost& m_host;
     std::unique_ptr<QueuedOutput> m_output;
     std::unique_ptr<PanoramaOutput> m_panorama;
 };
@@ -134,6 +135,9 @@ void RunHost(const Options& options) {
     CheckOutputs(options);
     const std::unique_ptr<FrameSource> source = OpenSource(options);
     ReadAhead frames(*source);
+    // The viewer opens while the first frame is decoded.
+    std::optional<ViewerHost> host;
+    if (!options.raw) host.emplace(options.size, options.mode, options.surface);
     const uint8_t* frame = frames.Next();
     if (!frame) throw CliError(kExitInput, "no picture in " + options.input);
 
@@ -141,7 +145,7 @@ void RunHost(const Options& options) {
     if (options.raw)
         pictures = std::make_unique<RawPictures>(options, *source);
     else
-        pictures = std::make_unique<ViewerPictures>(options, *source, frame);
+        pictures = std::make_unique<ViewerPictures>(options, *source, *host, frame);
 
     // A file or stream runs to its end (a live one until interrupted) unless
     // --frames says otherwise; the camera never ends.
