@@ -481,17 +481,31 @@ bool DetectCircle(const uint8_t* image, int width, int height, DetectedCircle* c
     // tried first; without a rim they are the first entries.
     const std::vector<int> thresholds = SurroundThresholds(SampleHistogram(image, width, height));
     const std::vector<Boundary> boundaries = BoundaryPoints(image, width, height, thresholds);
+    // The fits of all thresholds are made at once, each in a band of its own;
+    // the choice among them is made in their order.
+    const auto fitsAt = [&](bool innermost) {
+        std::vector<std::optional<Fit>> fits(thresholds.size());
+        ParallelBands(static_cast<int>(thresholds.size()), static_cast<std::size_t>(width) * height,
+                      [&](int first, int last) {
+                          for (int k = first; k < last; ++k) {
+                              const Boundary& b = boundaries[k];
+                              Fit fit;
+                              if (FitAtThreshold(image, width, height, thresholds[k], innermost ? b.innermost : b.outer,
+                                                 innermost ? b.haloOuter : std::vector<Point>(), &fit))
+                                  fits[k] = fit;
+                          }
+                      });
+        return fits;
+    };
     std::optional<Fit> best;
-    for (bool innermost : {true, false}) {
-        for (std::size_t k = 0; k < thresholds.size() && (innermost || !best); ++k) {
-            const Boundary& b = boundaries[k];
-            Fit fit;
-            if (FitAtThreshold(image, width, height, thresholds[k], innermost ? b.innermost : b.outer,
-                               innermost ? b.haloOuter : std::vector<Point>(), &fit) &&
-                (!best || fit.support > best->support))
-                best = fit;
+    for (const std::optional<Fit>& fit : fitsAt(true))
+        if (fit && (!best || fit->support > best->support)) best = fit;
+    if (!best) {
+        for (const std::optional<Fit>& fit : fitsAt(false)) {
+            if (!fit) continue;
+            best = fit;
+            break;
         }
-        if (best) break;
     }
     if (!best) return false;
     const Circle& c = best->circle;
