@@ -9,10 +9,10 @@
  * in for the modal parts of the window system (popup menus, the open-file
  * dialog, modal dialogs).
  *
- * Everything runs on the calling thread, but for the row copies a host may
- * lend its threads (ZubHeadless_SetRowRunner). Window and menu handles are opaque;
- * every function accepts unknown or stale handles and then fails quietly
- * (0, -1 or null, as documented). */
+ * Everything runs on the calling thread, but for the copies of whole pixel
+ * rows, to which a host may lend its threads (ZubHeadless_SetRowRunner).
+ * Window and menu handles are opaque; every function accepts unknown or stale
+ * handles and then fails quietly (0, -1 or null, as documented). */
 #ifndef ZUBFISHEYE_HEADLESS_H
 #define ZUBFISHEYE_HEADLESS_H
 
