@@ -7,12 +7,14 @@ extern "C" {
 }
 
 #include <dlfcn.h>
+#include <zubfisheye/engine.h>
 
 #include <cstring>
 #include <mutex>
 
 #include "cli_error.h"
 #include "interrupt.h"
+#include "yuv420.h"
 
 namespace zub::cli {
 namespace {
@@ -50,16 +52,12 @@ const AVInputFormat* InputFormatFor(const std::string& path) {
 
 constexpr int kConverterThreads = 4;
 
-// The conversion of decoded pictures to width x height blue, green, red,
-// split over four of FFmpeg's own threads; each thread makes whole rows, so
-// the pixels are those of one thread. Four keep a 12-megapixel stream
-// converted ahead of the viewer; more only contend with the viewer's workers
-// and the codecs' threads. Exact rounding keeps swscale off its shortcut for
+// The conversion of decoded pictures that are not 8-bit 4:2:0 of the host
+// frame's size to width x height blue, green, red, split over four of
+// FFmpeg's own threads; each thread makes whole rows, so the pixels are
+// those of one thread. Exact rounding keeps swscale off its shortcut for
 // 4:2:0 to 24-bit, which leaves the last pixels of rows whose width is no
-// multiple of 8 unwritten. Chroma is blended between rows and shared by the
-// two pixels of a pair: swscale's full horizontal chroma for 24-bit output
-// works a pixel at a time, nine times the cost of the rest, and brings a
-// picture only a fifth of a decibel closer.
+// multiple of 8 unwritten.
 Scaler ConverterToHostColours(const AVFrame& from, int width, int height) {
     Scaler scaler(sws_alloc_context());
     if (!scaler) return scaler;
@@ -150,6 +148,17 @@ bool MediaReader::Read(uint8_t* hostFrame) {
 
 void MediaReader::ToHostFrame(uint8_t* hostFrame) {
     const AVFrame& f = *m_frame;
+    // What nearly every camera and file gives goes straight into the host
+    // frame, in bands on this program's engine workers when the window
+    // system's copies leave them free.
+    if ((f.format == AV_PIX_FMT_YUV420P || f.format == AV_PIX_FMT_YUVJ420P) && f.width == m_width &&
+        f.height == m_height) {
+        const bool full = f.format == AV_PIX_FMT_YUVJ420P || f.color_range == AVCOL_RANGE_JPEG;
+        const Yuv420 picture{f.data, f.linesize, f.width, f.height};
+        ParallelBands(m_height, static_cast<std::size_t>(m_width),
+                      [&](int first, int last) { Yuv420ToHostFrame(picture, full, first, last, hostFrame); });
+        return;
+    }
     if (!m_scaler || f.width != m_scaledWidth || f.height != m_scaledHeight || f.format != m_scaledFormat) {
         m_scaler = ConverterToHostColours(f, m_width, m_height);
         if (!m_scaler) throw CliError(kExitInput, "cannot convert the pictures of " + m_path);

@@ -13,6 +13,7 @@ extern "C" {
 #include <system_error>
 
 #include "cli_error.h"
+#include "yuv420.h"
 
 namespace zub::cli {
 namespace {
@@ -159,6 +160,7 @@ void MediaWriter::OpenEncoder(AVRational frameRate, int converters) {
         converter.frame->height = m_encodedHeight;
         if (const int error = av_frame_get_buffer(converter.frame.get(), 0); error < 0) Fail("cannot encode", error);
         if (Padded()) converter.padded.resize(static_cast<std::size_t>(m_encodedWidth) * m_encodedHeight * 3);
+        if (c.pix_fmt == AV_PIX_FMT_YUV420P) continue;
         converter.scaler.reset(sws_getContext(m_encodedWidth, m_encodedHeight, AV_PIX_FMT_RGB24, m_encodedWidth,
                                               m_encodedHeight, c.pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr));
         if (!converter.scaler)
@@ -173,6 +175,10 @@ void MediaWriter::Convert(int converter, const uint8_t* rgb) {
     if (Padded()) {
         PadByRepeating(rgb, m_width, m_height, c.padded.data(), m_encodedWidth, m_encodedHeight);
         rgb = c.padded.data();
+    }
+    if (!c.scaler) {
+        RgbToYuv420(rgb, {c.frame->data, c.frame->linesize, m_encodedWidth, m_encodedHeight});
+        return;
     }
     const uint8_t* const planes[4] = {rgb};
     const int strides[4] = {m_encodedWidth * 3};

@@ -50,7 +50,7 @@ public:
 private:
     // What one picture is converted with and into.
     struct Converter {
-        Scaler scaler;
+        Scaler scaler;  // none for 4:2:0, which RgbToYuv420 makes
         Frame frame;
         std::vector<uint8_t> padded;  // the picture with its last column and row repeated
     };

@@ -20,11 +20,11 @@ namespace zub::cli {
 class WriteBehind {
 public:
     // Converting threads, each with a converter of its own. Converting a
-    // 1300 x 838 picture to 4:2:0 takes two to three times as long as
-    // encoding it, so three converters keep up with the encoder, which then
-    // bounds the writing; more would only add memory and take cores from the
-    // viewer, the decoder and the encoder's own threads.
-    static constexpr int kConverters = 3;
+    // 1300 x 838 picture to 4:2:0 takes about half as long as encoding it,
+    // so two converters keep the encoder busy while one waits for its turn;
+    // more would only add memory and take cores from the viewer, the
+    // decoder and the encoder's own threads.
+    static constexpr int kConverters = 2;
 
     // Starts the converting threads. Every queued picture of pictureBytes
     // bytes is given to convert(converter, picture), on the thread of that

@@ -1,0 +1,155 @@
+#include "yuv420.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace zub::cli {
+namespace {
+
+// The loops below read and write every array at unit stride or in pairs, so
+// that the compiler turns them into vector code; packed pixels are split
+// into, or made from, rows of one colour each.
+
+// RGB to studio-range luma and chroma in 15-bit fixed point: the weights are
+// scaled to the 219 levels of luma and the 224 of chroma, and chroma is made
+// from a sum of weight 8, three bits more. Each chroma row sums to zero, so
+// that greys keep 128.
+constexpr int kBits = 15;
+constexpr int32_t kYr = 8414, kYg = 16519, kYb = 3208;
+constexpr int32_t kUr = -4857, kUg = -9535, kUb = 14392;
+constexpr int32_t kVr = 14392, kVg = -12052, kVb = -2340;
+constexpr int32_t kLumaBias = (16 << kBits) + (1 << (kBits - 1));
+constexpr int kChromaBits = kBits + 3;
+constexpr int32_t kChromaBias = (128 << kChromaBits) + (1 << (kChromaBits - 1));
+
+// Luma and chroma to RGB in 14-bit fixed point, with chroma in eighths of a
+// level from its interpolation.
+constexpr int kColourBits = 14;
+struct Matrix {
+    int32_t lumaOffset;
+    int32_t y;  // per eighth of a luma level
+    int32_t vr, ug, vg, ub;
+};
+constexpr Matrix kStudio = {16, 8 * 19077, 26149, -6419, -13320, 33050};
+constexpr Matrix kFull = {0, 8 * 16384, 22970, -5638, -11700, 29032};
+constexpr int32_t kColourRound = 1 << (kColourBits + 2);
+constexpr int kEighthBits = kColourBits + 3;
+
+struct ColourRows {
+    uint8_t* r;
+    uint8_t* g;
+    uint8_t* b;
+};
+
+inline void Split(const uint8_t* __restrict rgb, int width, uint8_t* __restrict r, uint8_t* __restrict g,
+                  uint8_t* __restrict b) {
+    for (int x = 0; x < width; ++x) {
+        r[x] = rgb[3 * x];
+        g[x] = rgb[3 * x + 1];
+        b[x] = rgb[3 * x + 2];
+    }
+}
+
+inline void Luma(const uint8_t* __restrict r, const uint8_t* __restrict g, const uint8_t* __restrict b, int width,
+                 uint8_t* __restrict y) {
+    for (int x = 0; x < width; ++x)
+        y[x] = static_cast<uint8_t>((kYr * r[x] + kYg * g[x] + kYb * b[x] + kLumaBias) >> kBits);
+}
+
+// The 1-2-1 weights of columns left, x and x + 1 in both rows.
+inline int32_t Sited(const uint8_t* top, const uint8_t* bottom, int left, int x) {
+    return top[left] + 2 * top[x] + top[x + 1] + bottom[left] + 2 * bottom[x] + bottom[x + 1];
+}
+
+inline void ChromaAt(const ColourRows& top, const ColourRows& bottom, int left, int x, uint8_t* u, uint8_t* v) {
+    const int32_t r = Sited(top.r, bottom.r, left, x);
+    const int32_t g = Sited(top.g, bottom.g, left, x);
+    const int32_t b = Sited(top.b, bottom.b, left, x);
+    *u = static_cast<uint8_t>((kUr * r + kUg * g + kUb * b + kChromaBias) >> kChromaBits);
+    *v = static_cast<uint8_t>((kVr * r + kVg * g + kVb * b + kChromaBias) >> kChromaBits);
+}
+
+// The first site has no column on its left: its own counts twice there.
+inline void Chroma(const ColourRows& top, const ColourRows& bottom, int width, uint8_t* __restrict u,
+                   uint8_t* __restrict v) {
+    ChromaAt(top, bottom, 0, 0, u, v);
+    for (int i = 1; i < width / 2; ++i) ChromaAt(top, bottom, 2 * i - 1, 2 * i, u + i, v + i);
+}
+
+// The chroma of one output row at every column, in eighths of a level less
+// 128: three quarters of the chroma row it lies in and a quarter of the
+// next one on its side, then at a site or midway between two.
+inline void UpsampledRow(const uint8_t* __restrict near, const uint8_t* __restrict far, int chromaWidth,
+                         int16_t* __restrict out) {
+    const auto quarters = [&](int i) { return 3 * near[i] + far[i]; };
+    for (int i = 0; i + 1 < chromaWidth; ++i) {
+        out[2 * i] = static_cast<int16_t>(2 * quarters(i) - 1024);
+        out[2 * i + 1] = static_cast<int16_t>(quarters(i) + quarters(i + 1) - 1024);
+    }
+    // Past the last site its chroma holds.
+    const int last = chromaWidth - 1;
+    out[2 * last] = out[2 * last + 1] = static_cast<int16_t>(2 * quarters(last) - 1024);
+}
+
+inline uint8_t ClampByte(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
+
+inline void Colours(const Matrix m, const uint8_t* __restrict luma, const int16_t* __restrict u,
+                    const int16_t* __restrict v, int width, uint8_t* __restrict bgr) {
+    for (int x = 0; x < width; ++x) {
+        const int32_t y = m.y * (luma[x] - m.lumaOffset) + kColourRound;
+        bgr[3 * x] = ClampByte((y + m.ub * u[x]) >> kEighthBits);
+        bgr[3 * x + 1] = ClampByte((y + m.ug * u[x] + m.vg * v[x]) >> kEighthBits);
+        bgr[3 * x + 2] = ClampByte((y + m.vr * v[x]) >> kEighthBits);
+    }
+}
+
+}  // namespace
+
+// Both are built once for AVX2 and once for the baseline, and the loader
+// picks the one this processor runs.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ZUB_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define ZUB_VECTOR_CLONES
+#endif
+
+ZUB_VECTOR_CLONES void RgbToYuv420(const uint8_t* rgb, const Yuv420& out) {
+    const int width = out.width;
+    const std::size_t w = static_cast<std::size_t>(width);
+    std::vector<uint8_t> split(6 * w);
+    const ColourRows top{split.data(), split.data() + w, split.data() + 2 * w};
+    const ColourRows bottom{split.data() + 3 * w, split.data() + 4 * w, split.data() + 5 * w};
+    for (int y = 0; y < out.height; y += 2) {
+        const uint8_t* row = rgb + static_cast<std::size_t>(y) * w * 3;
+        Split(row, width, top.r, top.g, top.b);
+        Split(row + w * 3, width, bottom.r, bottom.g, bottom.b);
+        uint8_t* luma = out.planes[0] + static_cast<std::ptrdiff_t>(y) * out.strides[0];
+        Luma(top.r, top.g, top.b, width, luma);
+        Luma(bottom.r, bottom.g, bottom.b, width, luma + out.strides[0]);
+        Chroma(top, bottom, width, out.planes[1] + static_cast<std::ptrdiff_t>(y / 2) * out.strides[1],
+               out.planes[2] + static_cast<std::ptrdiff_t>(y / 2) * out.strides[2]);
+    }
+}
+
+ZUB_VECTOR_CLONES void Yuv420ToHostFrame(const Yuv420& in, bool fullRange, int first, int end, uint8_t* hostFrame) {
+    const int chromaWidth = (in.width + 1) / 2, chromaHeight = (in.height + 1) / 2;
+    const std::size_t sites = 2 * static_cast<std::size_t>(chromaWidth);
+    std::vector<int16_t> chroma(2 * sites);
+    int16_t* const u = chroma.data();
+    int16_t* const v = u + sites;
+    const std::size_t rowBytes = static_cast<std::size_t>(in.width) * 3;
+    for (int y = first; y < end; ++y) {
+        // Even rows lie above their chroma row's site, odd ones below.
+        const int j = y / 2, k = std::clamp(y % 2 ? j + 1 : j - 1, 0, chromaHeight - 1);
+        const auto row = [&](int plane, int index) {
+            return in.planes[plane] + static_cast<std::ptrdiff_t>(index) * in.strides[plane];
+        };
+        UpsampledRow(row(1, j), row(1, k), chromaWidth, u);
+        UpsampledRow(row(2, j), row(2, k), chromaWidth, v);
+        Colours(fullRange ? kFull : kStudio, row(0, y), u, v, in.width,
+                hostFrame + static_cast<std::size_t>(in.height - 1 - y) * rowBytes);
+    }
+}
+
+}  // namespace zub::cli
