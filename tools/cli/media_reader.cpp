@@ -51,6 +51,7 @@ const AVInputFormat* InputFormatFor(const std::string& path) {
 }
 
 constexpr int kConverterThreads = 4;
+constexpr int64_t kConvertedAlonePixels = 4'000'000;
 
 // The conversion of decoded pictures that are not 8-bit 4:2:0 of the host
 // frame's size to width x height blue, green, red, split over four of
@@ -149,14 +150,21 @@ bool MediaReader::Read(uint8_t* hostFrame) {
 void MediaReader::ToHostFrame(uint8_t* hostFrame) {
     const AVFrame& f = *m_frame;
     // What nearly every camera and file gives goes straight into the host
-    // frame, in bands on this program's engine workers when the window
-    // system's copies leave them free.
+    // frame. Up to a few megapixels this thread converts a picture in a
+    // fraction of the viewer's time for it (1280 x 1024: 0.7 ms) and leaves
+    // the engine's workers to the window system's copies, which would run
+    // alone while the workers convert; larger pictures take the workers too,
+    // or the decoding falls behind the viewer.
     if ((f.format == AV_PIX_FMT_YUV420P || f.format == AV_PIX_FMT_YUVJ420P) && f.width == m_width &&
         f.height == m_height) {
         const bool full = f.format == AV_PIX_FMT_YUVJ420P || f.color_range == AVCOL_RANGE_JPEG;
         const Yuv420 picture{f.data, f.linesize, f.width, f.height};
-        ParallelBands(m_height, static_cast<std::size_t>(m_width),
-                      [&](int first, int last) { Yuv420ToHostFrame(picture, full, first, last, hostFrame); });
+        if (static_cast<int64_t>(m_width) * m_height <= kConvertedAlonePixels) {
+            Yuv420ToHostFrame(picture, full, 0, m_height, hostFrame);
+        } else {
+            ParallelBands(m_height, static_cast<std::size_t>(m_width),
+                          [&](int first, int last) { Yuv420ToHostFrame(picture, full, first, last, hostFrame); });
+        }
         return;
     }
     if (!m_scaler || f.width != m_scaledWidth || f.height != m_scaledHeight || f.format != m_scaledFormat) {

@@ -62,19 +62,25 @@ inline int32_t Sited(const uint8_t* top, const uint8_t* bottom, int left, int x)
     return top[left] + 2 * top[x] + top[x + 1] + bottom[left] + 2 * bottom[x] + bottom[x + 1];
 }
 
-inline void ChromaAt(const ColourRows& top, const ColourRows& bottom, int left, int x, uint8_t* u, uint8_t* v) {
-    const int32_t r = Sited(top.r, bottom.r, left, x);
-    const int32_t g = Sited(top.g, bottom.g, left, x);
-    const int32_t b = Sited(top.b, bottom.b, left, x);
-    *u = static_cast<uint8_t>((kUr * r + kUg * g + kUb * b + kChromaBias) >> kChromaBits);
-    *v = static_cast<uint8_t>((kVr * r + kVg * g + kVb * b + kChromaBias) >> kChromaBits);
+inline uint8_t Difference(int32_t wr, int32_t wg, int32_t wb, int32_t r, int32_t g, int32_t b) {
+    return static_cast<uint8_t>((wr * r + wg * g + wb * b + kChromaBias) >> kChromaBits);
 }
 
 // The first site has no column on its left: its own counts twice there.
-inline void Chroma(const ColourRows& top, const ColourRows& bottom, int width, uint8_t* __restrict u,
-                   uint8_t* __restrict v) {
-    ChromaAt(top, bottom, 0, 0, u, v);
-    for (int i = 1; i < width / 2; ++i) ChromaAt(top, bottom, 2 * i - 1, 2 * i, u + i, v + i);
+inline void Chroma(const uint8_t* __restrict r0, const uint8_t* __restrict g0, const uint8_t* __restrict b0,
+                   const uint8_t* __restrict r1, const uint8_t* __restrict g1, const uint8_t* __restrict b1,
+                   int width, uint8_t* __restrict u, uint8_t* __restrict v) {
+    {
+        const int32_t r = Sited(r0, r1, 0, 0), g = Sited(g0, g1, 0, 0), b = Sited(b0, b1, 0, 0);
+        u[0] = Difference(kUr, kUg, kUb, r, g, b);
+        v[0] = Difference(kVr, kVg, kVb, r, g, b);
+    }
+    for (int i = 1; i < width / 2; ++i) {
+        const int x = 2 * i;
+        const int32_t r = Sited(r0, r1, x - 1, x), g = Sited(g0, g1, x - 1, x), b = Sited(b0, b1, x - 1, x);
+        u[i] = Difference(kUr, kUg, kUb, r, g, b);
+        v[i] = Difference(kVr, kVg, kVb, r, g, b);
+    }
 }
 
 // The chroma of one output row at every column, in eighths of a level less
@@ -127,7 +133,7 @@ ZUB_VECTOR_CLONES void RgbToYuv420(const uint8_t* rgb, const Yuv420& out) {
         uint8_t* luma = out.planes[0] + static_cast<std::ptrdiff_t>(y) * out.strides[0];
         Luma(top.r, top.g, top.b, width, luma);
         Luma(bottom.r, bottom.g, bottom.b, width, luma + out.strides[0]);
-        Chroma(top, bottom, width, out.planes[1] + static_cast<std::ptrdiff_t>(y / 2) * out.strides[1],
+        Chroma(top.r, top.g, top.b, bottom.r, bottom.g, bottom.b, width, out.planes[1] + static_cast<std::ptrdiff_t>(y / 2) * out.strides[1],
                out.planes[2] + static_cast<std::ptrdiff_t>(y / 2) * out.strides[2]);
     }
 }
