@@ -79,6 +79,82 @@ TEST_F(MediaTest, LosslessVideoComesBackExactlyInTheHostLayout) {
     }
 }
 
+// One flat picture as lossless 4:2:0 FFV1 in Matroska, with the colours
+// the stream says it is in.
+void WriteFlatYuv(const std::string& path, const std::array<uint8_t, 3>& levels, AVColorSpace space) {
+    AVFormatContext* opened = nullptr;
+    ASSERT_GE(avformat_alloc_output_context2(&opened, nullptr, "matroska", path.c_str()), 0);
+    const OutputFormat format(opened);
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_FFV1);
+    ASSERT_NE(codec, nullptr);
+    const CodecContext c(avcodec_alloc_context3(codec));
+    c->width = kWidth;
+    c->height = kHeight;
+    c->pix_fmt = AV_PIX_FMT_YUV420P;
+    c->time_base = {1, 30};
+    c->colorspace = space;
+    c->color_range = AVCOL_RANGE_MPEG;
+    if (format->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    ASSERT_GE(avcodec_open2(c.get(), codec, nullptr), 0);
+    AVStream* stream = avformat_new_stream(format.get(), nullptr);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_GE(avcodec_parameters_from_context(stream->codecpar, c.get()), 0);
+    stream->time_base = c->time_base;
+    ASSERT_GE(avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE), 0);
+    ASSERT_GE(avformat_write_header(format.get(), nullptr), 0);
+    const Frame frame(av_frame_alloc());
+    frame->format = c->pix_fmt;
+    frame->width = kWidth;
+    frame->height = kHeight;
+    ASSERT_GE(av_frame_get_buffer(frame.get(), 0), 0);
+    for (int plane = 0; plane < 3; ++plane)
+        for (int row = 0; row < (plane ? kHeight / 2 : kHeight); ++row)
+            std::memset(frame->data[plane] + row * frame->linesize[plane], levels[plane], plane ? kWidth / 2 : kWidth);
+    frame->pts = 0;
+    const Packet packet(av_packet_alloc());
+    for (const AVFrame* sent : {static_cast<const AVFrame*>(frame.get()), static_cast<const AVFrame*>(nullptr)}) {
+        ASSERT_GE(avcodec_send_frame(c.get(), sent), 0);
+        while (avcodec_receive_packet(c.get(), packet.get()) == 0) {
+            av_packet_rescale_ts(packet.get(), c->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            ASSERT_GE(av_interleaved_write_frame(format.get(), packet.get()), 0);
+        }
+    }
+    ASSERT_GE(av_write_trailer(format.get()), 0);
+}
+
+// H.264 says how its levels stand for colours, and the reader follows what a
+// stream says: BT.709's studio levels of pure red are a darker red in BT.601.
+TEST_F(MediaTest, ColoursAreSaidInTheStreamAndFollowedOnReading) {
+    WritePictures(m_folder / "clip.mp4", m_pictures);
+    {
+        AVFormatContext* opened = nullptr;
+        ASSERT_EQ(avformat_open_input(&opened, (m_folder / "clip.mp4").c_str(), nullptr, nullptr), 0);
+        const InputFormat format(opened);
+        // The stream's own header says it: the decoder's look at it fills it in.
+        ASSERT_GE(avformat_find_stream_info(format.get(), nullptr), 0);
+        const AVCodecParameters& written = *format->streams[0]->codecpar;
+        EXPECT_EQ(written.color_space, AVCOL_SPC_SMPTE170M);
+        EXPECT_EQ(written.color_range, AVCOL_RANGE_MPEG);
+        EXPECT_EQ(written.chroma_location, AVCHROMA_LOC_LEFT);
+    }
+    struct Case {
+        AVColorSpace space;
+        std::array<uint8_t, 3> bgr;
+    };
+    const std::array<uint8_t, 3> red709 = {63, 102, 240};
+    for (const Case& c : {Case{AVCOL_SPC_BT709, {0, 0, 255}}, Case{AVCOL_SPC_SMPTE170M, {2, 0, 233}},
+                          Case{AVCOL_SPC_UNSPECIFIED, {2, 0, 233}}}) {
+        const std::string path = m_folder / ("flat" + std::to_string(c.space) + ".mkv");
+        WriteFlatYuv(path, red709, c.space);
+        const test::Decoded decoded = DecodeAll(path);
+        ASSERT_EQ(decoded.frames.size(), 1u);
+        for (std::size_t i = 0; i < decoded.frames[0].size(); i += 3)
+            for (int k = 0; k < 3; ++k)
+                ASSERT_NEAR(decoded.frames[0][i + k], c.bgr[k], 1) << "colour space " << c.space << " byte " << k;
+    }
+}
+
 TEST_F(MediaTest, OneImageHoldsTheLastPicture) {
     WritePictures(m_folder / "one.png", m_pictures);
     const test::Decoded decoded = DecodeAll(m_folder / "one.png");

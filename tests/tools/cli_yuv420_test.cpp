@@ -32,28 +32,34 @@ struct Planes {
     uint8_t* pointers[3];
 };
 
-// BT.601: luma weights, and the scale of each difference to reach +-0.5.
-constexpr double kR = 0.299, kG = 0.587, kB = 0.114;
+// Luma weights of red and blue: BT.601, BT.709.
+struct Weights {
+    double r, b;
+};
+constexpr Weights kBt601 = {0.299, 0.114}, kBt709 = {0.2126, 0.0722};
 
 struct Levels {
     double y, u, v;
 };
 
 Levels ExactStudio(double r, double g, double b) {
-    const double luma = kR * r + kG * g + kB * b;
-    return {16 + 219.0 / 255 * luma, 128 + 224.0 / 255 * (b - luma) / (2 * (1 - kB)),
-            128 + 224.0 / 255 * (r - luma) / (2 * (1 - kR))};
+    const Weights w = kBt601;
+    const double luma = w.r * r + (1 - w.r - w.b) * g + w.b * b;
+    return {16 + 219.0 / 255 * luma, 128 + 224.0 / 255 * (b - luma) / (2 * (1 - w.b)),
+            128 + 224.0 / 255 * (r - luma) / (2 * (1 - w.r))};
 }
 
 struct Rgb {
     double r, g, b;
 };
 
-Rgb ExactRgb(double y, double u, double v, bool full) {
+Rgb ExactRgb(double y, double u, double v, YuvColours colours) {
+    const Weights w = colours.bt709 ? kBt709 : kBt601;
+    const bool full = colours.fullRange;
     const double luma = full ? y : (y - 16) * 255 / 219;
     const double cb = full ? u - 128 : (u - 128) * 255 / 224, cr = full ? v - 128 : (v - 128) * 255 / 224;
-    const double r = luma + 2 * (1 - kR) * cr, b = luma + 2 * (1 - kB) * cb;
-    return {r, (luma - kR * r - kB * b) / kG, b};
+    const double r = luma + 2 * (1 - w.r) * cr, b = luma + 2 * (1 - w.b) * cb;
+    return {r, (luma - w.r * r - w.b * b) / (1 - w.r - w.b), b};
 }
 
 double Clamped(double v) { return std::clamp(v, 0.0, 255.0); }
@@ -66,11 +72,11 @@ std::vector<uint8_t> RandomBytes(std::size_t count, unsigned seed) {
 }
 
 // Converts in two calls of rows, as the bands of the host's threads do.
-std::vector<uint8_t> ToHostFrame(Planes& planes, bool full) {
+std::vector<uint8_t> ToHostFrame(Planes& planes, YuvColours colours) {
     std::vector<uint8_t> host(static_cast<std::size_t>(planes.width) * planes.height * 3);
     const int middle = planes.height / 2;
-    Yuv420ToHostFrame(planes.View(), full, 0, middle, host.data());
-    Yuv420ToHostFrame(planes.View(), full, middle, planes.height, host.data());
+    Yuv420ToHostFrame(planes.View(), colours, 0, middle, host.data());
+    Yuv420ToHostFrame(planes.View(), colours, middle, planes.height, host.data());
     return host;
 }
 
@@ -100,7 +106,7 @@ TEST(Yuv420Colours, PrimariesAndGreysTakeTheirStudioLevels) {
             }
         }
         // And back: the levels are rounded, so within a level of the colour.
-        const std::vector<uint8_t> host = ToHostFrame(planes, false);
+        const std::vector<uint8_t> host = ToHostFrame(planes, {false, false});
         for (std::size_t i = 0; i < host.size(); i += 3) {
             ASSERT_NEAR(host[i], c.b, 1);
             ASSERT_NEAR(host[i + 1], c.g, 1);
@@ -121,7 +127,7 @@ TEST(Yuv420Colours, FullRangeSpansEveryLevel) {
         for (int i = 0; i < 4; ++i) planes.At(0, i % 2, i / 2) = c.y;
         planes.At(1, 0, 0) = c.u;
         planes.At(2, 0, 0) = c.v;
-        const std::vector<uint8_t> host = ToHostFrame(planes, true);
+        const std::vector<uint8_t> host = ToHostFrame(planes, {false, true});
         for (std::size_t i = 0; i < host.size(); i += 3) {
             EXPECT_NEAR(host[i], c.b, 1) << "yuv " << int{c.y} << " " << int{c.u} << " " << int{c.v};
             EXPECT_NEAR(host[i + 1], c.g, 1);
@@ -173,15 +179,17 @@ TEST(Yuv420Encoding, GivesTheExactLevelsRounded) {
 TEST(Yuv420Decoding, GivesTheExactColoursOfInterpolatedChroma) {
     constexpr double kRounding = 0.5 + 0.05;
     unsigned seed = 10;
-    for (const bool full : {false, true}) {
+    for (const YuvColours colours : {YuvColours{false, false}, YuvColours{false, true}, YuvColours{true, false},
+                                     YuvColours{true, true}}) {
         for (const auto& [width, height] : {std::pair{1, 1}, std::pair{2, 2}, std::pair{7, 5}, std::pair{66, 50}}) {
-            SCOPED_TRACE(testing::Message() << width << "x" << height << (full ? " full" : " studio"));
+            SCOPED_TRACE(testing::Message() << width << "x" << height << (colours.bt709 ? " BT.709" : " BT.601")
+                                            << (colours.fullRange ? " full" : " studio"));
             Planes planes(width, height);
             for (std::vector<uint8_t>& plane : planes.data) {
                 const std::vector<uint8_t> bytes = RandomBytes(plane.size(), seed++);
                 std::copy(bytes.begin(), bytes.end(), plane.begin());
             }
-            const std::vector<uint8_t> host = ToHostFrame(planes, full);
+            const std::vector<uint8_t> host = ToHostFrame(planes, colours);
             const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
             // Chroma sample (i, j) stands at column 2i, row 2j + 0.5.
             const auto chroma = [&](int plane, int x, int y) {
@@ -195,7 +203,7 @@ TEST(Yuv420Decoding, GivesTheExactColoursOfInterpolatedChroma) {
             };
             for (int y = 0; y < height; ++y) {
                 for (int x = 0; x < width; ++x) {
-                    const Rgb exact = ExactRgb(planes.At(0, x, y), chroma(1, x, y), chroma(2, x, y), full);
+                    const Rgb exact = ExactRgb(planes.At(0, x, y), chroma(1, x, y), chroma(2, x, y), colours);
                     const uint8_t* bgr = &host[(static_cast<std::size_t>(height - 1 - y) * width + x) * 3];
                     ASSERT_NEAR(bgr[0], Clamped(exact.b), kRounding) << x << "," << y;
                     ASSERT_NEAR(bgr[1], Clamped(exact.g), kRounding) << x << "," << y;
@@ -221,7 +229,7 @@ TEST(Yuv420RoundTrip, KeepsRampsInPlace) {
         }
         Planes planes(kWidth, kHeight);
         RgbToYuv420(rgb.data(), planes.View());
-        const std::vector<uint8_t> host = ToHostFrame(planes, false);
+        const std::vector<uint8_t> host = ToHostFrame(planes, {false, false});
         // Away from the edges, where chroma is held rather than interpolated.
         for (int y = 2; y < kHeight - 2; ++y) {
             for (int x = 2; x < kWidth - 2; ++x) {

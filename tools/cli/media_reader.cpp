@@ -157,13 +157,16 @@ void MediaReader::ToHostFrame(uint8_t* hostFrame) {
     // or the decoding falls behind the viewer.
     if ((f.format == AV_PIX_FMT_YUV420P || f.format == AV_PIX_FMT_YUVJ420P) && f.width == m_width &&
         f.height == m_height) {
-        const bool full = f.format == AV_PIX_FMT_YUVJ420P || f.color_range == AVCOL_RANGE_JPEG;
+        // A stream that does not say is taken for BT.601, the weights the
+        // host's own videos are made with.
+        const YuvColours colours{f.colorspace == AVCOL_SPC_BT709,
+                                 f.format == AV_PIX_FMT_YUVJ420P || f.color_range == AVCOL_RANGE_JPEG};
         const Yuv420 picture{f.data, f.linesize, f.width, f.height};
         if (static_cast<int64_t>(m_width) * m_height <= kConvertedAlonePixels) {
-            Yuv420ToHostFrame(picture, full, 0, m_height, hostFrame);
+            Yuv420ToHostFrame(picture, colours, 0, m_height, hostFrame);
         } else {
             ParallelBands(m_height, static_cast<std::size_t>(m_width),
-                          [&](int first, int last) { Yuv420ToHostFrame(picture, full, first, last, hostFrame); });
+                          [&](int first, int last) { Yuv420ToHostFrame(picture, colours, first, last, hostFrame); });
         }
         return;
     }

@@ -129,6 +129,10 @@ void MediaWriter::OpenEncoder(AVRational frameRate, int converters) {
     if (id == AV_CODEC_ID_H264) {
         // 4:2:0 is what every player plays.
         c.pix_fmt = AV_PIX_FMT_YUV420P;
+        // Said in the stream, so that players do not guess other colours.
+        c.colorspace = AVCOL_SPC_SMPTE170M;
+        c.color_range = AVCOL_RANGE_MPEG;
+        c.chroma_sample_location = AVCHROMA_LOC_LEFT;
         av_opt_set(c.priv_data, "preset", "ultrafast", 0);
         av_opt_set(c.priv_data, "crf", "18", 0);
     } else {

@@ -31,8 +31,11 @@ struct Matrix {
     int32_t y;  // per eighth of a luma level
     int32_t vr, ug, vg, ub;
 };
-constexpr Matrix kStudio = {16, 8 * 19077, 26149, -6419, -13320, 33050};
-constexpr Matrix kFull = {0, 8 * 16384, 22970, -5638, -11700, 29032};
+// By weights (BT.601, BT.709) and range (studio, full).
+constexpr Matrix kMatrices[2][2] = {
+    {{16, 8 * 19077, 26149, -6419, -13320, 33050}, {0, 8 * 16384, 22970, -5638, -11700, 29032}},
+    {{16, 8 * 19077, 29372, -3494, -8731, 34610}, {0, 8 * 16384, 25802, -3069, -7670, 30402}},
+};
 constexpr int32_t kColourRound = 1 << (kColourBits + 2);
 constexpr int kEighthBits = kColourBits + 3;
 
@@ -138,7 +141,9 @@ ZUB_VECTOR_CLONES void RgbToYuv420(const uint8_t* rgb, const Yuv420& out) {
     }
 }
 
-ZUB_VECTOR_CLONES void Yuv420ToHostFrame(const Yuv420& in, bool fullRange, int first, int end, uint8_t* hostFrame) {
+ZUB_VECTOR_CLONES void Yuv420ToHostFrame(const Yuv420& in, YuvColours colours, int first, int end,
+                                         uint8_t* hostFrame) {
+    const Matrix& matrix = kMatrices[colours.bt709][colours.fullRange];
     const int chromaWidth = (in.width + 1) / 2, chromaHeight = (in.height + 1) / 2;
     const std::size_t sites = 2 * static_cast<std::size_t>(chromaWidth);
     std::vector<int16_t> chroma(2 * sites);
@@ -153,7 +158,7 @@ ZUB_VECTOR_CLONES void Yuv420ToHostFrame(const Yuv420& in, bool fullRange, int f
         };
         UpsampledRow(row(1, j), row(1, k), chromaWidth, u);
         UpsampledRow(row(2, j), row(2, k), chromaWidth, v);
-        Colours(fullRange ? kFull : kStudio, row(0, y), u, v, in.width,
+        Colours(matrix, row(0, y), u, v, in.width,
                 hostFrame + static_cast<std::size_t>(in.height - 1 - y) * rowBytes);
     }
 }
