@@ -106,7 +106,7 @@ TEST(Yuv420Colours, PrimariesAndGreysTakeTheirStudioLevels) {
             }
         }
         // And back: the levels are rounded, so within a level of the colour.
-        const std::vector<uint8_t> host = ToHostFrame(planes, {false, false});
+        const std::vector<uint8_t> host = ToHostFrame(planes, {false, false, false});
         for (std::size_t i = 0; i < host.size(); i += 3) {
             ASSERT_NEAR(host[i], c.b, 1);
             ASSERT_NEAR(host[i + 1], c.g, 1);
@@ -120,14 +120,14 @@ TEST(Yuv420Colours, FullRangeSpansEveryLevel) {
         uint8_t y, u, v;
         uint8_t r, g, b;
     };
-    const Case cases[] = {{0, 128, 128, 0, 0, 0}, {255, 128, 128, 255, 255, 255}, {76, 85, 255, 254, 0, 0},
-                          {29, 255, 107, 0, 0, 255}};
+    const Case cases[] = {
+        {0, 128, 128, 0, 0, 0}, {255, 128, 128, 255, 255, 255}, {76, 85, 255, 254, 0, 0}, {29, 255, 107, 0, 0, 255}};
     for (const Case& c : cases) {
         Planes planes(2, 2);
         for (int i = 0; i < 4; ++i) planes.At(0, i % 2, i / 2) = c.y;
         planes.At(1, 0, 0) = c.u;
         planes.At(2, 0, 0) = c.v;
-        const std::vector<uint8_t> host = ToHostFrame(planes, {false, true});
+        const std::vector<uint8_t> host = ToHostFrame(planes, {false, true, false});
         for (std::size_t i = 0; i < host.size(); i += 3) {
             EXPECT_NEAR(host[i], c.b, 1) << "yuv " << int{c.y} << " " << int{c.u} << " " << int{c.v};
             EXPECT_NEAR(host[i + 1], c.g, 1);
@@ -175,15 +175,17 @@ TEST(Yuv420Encoding, GivesTheExactLevelsRounded) {
 }
 
 // Within rounding of the exact colours of chroma interpolated linearly
-// between its sites (held past the last ones), rows bottom-up.
+// between its sites (held past the outer ones), rows bottom-up.
 TEST(Yuv420Decoding, GivesTheExactColoursOfInterpolatedChroma) {
     constexpr double kRounding = 0.5 + 0.05;
     unsigned seed = 10;
-    for (const YuvColours colours : {YuvColours{false, false}, YuvColours{false, true}, YuvColours{true, false},
-                                     YuvColours{true, true}}) {
+    for (const YuvColours colours :
+         {YuvColours{false, false, false}, YuvColours{false, true, false}, YuvColours{true, false, false},
+          YuvColours{true, true, false}, YuvColours{false, true, true}}) {
         for (const auto& [width, height] : {std::pair{1, 1}, std::pair{2, 2}, std::pair{7, 5}, std::pair{66, 50}}) {
-            SCOPED_TRACE(testing::Message() << width << "x" << height << (colours.bt709 ? " BT.709" : " BT.601")
-                                            << (colours.fullRange ? " full" : " studio"));
+            SCOPED_TRACE(testing::Message()
+                         << width << "x" << height << (colours.bt709 ? " BT.709" : " BT.601")
+                         << (colours.fullRange ? " full" : " studio") << (colours.centredChroma ? " centred" : ""));
             Planes planes(width, height);
             for (std::vector<uint8_t>& plane : planes.data) {
                 const std::vector<uint8_t> bytes = RandomBytes(plane.size(), seed++);
@@ -191,9 +193,10 @@ TEST(Yuv420Decoding, GivesTheExactColoursOfInterpolatedChroma) {
             }
             const std::vector<uint8_t> host = ToHostFrame(planes, colours);
             const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
-            // Chroma sample (i, j) stands at column 2i, row 2j + 0.5.
+            // Chroma sample (i, j) stands at column 2i (centred: 2i + 0.5), row 2j + 0.5.
+            const double site = colours.centredChroma ? 0.5 : 0.0;
             const auto chroma = [&](int plane, int x, int y) {
-                const double ci = std::clamp(x / 2.0, 0.0, chromaWidth - 1.0);
+                const double ci = std::clamp((x - site) / 2, 0.0, chromaWidth - 1.0);
                 const double cj = std::clamp((y - 0.5) / 2, 0.0, chromaHeight - 1.0);
                 const int i = static_cast<int>(ci), j = static_cast<int>(cj);
                 const int i1 = std::min(i + 1, chromaWidth - 1), j1 = std::min(j + 1, chromaHeight - 1);
@@ -229,7 +232,7 @@ TEST(Yuv420RoundTrip, KeepsRampsInPlace) {
         }
         Planes planes(kWidth, kHeight);
         RgbToYuv420(rgb.data(), planes.View());
-        const std::vector<uint8_t> host = ToHostFrame(planes, {false, false});
+        const std::vector<uint8_t> host = ToHostFrame(planes, {false, false, false});
         // Away from the edges, where chroma is held rather than interpolated.
         for (int y = 2; y < kHeight - 2; ++y) {
             for (int x = 2; x < kWidth - 2; ++x) {

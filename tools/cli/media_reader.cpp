@@ -157,10 +157,11 @@ void MediaReader::ToHostFrame(uint8_t* hostFrame) {
     // or the decoding falls behind the viewer.
     if ((f.format == AV_PIX_FMT_YUV420P || f.format == AV_PIX_FMT_YUVJ420P) && f.width == m_width &&
         f.height == m_height) {
-        // A stream that does not say is taken for BT.601, the weights the
-        // host's own videos are made with.
+        // A stream that does not say is taken for BT.601 with chroma beside
+        // even columns, as the host's own videos are made.
         const YuvColours colours{f.colorspace == AVCOL_SPC_BT709,
-                                 f.format == AV_PIX_FMT_YUVJ420P || f.color_range == AVCOL_RANGE_JPEG};
+                                 f.format == AV_PIX_FMT_YUVJ420P || f.color_range == AVCOL_RANGE_JPEG,
+                                 f.chroma_location == AVCHROMA_LOC_CENTER};
         const Yuv420 picture{f.data, f.linesize, f.width, f.height};
         if (static_cast<int64_t>(m_width) * m_height <= kConvertedAlonePixels) {
             Yuv420ToHostFrame(picture, colours, 0, m_height, hostFrame);

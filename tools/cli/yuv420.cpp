@@ -23,21 +23,21 @@ constexpr int32_t kLumaBias = (16 << kBits) + (1 << (kBits - 1));
 constexpr int kChromaBits = kBits + 3;
 constexpr int32_t kChromaBias = (128 << kChromaBits) + (1 << (kChromaBits - 1));
 
-// Luma and chroma to RGB in 14-bit fixed point, with chroma in eighths of a
-// level from its interpolation.
+// Luma and chroma to RGB in 14-bit fixed point, with chroma in sixteenths of
+// a level from its interpolation.
 constexpr int kColourBits = 14;
 struct Matrix {
     int32_t lumaOffset;
-    int32_t y;  // per eighth of a luma level
+    int32_t y;  // per sixteenth of a luma level
     int32_t vr, ug, vg, ub;
 };
 // By weights (BT.601, BT.709) and range (studio, full).
 constexpr Matrix kMatrices[2][2] = {
-    {{16, 8 * 19077, 26149, -6419, -13320, 33050}, {0, 8 * 16384, 22970, -5638, -11700, 29032}},
-    {{16, 8 * 19077, 29372, -3494, -8731, 34610}, {0, 8 * 16384, 25802, -3069, -7670, 30402}},
+    {{16, 16 * 19077, 26149, -6419, -13320, 33050}, {0, 16 * 16384, 22970, -5638, -11700, 29032}},
+    {{16, 16 * 19077, 29372, -3494, -8731, 34610}, {0, 16 * 16384, 25802, -3069, -7670, 30402}},
 };
-constexpr int32_t kColourRound = 1 << (kColourBits + 2);
-constexpr int kEighthBits = kColourBits + 3;
+constexpr int kSixteenthBits = kColourBits + 4;
+constexpr int32_t kColourRound = 1 << (kSixteenthBits - 1);
 
 struct ColourRows {
     uint8_t* r;
@@ -71,8 +71,8 @@ inline uint8_t Difference(int32_t wr, int32_t wg, int32_t wb, int32_t r, int32_t
 
 // The first site has no column on its left: its own counts twice there.
 inline void Chroma(const uint8_t* __restrict r0, const uint8_t* __restrict g0, const uint8_t* __restrict b0,
-                   const uint8_t* __restrict r1, const uint8_t* __restrict g1, const uint8_t* __restrict b1,
-                   int width, uint8_t* __restrict u, uint8_t* __restrict v) {
+                   const uint8_t* __restrict r1, const uint8_t* __restrict g1, const uint8_t* __restrict b1, int width,
+                   uint8_t* __restrict u, uint8_t* __restrict v) {
     {
         const int32_t r = Sited(r0, r1, 0, 0), g = Sited(g0, g1, 0, 0), b = Sited(b0, b1, 0, 0);
         u[0] = Difference(kUr, kUg, kUb, r, g, b);
@@ -86,19 +86,35 @@ inline void Chroma(const uint8_t* __restrict r0, const uint8_t* __restrict g0, c
     }
 }
 
-// The chroma of one output row at every column, in eighths of a level less
-// 128: three quarters of the chroma row it lies in and a quarter of the
-// next one on its side, then at a site or midway between two.
-inline void UpsampledRow(const uint8_t* __restrict near, const uint8_t* __restrict far, int chromaWidth,
+// Three quarters of chroma sample i of the row an output row lies in and a
+// quarter of the next row on its side.
+inline int32_t Quarters(const uint8_t* near, const uint8_t* far, int i) { return 3 * near[i] + far[i]; }
+
+// The chroma of one output row at every column, in sixteenths of a level
+// less 128. Beside even columns: those take their site's chroma, odd ones
+// half of each site beside them. Chroma is held past the last site.
+inline void LeftSitedRow(const uint8_t* __restrict near, const uint8_t* __restrict far, int chromaWidth,
                          int16_t* __restrict out) {
-    const auto quarters = [&](int i) { return 3 * near[i] + far[i]; };
     for (int i = 0; i + 1 < chromaWidth; ++i) {
-        out[2 * i] = static_cast<int16_t>(2 * quarters(i) - 1024);
-        out[2 * i + 1] = static_cast<int16_t>(quarters(i) + quarters(i + 1) - 1024);
+        out[2 * i] = static_cast<int16_t>(4 * Quarters(near, far, i) - 2048);
+        out[2 * i + 1] = static_cast<int16_t>(2 * (Quarters(near, far, i) + Quarters(near, far, i + 1)) - 2048);
     }
-    // Past the last site its chroma holds.
     const int last = chromaWidth - 1;
-    out[2 * last] = out[2 * last + 1] = static_cast<int16_t>(2 * quarters(last) - 1024);
+    out[2 * last] = out[2 * last + 1] = static_cast<int16_t>(4 * Quarters(near, far, last) - 2048);
+}
+
+// The same for chroma centred between the two columns it covers: each takes
+// three quarters of its site and a quarter of the next one on its side.
+// Chroma is held before the first site and past the last.
+inline void CentredRow(const uint8_t* __restrict near, const uint8_t* __restrict far, int chromaWidth,
+                       int16_t* __restrict out) {
+    const int last = chromaWidth - 1;
+    out[0] = static_cast<int16_t>(4 * Quarters(near, far, 0) - 2048);
+    for (int i = 1; i <= last; ++i)
+        out[2 * i] = static_cast<int16_t>(3 * Quarters(near, far, i) + Quarters(near, far, i - 1) - 2048);
+    for (int i = 0; i < last; ++i)
+        out[2 * i + 1] = static_cast<int16_t>(3 * Quarters(near, far, i) + Quarters(near, far, i + 1) - 2048);
+    out[2 * last + 1] = static_cast<int16_t>(4 * Quarters(near, far, last) - 2048);
 }
 
 inline uint8_t ClampByte(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
@@ -107,9 +123,9 @@ inline void Colours(const Matrix m, const uint8_t* __restrict luma, const int16_
                     const int16_t* __restrict v, int width, uint8_t* __restrict bgr) {
     for (int x = 0; x < width; ++x) {
         const int32_t y = m.y * (luma[x] - m.lumaOffset) + kColourRound;
-        bgr[3 * x] = ClampByte((y + m.ub * u[x]) >> kEighthBits);
-        bgr[3 * x + 1] = ClampByte((y + m.ug * u[x] + m.vg * v[x]) >> kEighthBits);
-        bgr[3 * x + 2] = ClampByte((y + m.vr * v[x]) >> kEighthBits);
+        bgr[3 * x] = ClampByte((y + m.ub * u[x]) >> kSixteenthBits);
+        bgr[3 * x + 1] = ClampByte((y + m.ug * u[x] + m.vg * v[x]) >> kSixteenthBits);
+        bgr[3 * x + 2] = ClampByte((y + m.vr * v[x]) >> kSixteenthBits);
     }
 }
 
@@ -136,13 +152,13 @@ ZUB_VECTOR_CLONES void RgbToYuv420(const uint8_t* rgb, const Yuv420& out) {
         uint8_t* luma = out.planes[0] + static_cast<std::ptrdiff_t>(y) * out.strides[0];
         Luma(top.r, top.g, top.b, width, luma);
         Luma(bottom.r, bottom.g, bottom.b, width, luma + out.strides[0]);
-        Chroma(top.r, top.g, top.b, bottom.r, bottom.g, bottom.b, width, out.planes[1] + static_cast<std::ptrdiff_t>(y / 2) * out.strides[1],
+        Chroma(top.r, top.g, top.b, bottom.r, bottom.g, bottom.b, width,
+               out.planes[1] + static_cast<std::ptrdiff_t>(y / 2) * out.strides[1],
                out.planes[2] + static_cast<std::ptrdiff_t>(y / 2) * out.strides[2]);
     }
 }
 
-ZUB_VECTOR_CLONES void Yuv420ToHostFrame(const Yuv420& in, YuvColours colours, int first, int end,
-                                         uint8_t* hostFrame) {
+ZUB_VECTOR_CLONES void Yuv420ToHostFrame(const Yuv420& in, YuvColours colours, int first, int end, uint8_t* hostFrame) {
     const Matrix& matrix = kMatrices[colours.bt709][colours.fullRange];
     const int chromaWidth = (in.width + 1) / 2, chromaHeight = (in.height + 1) / 2;
     const std::size_t sites = 2 * static_cast<std::size_t>(chromaWidth);
@@ -156,10 +172,16 @@ ZUB_VECTOR_CLONES void Yuv420ToHostFrame(const Yuv420& in, YuvColours colours, i
         const auto row = [&](int plane, int index) {
             return in.planes[plane] + static_cast<std::ptrdiff_t>(index) * in.strides[plane];
         };
-        UpsampledRow(row(1, j), row(1, k), chromaWidth, u);
-        UpsampledRow(row(2, j), row(2, k), chromaWidth, v);
-        Colours(matrix, row(0, y), u, v, in.width,
-                hostFrame + static_cast<std::size_t>(in.height - 1 - y) * rowBytes);
+        const auto upsample = [&](int plane, int16_t* out) {
+            if (colours.centredChroma) {
+                CentredRow(row(plane, j), row(plane, k), chromaWidth, out);
+            } else {
+                LeftSitedRow(row(plane, j), row(plane, k), chromaWidth, out);
+            }
+        };
+        upsample(1, u);
+        upsample(2, v);
+        Colours(matrix, row(0, y), u, v, in.width, hostFrame + static_cast<std::size_t>(in.height - 1 - y) * rowBytes);
     }
 }
 

@@ -1,7 +1,7 @@
 // The planar 4:2:0 pictures the codecs take and give, to and from the host's
-// colours, with each chroma sample where H.264 and MPEG-2 put it: beside the
-// luma of an even column, midway between the two rows it covers. Pictures
-// are made in ITU-R BT.601 studio range; they are read in the colours their
+// colours. Pictures are made in ITU-R BT.601 studio range with each chroma
+// sample where H.264 and MPEG-2 put it: beside the luma of an even column,
+// midway between the two rows it covers. They are read in the colours their
 // stream gives.
 #ifndef ZUB_CLI_YUV420_H
 #define ZUB_CLI_YUV420_H
@@ -25,10 +25,12 @@ struct Yuv420 {
 void RgbToYuv420(const uint8_t* rgb, const Yuv420& out);
 
 // How luma and chroma stand for colours: the weights of ITU-R BT.601 or
-// BT.709, in studio range (luma 16 to 235, chroma 16 to 240) or full range.
+// BT.709, in studio range (luma 16 to 235, chroma 16 to 240) or full range,
+// and chroma beside even columns or, as in JPEG, centred between two.
 struct YuvColours {
     bool bt709;
     bool fullRange;
+    bool centredChroma;
 };
 
 // Rows first..end - 1 of the picture into a host frame of its size: blue,
