@@ -123,21 +123,22 @@ void WriteFlatYuv(const std::string& path, const std::array<uint8_t, 3>& levels,
     ASSERT_GE(av_write_trailer(format.get()), 0);
 }
 
-// H.264 says how its levels stand for colours, and the reader follows what a
-// stream says: BT.709's studio levels of pure red are a darker red in BT.601.
-TEST_F(MediaTest, ColoursAreSaidInTheStreamAndFollowedOnReading) {
+TEST_F(MediaTest, H264SaysHowItsLevelsStandForColours) {
+    if (!avcodec_find_encoder(AV_CODEC_ID_H264)) GTEST_SKIP() << "no H.264 encoder";
     WritePictures(m_folder / "clip.mp4", m_pictures);
-    {
-        AVFormatContext* opened = nullptr;
-        ASSERT_EQ(avformat_open_input(&opened, (m_folder / "clip.mp4").c_str(), nullptr, nullptr), 0);
-        const InputFormat format(opened);
-        // The stream's own header says it: the decoder's look at it fills it in.
-        ASSERT_GE(avformat_find_stream_info(format.get(), nullptr), 0);
-        const AVCodecParameters& written = *format->streams[0]->codecpar;
-        EXPECT_EQ(written.color_space, AVCOL_SPC_SMPTE170M);
-        EXPECT_EQ(written.color_range, AVCOL_RANGE_MPEG);
-        EXPECT_EQ(written.chroma_location, AVCHROMA_LOC_LEFT);
-    }
+    AVFormatContext* opened = nullptr;
+    ASSERT_EQ(avformat_open_input(&opened, (m_folder / "clip.mp4").c_str(), nullptr, nullptr), 0);
+    const InputFormat format(opened);
+    // The stream's own header says it: the decoder's look at it fills it in.
+    ASSERT_GE(avformat_find_stream_info(format.get(), nullptr), 0);
+    const AVCodecParameters& written = *format->streams[0]->codecpar;
+    EXPECT_EQ(written.color_space, AVCOL_SPC_SMPTE170M);
+    EXPECT_EQ(written.color_range, AVCOL_RANGE_MPEG);
+    EXPECT_EQ(written.chroma_location, AVCHROMA_LOC_LEFT);
+}
+
+// BT.709's studio levels of pure red are a darker red in BT.601.
+TEST_F(MediaTest, ReaderFollowsTheColoursAStreamSays) {
     struct Case {
         AVColorSpace space;
         std::array<uint8_t, 3> bgr;
@@ -146,7 +147,7 @@ TEST_F(MediaTest, ColoursAreSaidInTheStreamAndFollowedOnReading) {
     for (const Case& c : {Case{AVCOL_SPC_BT709, {0, 0, 255}}, Case{AVCOL_SPC_SMPTE170M, {2, 0, 233}},
                           Case{AVCOL_SPC_UNSPECIFIED, {2, 0, 233}}}) {
         const std::string path = m_folder / ("flat" + std::to_string(c.space) + ".mkv");
-        WriteFlatYuv(path, red709, c.space);
+        ASSERT_NO_FATAL_FAILURE(WriteFlatYuv(path, red709, c.space));
         const test::Decoded decoded = DecodeAll(path);
         ASSERT_EQ(decoded.frames.size(), 1u);
         for (std::size_t i = 0; i < decoded.frames[0].size(); i += 3)
