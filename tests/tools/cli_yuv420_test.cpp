@@ -23,6 +23,9 @@ struct Planes {
                std::vector<uint8_t>(static_cast<std::size_t>(strides[1]) * ((height + 1) / 2)),
                std::vector<uint8_t>(static_cast<std::size_t>(strides[2]) * ((height + 1) / 2))},
           pointers{data[0].data(), data[1].data(), data[2].data()} {}
+    // The pointers point into the planes.
+    Planes(const Planes&) = delete;
+    Planes& operator=(const Planes&) = delete;
     Yuv420 View() { return {pointers, strides, width, height}; }
     uint8_t& At(int plane, int x, int y) { return data[plane][static_cast<std::size_t>(y) * strides[plane] + x]; }
 
