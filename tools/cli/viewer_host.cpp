@@ -18,8 +18,9 @@ constexpr Size kLayoutExtent = {650, 530};
 [[noreturn]] void Fail(const char* what) { throw CliError(kExitFailure, what); }
 
 // The window system's copies of whole rows (each picture the viewer draws at
-// its own size, and the read-back) run on this program's engine workers,
-// which are idle meanwhile, instead of on the main thread alone.
+// its own size, and the read-back) run on this program's engine workers
+// instead of on the main thread alone. The viewer works on its own workers;
+// these are otherwise used only to read pictures of many megapixels.
 void CopyRowsOnWorkers(int rows, std::size_t rowBytes, ZubHeadlessRowBand band, void* context) {
     ParallelBands(rows, rowBytes / 3, [&](int first, int last) { band(context, first, last); });
 }
