@@ -4,7 +4,7 @@ include(CMakePackageConfigHelpers)
 
 set(headers ZubFisheye.h zubfisheye/engine.h)
 if(ZUB_PLATFORM STREQUAL "headless")
-  list(APPEND headers zubfisheye/headless.h zubfisheye/threads.h)
+  list(APPEND headers zubfisheye/headless.h zubfisheye/render.h zubfisheye/threads.h)
 endif()
 foreach(header ${headers})
   get_filename_component(subdir ${header} DIRECTORY)

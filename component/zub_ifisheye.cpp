@@ -49,6 +49,7 @@ ZF_HWND ZubIFishEye::CreateWnd(int32_t, ZF_HWND hParent) {
     // What the host set before there was a viewer holds for this one.
     m_pDlg->m_pHost = m_pHost;
     m_pDlg->m_bSurfaceMode = m_bSurfaceMode;
+    if (m_renderer) m_pDlg->m_renderer = *m_renderer;
     m_pDlg->ShowWindow(platform::kSwShow);
     return ToHost(m_pDlg->GetSafeHwnd());
 }
@@ -94,6 +95,11 @@ void ZubIFishEye::SetAlignInfo(int32_t, int32_t nKind, int32_t nLength, const Fi
     // A shorter record does not hold the circle.
     if (nLength < kAlignInfoReadBytes) return;
     if (m_pDlg) WithoutExceptions([&] { m_pDlg->SetAlignInfo(nKind, pInfo); });
+}
+
+void ZubIFishEye::SetRenderer(Renderer renderer) {
+    m_renderer = renderer;
+    if (m_pDlg) m_pDlg->m_renderer = renderer;
 }
 
 bool ZubIFishEye::SetDDrawMode(int32_t, int32_t bEnable) {

@@ -3,9 +3,11 @@
 #define ZUB_COMPONENT_ZUB_IFISHEYE_H
 
 #include <ZubFisheye.h>
+#include <renderer.h>
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace zub {
 
@@ -27,6 +29,8 @@ public:
     bool FISHEYE_API SetDDrawMode(int32_t nReserved, int32_t bEnable) override;
 
     CFishEyeDlg* Viewer() const { return m_pDlg.get(); }
+    // The renderer of the viewer, and of the viewers CreateWnd makes later.
+    void SetRenderer(Renderer renderer);
 
 private:
     // Takes the viewer out of InputFrame's reach.
@@ -39,6 +43,7 @@ private:
     // Kept for the viewers CreateWnd makes.
     IFishEyeHost* m_pHost = nullptr;
     bool m_bSurfaceMode = false;
+    std::optional<Renderer> m_renderer;
 };
 
 }  // namespace zub

@@ -16,6 +16,7 @@
 #include "image_buffer.h"
 #include "layout.h"
 #include "pending_frame.h"
+#include "renderer.h"
 #include "viewer_state.h"
 
 namespace zub {
@@ -89,6 +90,8 @@ public:
     // The host's latest frame until the window's thread takes it over.
     PendingFrame m_pending;
     bool m_bSurfaceMode = false;
+    // The chain this viewer draws with.
+    Renderer m_renderer = DefaultRenderer();
     bool m_bNewFrame = false;
     int32_t m_nCenterRow = 0;
     int32_t m_nCenterCol = 0;
