@@ -1,12 +1,12 @@
 #!/bin/sh
-# The component exports the interface's two C functions and the two of its
-# engine's threads, and nothing of its inside (hosts reach the headless
+# The component exports the interface's two C functions, the two of its
+# engine's threads and its renderer choice, and nothing of its inside (hosts reach the headless
 # window system through its dependency on libZubHeadless.so); the test
 # accessor only when built with the test hooks:
 # check_exports.sh LIBRARY [--test-hooks]
 set -eu
 symbols=$(nm -D --defined-only "$1" | awk '$2 ~ /^[TDBRW]$/ { print $3 }')
-required="IFishEye_Create IFishEye_Release ZubFisheye_SetEngineThreads ZubFisheye_GetEngineThreads"
+required="IFishEye_Create IFishEye_Release ZubFisheye_SetEngineThreads ZubFisheye_GetEngineThreads ZubFisheye_SetRenderer"
 allowed='IFishEye_|ZubFisheye_'
 if [ "${2:-}" = --test-hooks ]; then
     required="$required ZubFisheyeTest_Viewer ZubFisheyeTest_State"
