@@ -1,5 +1,7 @@
-// The AVX2 table: eight pixels per step for the sampling, ten for the flip,
-// thirty-two bytes for the row blend, and the two-pass resize.
+// The AVX2 table, over the SSE4.1 one: eight pixels per step for the
+// sampling, ten for the flip, thirty-two bytes for the row blend, the
+// two-pass resize, and the map loops of the view window, the lens axes and
+// the panorama rings.
 #include <immintrin.h>
 
 #include <cstring>
@@ -364,8 +366,21 @@ __attribute__((target("avx2"))) std::size_t PanoRingEntries(const double* sinThe
 }  // namespace
 
 const Kernels& Avx2Kernels() {
-    static const Kernels table{CpuLevel::Avx2, Sample<false>,  Sample<true>, FlipRow,         BlendRows, ColumnSums,
-                               SumsBlend,      ViewRowEntries, LensAxes,     PanoRingEntries, true};
+    static const Kernels table = [] {
+        Kernels k = Sse41Kernels();
+        k.level = CpuLevel::Avx2;
+        k.sample = Sample<false>;
+        k.sampleSwapped = Sample<true>;
+        k.flipRow = FlipRow;
+        k.blendRows = BlendRows;
+        k.columnSums = ColumnSums;
+        k.sumsBlend = SumsBlend;
+        k.viewRowEntries = ViewRowEntries;
+        k.lensAxes = LensAxes;
+        k.panoRing = PanoRingEntries;
+        k.twoPassResize = true;
+        return k;
+    }();
     return table;
 }
 
