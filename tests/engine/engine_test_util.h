@@ -1,15 +1,29 @@
-// Random images and circles shared by the engine tests.
+// Random images and circles, and the instruction set levels, shared by the
+// engine tests.
 #ifndef ZUBFISHEYE_TESTS_ENGINE_TEST_UTIL_H
 #define ZUBFISHEYE_TESTS_ENGINE_TEST_UTIL_H
 
 #include <zubfisheye/engine.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "cpu.h"
+
 namespace zub::test {
+
+// The levels from `from` up that this processor runs, narrowest first: the
+// kernel tables a test can call.
+inline std::vector<CpuLevel> CpuLevelsFrom(CpuLevel from = CpuLevel::Plain) {
+    std::vector<CpuLevel> levels;
+    for (const CpuLevel level : {CpuLevel::Plain, CpuLevel::Sse41, CpuLevel::Avx2}) {
+        if (level >= from && CpuHas(level)) levels.push_back(level);
+    }
+    return levels;
+}
 
 inline std::vector<uint8_t> RandomImage(int width, int height, std::mt19937& rng) {
     std::vector<uint8_t> image(static_cast<std::size_t>(width) * height * 3);

@@ -48,8 +48,7 @@ TEST(FlipFrame, EveryPathMatchesThePlainLoop) {
         const std::vector<uint8_t> src = test::RandomImage(width, height, rng);
         std::vector<uint8_t> plain(src.size() + 4, 0);
         reference::FlipFrame(src.data(), plain.data(), width, height, reverse);
-        for (const CpuLevel path : {CpuLevel::Plain, CpuLevel::Sse41, CpuLevel::Avx2}) {
-            if (!CpuHas(path)) continue;
+        for (const CpuLevel path : test::CpuLevelsFrom()) {
             std::vector<uint8_t> dst(plain.size(), 0);
             FlipFrameOn(path, src.data(), dst.data(), width, height, reverse);
             ASSERT_EQ(dst, plain) << "path " << static_cast<int>(path) << ", " << width << "x" << height;

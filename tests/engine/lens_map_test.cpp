@@ -179,8 +179,7 @@ TEST(LensAxes, EveryPathMatchesThePlainLaw) {
                             std::uniform_int_distribution<int>(-1, 1)(rng), size, rng() % 2 == 0};
         std::vector<LensAxis> expected(count);
         for (std::size_t k = 0; k < count; ++k) expected[k] = LensAxisOf(ratios[k], line, static_cast<int>(k));
-        for (const CpuLevel path : {CpuLevel::Plain, CpuLevel::Sse41, CpuLevel::Avx2}) {
-            if (!CpuHas(path)) continue;
+        for (const CpuLevel path : test::CpuLevelsFrom()) {
             std::vector<LensAxis> axes(count, LensAxis{-7, -7});
             const std::size_t made = KernelsFor(path).lensAxes(ratios.data(), count, line, axes.data());
             ASSERT_LE(made, count);

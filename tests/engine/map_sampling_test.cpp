@@ -53,8 +53,7 @@ void ExpectEveryPathMatchesThePlainLoop(const Trial& t, int trial) {
     std::vector<uint8_t> plain(t.entries.size() * 3 + 8, 0);
     PlainKernels().sample(t.src.data(), t.width * 3, t.entries.data(), t.entries.size(), t.bounds,
                   plain.data());
-    for (const CpuLevel path : {CpuLevel::Sse41, CpuLevel::Avx2}) {
-        if (!CpuHas(path)) continue;
+    for (const CpuLevel path : test::CpuLevelsFrom(CpuLevel::Sse41)) {
         std::vector<uint8_t> dst(plain.size(), 0);
         KernelsFor(path).sample(t.src.data(), t.width * 3, t.entries.data(), t.entries.size(), t.bounds, dst.data());
         ASSERT_EQ(dst, plain) << "path " << static_cast<int>(path) << ", trial " << trial;
@@ -93,8 +92,7 @@ TEST(SampleEntries, EveryPathMatchesThePlainLoopOverRunsOfGrey) {
 TEST(SampleEntries, GreysEntriesOutsideTheSampledRange) {
     const std::vector<uint8_t> src(6 * 6 * 3, 40);
     const std::vector<MapEntry> entries = {{0, 0, 14}, {0, 0, 15}, {0, 0, -1}, {512, 512, 0}};
-    for (const CpuLevel path : {CpuLevel::Plain, CpuLevel::Sse41, CpuLevel::Avx2}) {
-        if (!CpuHas(path)) continue;
+    for (const CpuLevel path : test::CpuLevelsFrom()) {
         std::vector<uint8_t> dst(entries.size() * 3, 0);
         KernelsFor(path).sample(src.data(), 18, entries.data(), entries.size(), {WideEnd(src.size(), 18), 15}, dst.data());
         EXPECT_EQ(dst, (std::vector<uint8_t>{40, 40, 40, 128, 128, 128, 128, 128, 128, 40, 40, 40}))

@@ -157,8 +157,7 @@ TEST(ResizeTwoPass, EveryPathMatchesThePlainLoop) {
         image.resize(((sh - 1) * static_cast<std::size_t>(stride) + sw) * 3);
         std::vector<uint8_t> plain(static_cast<std::size_t>(dw) * dh * 3, 0);
         reference::ResizeBilinear(plain.data(), window.data(), sw, sh, dw, dh);
-        for (const CpuLevel path : {CpuLevel::Plain, CpuLevel::Avx2}) {
-            if (!CpuHas(path)) continue;
+        for (const CpuLevel path : test::CpuLevelsFrom()) {
             std::vector<uint8_t> dst(plain.size(), 0);
             ResizeTwoPass(KernelsFor(path), dst.data(), image.data(), stride, sw, sh, dw, dh, 0, dh);
             ASSERT_EQ(dst, plain) << "path " << static_cast<int>(path) << ", " << sw << "x" << sh << " (stride "

@@ -28,8 +28,7 @@ TEST(BlendRows, EveryPathMatchesThePlainLoop) {
         const uint8_t* lower = upper + count * 3;
         std::vector<uint8_t> plain(count * 3 + 4, 0);
         BlendRows(PlainKernels(), upper, lower, count * 3, fy, plain.data());
-        for (const CpuLevel path : {CpuLevel::Sse41, CpuLevel::Avx2}) {
-            if (!CpuHas(path)) continue;
+        for (const CpuLevel path : test::CpuLevelsFrom(CpuLevel::Sse41)) {
             std::vector<uint8_t> dst(plain.size(), 0);
             BlendRows(KernelsFor(path), upper, lower, count * 3, fy, dst.data());
             ASSERT_EQ(dst, plain) << "path " << static_cast<int>(path) << ", " << count << " pixels, fy " << fy;
@@ -53,8 +52,7 @@ TEST(BlendRows, WeighsTheTwoRowsAndHoldsTheExtrapolation) {
                  {1024, repeat({255, 110, 0, 0})},
                  {1920, repeat({255, 118, 0, 0})}};
     for (const auto& c : cases) {
-        for (const CpuLevel path : {CpuLevel::Plain, CpuLevel::Sse41, CpuLevel::Avx2}) {
-            if (!CpuHas(path)) continue;
+        for (const CpuLevel path : test::CpuLevelsFrom()) {
             std::vector<uint8_t> dst(upper.size(), 7);
             BlendRows(KernelsFor(path), upper.data(), lower.data(), upper.size(), c.fy, dst.data());
             EXPECT_EQ(dst, c.expected) << "fy " << c.fy << ", path " << static_cast<int>(path);

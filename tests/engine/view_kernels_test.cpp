@@ -353,8 +353,7 @@ TEST(SampleViewWindow, EveryPathInAnyBandsMatchesThePlainLoop) {
         std::vector<std::pair<int, int>> bands;
         for (std::size_t b = 0; b + 1 < cuts.size(); ++b) bands.push_back({cuts[b], cuts[b + 1] - cuts[b]});
         std::shuffle(bands.begin(), bands.end(), rng);
-        for (const CpuLevel path : {CpuLevel::Plain, CpuLevel::Sse41, CpuLevel::Avx2}) {
-            if (!CpuHas(path)) continue;
+        for (const CpuLevel path : test::CpuLevelsFrom()) {
             std::vector<uint8_t> out(plain.size(), 0);
             for (const auto& [first, count] : bands) {
                 SampleViewWindowOnPath(path, out.data(), src.data(), t.width, t.height, window, t.outWidth, first,
