@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 
+#include "direct_pictures.h"
 #include "image_buffer.h"
 #include "layout.h"
 #include "pending_frame.h"
@@ -90,7 +91,7 @@ public:
     // The host's latest frame until the window's thread takes it over.
     PendingFrame m_pending;
     bool m_bSurfaceMode = false;
-    // The chain this viewer draws with.
+    // The chain this viewer draws with; see SetRenderer.
     Renderer m_renderer = DefaultRenderer();
     bool m_bNewFrame = false;
     int32_t m_nCenterRow = 0;
@@ -123,6 +124,12 @@ public:
     Position m_view6At = {0, 0};
     // Where AutoPan moved view 6 this frame, made with the frame's other views.
     std::optional<Position> m_view6Due;
+    // The one-pass renderer's lens law and composed maps.
+    DirectPictures m_direct;
+
+    // Draws with the renderer from the next processed frame on, whose maps it builds.
+    void SetRenderer(Renderer renderer);
+    bool OnePass() const { return m_renderer == Renderer::kOnePass; }
 
     // The number of rings the radius-dependent buffers hold.
     int32_t BufferRadius() const { return static_cast<int32_t>(m_pPano.size() / kPanoBytesPerRing); }
@@ -206,6 +213,26 @@ private:
     void DrawM1();
     void DrawM2();
     void DrawM3();
+
+    // The one-pass renderer (direct_drawing.cpp): every picture sampled once
+    // from m_pFrame through its composed map.
+    void ConfigureDirectLaw();
+    // The view takes the window of the position, where its mode accepts it.
+    void AimDirectView(View view, Position at);
+    // Aims view 6 where it is due, or where it is when it has no window yet.
+    void AimDirectView6();
+    // A view's picture, zoomed from an image of the given size and drawn into the placement.
+    void DrawDirectView(View view, Size image, Placement at);
+    // A panorama picture from the chain; mid-grey when the radius is too small for it.
+    void DrawDirectPanorama(DirectPicture<PanoramaChain>& picture, const PanoramaChain& chain, Placement at,
+                            bool usable);
+    PanoramaChain PanoramaPicture(int32_t firstColumn, Size source, Placement at) const;
+    void DrawDirectM1();
+    void DrawDirectM2();
+    void DrawDirectM3();
+    void PresentDirect(const DirectMap& map, Placement at);
+    // The placement filled with one byte value.
+    void PresentFill(Placement at, uint8_t value);
     // The standard view size at the current scale.
     Size ViewSize() const;
     // The buffer, grown to hold an image of the size.
@@ -217,8 +244,9 @@ private:
     // `scaled` holds the scaled image where the drawing needs it.
     void DrawScaled(ByteBuffer& scaled, const uint8_t* src, Size source, Placement at, bool usable);
     void Present(const uint8_t* pixels, Size source, int32_t x, int32_t y, Size destination, bool surface);
-    // Draws through the display library; false when the bitmap path must draw instead.
-    bool PresentSurface(const uint8_t* pixels, Size source, int32_t x, int32_t y, Size destination);
+    // Draws top-down pixels, bytes blue first, through the display library;
+    // false when the bitmap path must draw instead.
+    bool PresentSurface(const uint8_t* bgr, Size source, int32_t x, int32_t y, Size destination);
 
     intptr_t OnPaint(const platform::Message& message);
     intptr_t OnSize(const platform::Message& message);

@@ -95,7 +95,7 @@ void CFishEyeDlg::SetAlignInfo(int32_t nKind, const FisheyeAlignInfo* pInfo) {
     AdoptPendingFrame();
     const bool hasCircle = m_nCenterRow > 0 || m_nCenterCol > 0 || m_nRadius != 0 || m_nRadiusV != 0;
     if (!hasCircle) return;
-    if (!CircleFitsFrame(pInfo->nCenterRow, pInfo->nCenterCol, pInfo->nRadius, pInfo->nRadiusV, m_nFrameWidth,
+    if (!CircleFitsFrame({pInfo->nCenterRow, pInfo->nCenterCol, pInfo->nRadius, pInfo->nRadiusV}, m_nFrameWidth,
                          m_nFrameHeight))
         return;
     SetCircle(pInfo->nCenterRow, pInfo->nCenterCol, pInfo->nRadius, pInfo->nRadiusV);
@@ -139,6 +139,7 @@ void CFishEyeDlg::ReleaseWorkingBuffers() {
         buffer->Release();
     DropCorrection();
     m_pipeline = {};
+    m_direct = {};
     m_view6Size = {0, 0};
 }
 

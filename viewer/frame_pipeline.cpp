@@ -93,12 +93,18 @@ void CFishEyeDlg::ProcessFrame() {
     const int32_t W = m_nFrameWidth, H = m_nFrameHeight, R = m_nRadius;
 
     // Maps of another frame size than this one's are never used.
-    if (m_state.rebuildMap || m_pipeline.Width() != W || m_pipeline.Height() != H) m_state.mapReady = false;
+    const bool mapsSized = OnePass() ? m_direct.law.Width() == W && m_direct.law.Height() == H
+                                     : m_pipeline.Width() == W && m_pipeline.Height() == H;
+    if (m_state.rebuildMap || !mapsSized) m_state.mapReady = false;
     if (!m_state.mapReady) {
-        FinishCorrection();
-        m_pipeline.Configure(m_nCenterRow, m_nCenterCol, m_nRadius, m_nRadiusV, W, H);
+        if (OnePass()) {
+            ConfigureDirectLaw();
+        } else {
+            FinishCorrection();
+            m_pipeline.Configure({m_nCenterRow, m_nCenterCol, m_nRadius, m_nRadiusV}, W, H);
+        }
         m_state.rebuildMap = false;
-    } else {
+    } else if (!OnePass()) {
         StartCorrection();
         // M1 shows no panorama.
         if (m_state.mode != Mode::kM1) m_correction.Unwrap(m_pPano.get());
@@ -109,13 +115,19 @@ void CFishEyeDlg::ProcessFrame() {
         m_state.autoPan = true;
     }
     if (m_state.mode == Mode::kM2) {
-        // Outermost ring first.
-        ParallelBands(R, kPanoColumns, [&](int first, int last) {
-            for (int32_t k = first; k < last; ++k)
-                std::memcpy(m_pPanoRev.get() + k * kPanoRowBytes, m_pPano.get() + (R - 1 - k) * kPanoRowBytes,
-                            kPanoRowBytes);
-        });
-        DrawScaled(m_pBlock, m_pPanoRev.get(), {kPanoColumns, R}, M2StripPlacement(sx, sy), R >= kMinStripRadius);
+        const Placement strip = M2StripPlacement(sx, sy);
+        if (OnePass()) {
+            DrawDirectPanorama(m_direct.strip, PanoramaPicture(0, {kPanoColumns, R}, strip), strip,
+                               R >= kMinStripRadius);
+        } else {
+            // Outermost ring first.
+            ParallelBands(R, kPanoColumns, [&](int first, int last) {
+                for (int32_t k = first; k < last; ++k)
+                    std::memcpy(m_pPanoRev.get() + k * kPanoRowBytes, m_pPano.get() + (R - 1 - k) * kPanoRowBytes,
+                                kPanoRowBytes);
+            });
+            DrawScaled(m_pBlock, m_pPanoRev.get(), {kPanoColumns, R}, strip, R >= kMinStripRadius);
+        }
         m_state.autoPan = true;
     }
     m_state.panTimer = static_cast<int32_t>(SetTimer(kPanTimer, kTimerPeriodMs));
@@ -126,14 +138,14 @@ void CFishEyeDlg::ProcessFrame() {
     }
 
     if (m_state.mode == Mode::kM1 && m_state.firstTickDone) {
-        DrawM1();
+        OnePass() ? DrawDirectM1() : DrawM1();
     } else if (m_state.mode == Mode::kM2) {
-        DrawM2();
+        OnePass() ? DrawDirectM2() : DrawM2();
     } else if (m_state.mode == Mode::kM3) {
-        DrawM3();
+        OnePass() ? DrawDirectM3() : DrawM3();
     }
     // View 6 moves on while no mode draws it.
-    if (m_view6Due) MakeViews({});
+    if (m_view6Due) OnePass() ? AimDirectView6() : static_cast<void>(MakeViews({}));
     m_bNewFrame = false;
     m_state.firstTickDone = true;
 }

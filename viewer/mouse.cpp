@@ -182,25 +182,35 @@ void CFishEyeDlg::RedrawDraggedView(View view) {
                         : view == View::k3 ? m_pView3
                         : view == View::k4 ? m_pView4
                                            : m_pView6;
-    bool made;
-    if (view == View::k6) {
+    bool made = true;
+    if (OnePass()) {
+        AimDirectView(view, s.cur);
+    } else if (view == View::k6) {
         made = RenderView6(s.cur);
     } else {
         ExtractView(cut.get(), m_pRotated.get(), s.cur.x, s.cur.y);
         made = ZoomView(image, cut, s.views[view].zoom);
     }
+    // The view's image, drawn as its mode draws it, to the placement.
+    const auto draw = [&](Placement at) {
+        if (OnePass()) {
+            DrawDirectView(view, ViewSize(), at);
+        } else if (made && at.width == ViewSize().width && at.height == ViewSize().height) {
+            DrawView(image.get(), at.width, at.height, at.x, at.y, m_bSurfaceMode);
+        } else if (made) {
+            DrawStretchedView(image.get(), at.width, at.height, at.x, at.y, m_bSurfaceMode);
+        }
+    };
     // View 6's position stays AutoPan's until AutoPanTick takes the drag over.
     const bool keepsPosition = view != View::k6;
     if (s.mode == Mode::kM1) {
         const Size size = ViewSize();
         const Position at = M1ViewOrigin(view, s.scaleX, s.scaleY);
-        if (made) DrawView(image.get(), size.width, size.height, at.x, at.y, m_bSurfaceMode);
+        draw({at.x, at.y, size.width, size.height});
         if (keepsPosition) s.views[view].position = s.cur;
     } else if (s.mode == Mode::kM2 && (view == View::k1 || view == View::k6)) {
         const Size tall = M2ViewSize(s.scaleX, s.scaleY);
-        if (made)
-            DrawStretchedView(image.get(), tall.width, tall.height, view == View::k1 ? M2RightViewX(s.scaleX) : 0, 0,
-                              m_bSurfaceMode);
+        draw({view == View::k1 ? M2RightViewX(s.scaleX) : 0, 0, tall.width, tall.height});
         if (view == View::k1) s.views.view1.position = s.cur;
     }
 }

@@ -49,7 +49,8 @@ std::optional<ViewWindow> CFishEyeDlg::ViewWindowAt(Position at) const {
 }
 
 void CFishEyeDlg::ExtractView(uint8_t* cut, uint8_t* window, int32_t x, int32_t y) {
-    if (!cut || !window || !m_pCorrected) return;
+    // The one-pass renderer reads no cut.
+    if (OnePass() || !cut || !window || !m_pCorrected) return;
     const std::optional<ViewWindow> turned = ViewWindowAt({x, y});
     if (!turned) return;
     m_correction.Cover(&*turned, 1, kWindowWidth, kWindowHeight);

@@ -29,18 +29,20 @@ void CFishEyeDlg::Present(const uint8_t* pixels, Size source, int32_t x, int32_t
     if (!pixels || source.width <= 0 || source.height <= 0) return;
     const std::size_t bytes = static_cast<std::size_t>(source.width) * static_cast<std::size_t>(source.height) * 3;
     m_presentScratch.Reserve(bytes);
-    if (surface && PresentSurface(pixels, source, x, y, destination)) return;
+    if (surface && m_pColor.get()) {
+        FlipFrame(pixels, m_presentScratch.get(), source.width, source.height, false);
+        if (PresentSurface(m_presentScratch.get(), source, x, y, destination)) return;
+    }
     // Rows reversed and bytes exchanged: the bottom-up bitmap DrawDib takes.
     FlipFrame(pixels, m_presentScratch.get(), source.width, source.height, true);
     DrawBitmap(m_presentScratch.get(), source.width, source.height, x, y, destination.width, destination.height);
 }
 
-bool CFishEyeDlg::PresentSurface(const uint8_t* pixels, Size source, int32_t x, int32_t y, Size destination) {
+bool CFishEyeDlg::PresentSurface(const uint8_t* bgr, Size source, int32_t x, int32_t y, Size destination) {
     ColorConverter* converter = m_pColor.get();
     if (!converter) return false;
     m_convertScratch.Reserve(static_cast<std::size_t>(source.width) * static_cast<std::size_t>(source.height) * 3);
-    FlipFrame(pixels, m_presentScratch.get(), source.width, source.height, false);
-    converter->Convert(m_presentScratch.get(), m_convertScratch.get(), source.width, source.height);
+    converter->Convert(bgr, m_convertScratch.get(), source.width, source.height);
     m_state.rcDraw = {x, y, x + destination.width, y + destination.height};
     int32_t error = kDDrawOk;
     m_ddraw.Draw(GetSafeHwnd(), m_convertScratch.get(), source.width, source.height, kSurfaceFormat, &m_state.rcDraw,

@@ -7,6 +7,8 @@
 #ifndef ZUBFISHEYE_ENGINE_H
 #define ZUBFISHEYE_ENGINE_H
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -76,6 +78,8 @@ struct ViewWindow {
     int64_t row, col;
     int64_t stepCos, stepSin;
     int64_t boxTop, boxLeft, boxSide;
+
+    bool operator==(const ViewWindow&) const = default;
 };
 
 // The window of a view of the fisheye circle (centreRow, centreCol, radius):
@@ -117,11 +121,22 @@ void SetEngineThreads(int count);
 // library that holds the engine is unloaded; it waits as SetEngineThreads.
 void StopEngineThreads();
 
+// The fisheye circle in frame pixels, rows counted from the top of the
+// picture as shown. radius scales the columns and the lens law, radiusV the
+// rows; a detected circle has radiusV == radius.
+struct Circle {
+    int32_t centreRow;
+    int32_t centreCol;
+    int32_t radius;
+    int32_t radiusV;
+    bool operator==(const Circle&) const = default;
+};
+
 // Whether the maps and buffers can take a circle for a width x height frame:
 // radii from 0 to twice the larger side, the centre at most one frame outside
 // the frame. No camera gives other circles; they would overflow the index
 // arithmetic or the allocator.
-bool CircleFitsFrame(int centreRow, int centreCol, int radius, int radiusV, int width, int height);
+bool CircleFitsFrame(const Circle& circle, int width, int height);
 
 // The frame chain every host runs: a host frame (rows bottom-up, as FlipFrame
 // with reverseRows takes them) corrected for the lens into the top-down
@@ -132,9 +147,10 @@ bool CircleFitsFrame(int centreRow, int centreCol, int radius, int radiusV, int 
 class FisheyePipeline {
 public:
     // Builds the maps for the circle on a width x height frame; the panorama
-    // has Rh rings. Returns false, leaving the pipeline unconfigured, when
-    // CircleFitsFrame refuses the circle or the maps cannot be allocated.
-    bool Configure(int centreRow, int centreCol, int Rh, int Rv, int width, int height);
+    // has circle.radius rings. Returns false, leaving the pipeline
+    // unconfigured, when CircleFitsFrame refuses the circle or the maps cannot
+    // be allocated.
+    bool Configure(const Circle& circle, int width, int height);
     bool Configured() const { return m_width > 0; }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
@@ -225,16 +241,144 @@ private:
     std::size_t m_wanted = 0;
 };
 
-// The image circle of a fisheye frame: a bright picture inside a dark
-// surround, possibly cut by the frame edges. Rows counted from the top.
-struct DetectedCircle {
-    int centreRow;
-    int centreCol;
-    int radius;
+// Pictures drawn in one sampling pass straight from the host frame: every
+// drawn pixel is followed back through the whole chain (the stretch of the
+// drawing, the zoom, the cut, the turned window or the panorama, the lens law
+// and the host frame's bottom-up rows) to one position in the host frame,
+// kept to 1/1024 pixel, and sampled there once. The geometry is that of the
+// chain of whole frames above; only its intermediate roundings go.
+
+// The lens law of BuildLensMap at any point of the corrected frame, in double
+// precision: where the point lies in the flipped frame, held to the rows and
+// columns the map holds its entries to (0 .. height - 5, 0 .. width - 5).
+// The ratios of source to destination distance depend on the distance alone;
+// they are tabulated every kLensTableStep pixel out past the frame's farthest
+// corner and interpolated between, within a thousandth of a pixel of the law.
+class LensLaw {
+public:
+    static constexpr double kLensTableStep = 0.25;
+    // False, leaving the law unconfigured, where CircleFitsFrame refuses the
+    // circle or the frame is under 5 pixels a side. Radii of 0 or less give the
+    // identity, as they give BuildLensMap's identity map.
+    bool Configure(const Circle& circle, int width, int height);
+    bool Configured() const { return m_width > 0; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    int CentreRow() const { return m_centreRow; }
+    int CentreCol() const { return m_centreCol; }
+    int Radius() const { return m_radius; }
+    // The law's numbers for a run over many points, copied out so that the
+    // run's own stores cannot change them under it.
+    struct Numbers {
+        const double* rowRatios;
+        const double* colRatios;  // the rows' where both radii are one
+        std::size_t lastStep;     // the last table step that has one after it
+        double centreRow, centreCol, lastRow, lastCol;
+        bool identity;
+
+        // Flipped-frame position of the corrected-frame point (row, col).
+        void Source(double row, double col, double* sourceRow, double* sourceCol) const {
+            double r = row, c = col;
+            if (!identity) {
+                const double u = row - centreRow, v = col - centreCol;
+                const double t = std::sqrt(u * u + v * v) / kLensTableStep;
+                const std::size_t i = std::min(static_cast<std::size_t>(t), lastStep);
+                const double f = t - static_cast<double>(i);
+                r = centreRow + (rowRatios[i] + (rowRatios[i + 1] - rowRatios[i]) * f) * u;
+                c = centreCol + (colRatios[i] + (colRatios[i + 1] - colRatios[i]) * f) * v;
+            }
+            *sourceRow = std::clamp(r, 0.0, lastRow);
+            *sourceCol = std::clamp(c, 0.0, lastCol);
+        }
+    };
+    Numbers Run() const;
+    void Source(double row, double col, double* sourceRow, double* sourceCol) const {
+        Run().Source(row, col, sourceRow, sourceCol);
+    }
+
+private:
+    std::vector<double> m_rowRatios;  // by distance, every kLensTableStep
+    std::vector<double> m_colRatios;  // empty where Rv == Rh: the rows' serve
+    int m_width = 0;
+    int m_height = 0;
+    int m_centreRow = 0;
+    int m_centreCol = 0;
+    int m_radius = 0;
+    bool m_identity = false;
 };
-// Finds the circle in a top-down packed 24-bit image. Returns false (and
-// leaves *circle untouched) when no circle is found.
-bool DetectCircle(const uint8_t* image, int width, int height, DetectedCircle* circle);
+
+// A view as the viewer draws it: the turned 320 x 480 window, every other row
+// of it cut into 320 x 240, cropped by ZoomCrop's zoom step and scaled into the
+// imageWidth x imageHeight view image, which is drawn stretched (nearest) to
+// drawnWidth x drawnHeight. Samples outside the window's box or the frame are
+// mid-grey, as the window's are.
+struct ViewChain {
+    ViewWindow window;
+    int zoom;
+    int imageWidth, imageHeight;
+    int drawnWidth, drawnHeight;
+
+    bool operator==(const ViewChain&) const = default;
+};
+
+// A panorama picture: sourceWidth x sourceHeight panorama samples scaled by
+// ResizeBilinear to drawnWidth x drawnHeight. Sample (row k, column a) is ring
+// firstRing + ringStep k at the angle (firstColumn + a) / 2 degrees about
+// (centreRow, centreCol); the M2 strip reads rings outermost first (ringStep
+// -1), each M3 half 360 columns from its first. Rings whose neighbourhood
+// leaves the frame are mid-grey, as UnwrapPanorama's are.
+struct PanoramaChain {
+    int centreRow, centreCol;
+    int sourceWidth, sourceHeight;
+    int firstColumn;
+    int firstRing, ringStep;
+    int drawnWidth, drawnHeight;
+
+    bool operator==(const PanoramaChain&) const = default;
+};
+
+// The composed map of one drawn picture: an entry per drawn pixel, row-major
+// from the top row, holding the 2 x 2 host-frame neighbourhood it blends.
+// Host rows are bottom-up, so the entry's lower neighbour row is the host row
+// before its own; index -1 marks a mid-grey pixel.
+class DirectMap {
+public:
+    // Build the map for a host frame of the law's size; an unconfigured law or
+    // an empty picture leaves an empty map. Rows are built in bands on the
+    // kernels' threads, each as one thread would build it.
+    void Build(const LensLaw& law, const ViewChain& view);
+    void Build(const LensLaw& law, const PanoramaChain& panorama);
+    void Clear();
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    // The host frame size the map reads.
+    int FrameWidth() const { return m_frameWidth; }
+    int FrameHeight() const { return m_frameHeight; }
+    bool Empty() const { return m_width <= 0; }
+    const MapEntry* Row(int y) const { return m_entries.data() + static_cast<std::size_t>(y) * m_width; }
+    // Samples the picture from a host frame of the size the map was built for
+    // (rows bottom-up, bytes as the host gives them), writing drawn row y at
+    // rows + y * stride bytes in the host's byte order: a negative stride from
+    // the last row gives a bottom-up bitmap. Bands of rows on the kernels'
+    // threads; the bytes do not depend on the thread count.
+    void Sample(const uint8_t* hostFrame, uint8_t* rows, std::ptrdiff_t stride) const;
+
+private:
+    template <class PointAt>
+    void BuildRows(const LensLaw& law, int width, int height, const PointAt& pointAt);
+
+    std::vector<MapEntry> m_entries;
+    int m_width = 0;
+    int m_height = 0;
+    int m_frameWidth = 0;
+    int m_frameHeight = 0;
+};
+
+// Finds the image circle of a fisheye frame, a bright picture inside a dark
+// surround, possibly cut by the frame edges, in a top-down packed 24-bit
+// image; the circle found has radiusV == radius. Returns false (and leaves
+// *circle untouched) when no circle is found.
+bool DetectCircle(const uint8_t* image, int width, int height, Circle* circle);
 
 // Runs body(first, last) over bands of the items 0 .. count - 1 on the
 // kernels' worker threads and returns when all have ended; itemCost is about

@@ -1,0 +1,124 @@
+// The one-pass renderer: every picture of a mode sampled once from the host
+// frame's copy straight into the rows that are drawn, through maps composed
+// of the whole chain and rebuilt only when a picture's geometry changes.
+#include <cstring>
+
+#include "fisheye_dlg.h"
+#include "layout.h"
+
+namespace zub {
+
+namespace {
+
+constexpr uint8_t kMidGrey = 128;
+// As the chain of whole frames: the M2 strip reads all rings, the M3 halves
+// all but the innermost 50, and the scaling needs two source rows.
+constexpr int32_t kMinStripRadius = 2;
+constexpr int32_t kMinHalfRadius = 52;
+constexpr int32_t kHalfUnusedRings = 50;
+
+Placement At(Position origin, Size size) { return {origin.x, origin.y, size.width, size.height}; }
+
+}  // namespace
+
+void CFishEyeDlg::SetRenderer(Renderer renderer) {
+    if (renderer == m_renderer) return;
+    // Neither renderer's maps or half-made corrected frame serve the other.
+    DropCorrection();
+    m_direct.ClearPictures();
+    m_renderer = renderer;
+    m_state.mapReady = false;
+}
+
+void CFishEyeDlg::ConfigureDirectLaw() {
+    m_direct.law.Configure({m_nCenterRow, m_nCenterCol, m_nRadius, m_nRadiusV}, m_nFrameWidth, m_nFrameHeight);
+    ++m_direct.lawBuild;
+}
+
+void CFishEyeDlg::AimDirectView(View view, Position at) {
+    if (const std::optional<ViewWindow> window = ViewWindowAt(at)) m_direct[view].window = window;
+}
+
+void CFishEyeDlg::AimDirectView6() {
+    if (m_view6Due) {
+        AimDirectView(View::k6, *m_view6Due);
+        m_view6Due.reset();
+    } else if (!m_direct.view6.window) {
+        AimDirectView(View::k6, m_state.views.view6.position);
+    }
+}
+
+void CFishEyeDlg::DrawDirectView(View view, Size image, Placement at) {
+    DirectView& v = m_direct[view];
+    // A view that never took a window shows the empty cut it would be zoomed from.
+    if (!v.window) return PresentFill(at, 0);
+    const ViewChain chain{*v.window, m_state.views[view].zoom, image.width, image.height, at.width, at.height};
+    PresentDirect(v.picture.For(m_direct.law, m_direct.lawBuild, chain), at);
+}
+
+PanoramaChain CFishEyeDlg::PanoramaPicture(int32_t firstColumn, Size source, Placement at) const {
+    // The panorama unwraps about the circle the law was configured for.
+    return {m_direct.law.CentreRow(), m_direct.law.CentreCol(), source.width, source.height, firstColumn,
+            m_nRadius - 1, -1, at.width, at.height};
+}
+
+void CFishEyeDlg::DrawDirectPanorama(DirectPicture<PanoramaChain>& picture, const PanoramaChain& chain, Placement at,
+                                     bool usable) {
+    if (!usable) return PresentFill(at, kMidGrey);
+    PresentDirect(picture.For(m_direct.law, m_direct.lawBuild, chain), at);
+}
+
+void CFishEyeDlg::DrawDirectM1() {
+    const Size size = ViewSize();
+    if (!m_state.autoPan && m_state.activeView == View::k6) m_view6Due = m_state.cur;
+    AimDirectView6();
+    for (const View view : {View::k6, View::k1, View::k4, View::k3}) {
+        if (view != View::k6) AimDirectView(view, m_state.views[view].position);
+        DrawDirectView(view, size, At(M1ViewOrigin(view, m_state.scaleX, m_state.scaleY), size));
+    }
+}
+
+void CFishEyeDlg::DrawDirectM2() {
+    const Size tall = M2ViewSize(m_state.scaleX, m_state.scaleY);
+    AimDirectView6();
+    AimDirectView(View::k1, m_state.views.view1.position);
+    if (m_state.autoPan) DrawDirectView(View::k6, ViewSize(), At({0, 0}, tall));
+    DrawDirectView(View::k1, ViewSize(), At({M2RightViewX(m_state.scaleX), 0}, tall));
+}
+
+void CFishEyeDlg::DrawDirectM3() {
+    const Size source = {kPanoColumns / 2, m_nRadius - kHalfUnusedRings};
+    for (const bool lower : {false, true}) {
+        const Placement at = M3HalfPlacement(lower, m_state.scaleX, m_state.scaleY);
+        DrawDirectPanorama(lower ? m_direct.lowerHalf : m_direct.upperHalf,
+                           PanoramaPicture(lower ? kPanoColumns / 2 : 0, source, at), at,
+                           m_nRadius >= kMinHalfRadius);
+    }
+}
+
+void CFishEyeDlg::PresentDirect(const DirectMap& map, Placement at) {
+    if (map.Empty() || !m_pFrame || map.FrameWidth() != m_nFrameWidth || map.FrameHeight() != m_nFrameHeight) return;
+    const std::size_t rowBytes = static_cast<std::size_t>(at.width) * 3;
+    m_presentScratch.Reserve(rowBytes * static_cast<std::size_t>(at.height));
+    uint8_t* rows = m_presentScratch.get();
+    const Size size = {at.width, at.height};
+    // The host's bytes are blue first, as the surface and the bitmap take them.
+    if (m_bSurfaceMode && m_pColor.get()) {
+        map.Sample(m_pFrame.get(), rows, static_cast<std::ptrdiff_t>(rowBytes));
+        if (PresentSurface(rows, size, at.x, at.y, size)) return;
+    }
+    map.Sample(m_pFrame.get(), rows + rowBytes * (at.height - 1), -static_cast<std::ptrdiff_t>(rowBytes));
+    DrawBitmap(rows, at.width, at.height, at.x, at.y, at.width, at.height);
+}
+
+void CFishEyeDlg::PresentFill(Placement at, uint8_t value) {
+    if (at.width <= 0 || at.height <= 0) return;
+    const std::size_t bytes = static_cast<std::size_t>(at.width) * static_cast<std::size_t>(at.height) * 3;
+    m_presentScratch.Reserve(bytes);
+    std::memset(m_presentScratch.get(), value, bytes);
+    const Size size = {at.width, at.height};
+    if (m_bSurfaceMode && PresentSurface(m_presentScratch.get(), size, at.x, at.y, size)) return;
+    DrawBitmap(m_presentScratch.get(), at.width, at.height, at.x, at.y, at.width, at.height);
+}
+
+}  // namespace zub
