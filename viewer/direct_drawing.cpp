@@ -11,9 +11,8 @@ namespace zub {
 namespace {
 
 constexpr uint8_t kMidGrey = 128;
-// As the chain of whole frames: the M2 strip reads all rings, the M3 halves
-// all but the innermost 50, and the scaling needs two source rows.
-constexpr int32_t kMinStripRadius = 2;
+// As the chain of whole frames: the M3 halves read all but the innermost 50
+// rings, and the scaling needs two source rows.
 constexpr int32_t kMinHalfRadius = 52;
 constexpr int32_t kHalfUnusedRings = 50;
 
