@@ -4,6 +4,7 @@
 #include <fisheye_dlg.h>
 #include <host_handles.h>
 #include <inherited_state.h>
+#include <viewer_inside.h>
 #include <zub_ddraw_manager2.h>
 
 #include "zub_ifisheye.h"
@@ -14,14 +15,19 @@ extern "C" FISHEYE_EXPORT zub::CFishEyeDlg* ZubFisheyeTest_Viewer(IFishEye* pFis
 
 extern "C" FISHEYE_EXPORT zub::ViewerState* ZubFisheyeTest_State(IFishEye* pFishEye) {
     if (!pFishEye) return &zub::InheritedStateForTests();
+    zub::ViewerCore* core = ZubFisheyeTest_Core(pFishEye);
+    return core ? &core->m_state : nullptr;
+}
+
+extern "C" FISHEYE_EXPORT zub::ViewerCore* ZubFisheyeTest_Core(IFishEye* pFishEye) {
     zub::CFishEyeDlg* viewer = ZubFisheyeTest_Viewer(pFishEye);
-    return viewer ? &viewer->m_state : nullptr;
+    return viewer ? &zub::ViewerInside::Core(*viewer) : nullptr;
 }
 
 extern "C" FISHEYE_EXPORT bool ZubFisheyeTest_ViewWindow(IFishEye* pFishEye, int32_t x, int32_t y,
                                                          zub::ViewWindow* window) {
-    const zub::CFishEyeDlg* viewer = ZubFisheyeTest_Viewer(pFishEye);
-    const std::optional<zub::ViewWindow> at = viewer ? viewer->ViewWindowAt({x, y}) : std::nullopt;
+    const zub::ViewerCore* core = ZubFisheyeTest_Core(pFishEye);
+    const std::optional<zub::ViewWindow> at = core ? core->ViewWindowAt({x, y}) : std::nullopt;
     if (at && window) *window = *at;
     return at.has_value();
 }

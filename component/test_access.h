@@ -9,6 +9,7 @@ namespace zub {
 class AlgImg;
 class CFishEyeDlg;
 class CZubDDrawManager2;
+class ViewerCore;
 struct ViewerState;
 struct ViewWindow;
 }  // namespace zub
@@ -16,6 +17,8 @@ struct ViewWindow;
 extern "C" {
 // The viewer of a component, or null.
 FISHEYE_EXPORT zub::CFishEyeDlg* ZubFisheyeTest_Viewer(IFishEye* pFishEye);
+// The core of a component's viewer, or null.
+FISHEYE_EXPORT zub::ViewerCore* ZubFisheyeTest_Core(IFishEye* pFishEye);
 // The interaction state of a component's viewer; for a null component, the
 // state the next viewer created starts from. Null for a component without viewer.
 FISHEYE_EXPORT zub::ViewerState* ZubFisheyeTest_State(IFishEye* pFishEye);

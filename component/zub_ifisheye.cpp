@@ -47,9 +47,9 @@ ZF_HWND ZubIFishEye::CreateWnd(int32_t, ZF_HWND hParent) {
         return nullptr;
     }
     // What the host set before there was a viewer holds for this one.
-    m_pDlg->m_pHost = m_pHost;
-    m_pDlg->m_bSurfaceMode = m_bSurfaceMode;
-    if (m_renderer) m_pDlg->m_renderer = *m_renderer;
+    m_pDlg->SetHost(m_pHost);
+    m_pDlg->SetSurfaceMode(m_bSurfaceMode);
+    if (m_renderer) m_pDlg->SetRenderer(*m_renderer);
     m_pDlg->ShowWindow(platform::kSwShow);
     return ToHost(m_pDlg->GetSafeHwnd());
 }
@@ -72,7 +72,7 @@ std::unique_ptr<CFishEyeDlg> ZubIFishEye::DetachViewer() {
 
 bool ZubIFishEye::SetHost(IFishEyeHost* pHost) {
     m_pHost = pHost;
-    if (m_pDlg) m_pDlg->m_pHost = pHost;
+    if (m_pDlg) m_pDlg->SetHost(pHost);
     return true;
 }
 
@@ -99,14 +99,14 @@ void ZubIFishEye::SetAlignInfo(int32_t, int32_t nKind, int32_t nLength, const Fi
 
 void ZubIFishEye::SetRenderer(Renderer renderer) {
     m_renderer = renderer;
-    if (m_pDlg) m_pDlg->m_renderer = renderer;
+    if (m_pDlg) m_pDlg->SetRenderer(renderer);
 }
 
 bool ZubIFishEye::SetDDrawMode(int32_t, int32_t bEnable) {
     // Without the display library the bitmap path stays.
     const bool enable = bEnable != 0 && DisplayLibrary::Instance().HasSurfacePath();
     m_bSurfaceMode = enable;
-    if (m_pDlg) m_pDlg->m_bSurfaceMode = enable;
+    if (m_pDlg) m_pDlg->SetSurfaceMode(enable);
     return enable;
 }
 

@@ -1,5 +1,5 @@
-// The commands of the viewer window that belong to no display mode: AutoPan
-// On and Off, Open File, the buffer release, and the dialog's own OK/Cancel.
+// The commands the viewer window runs itself: Open File, the buffer release,
+// and the dialog's own OK/Cancel.
 #include <platform/graphics.h>
 #include <platform/system.h>
 
@@ -17,20 +17,8 @@ void CFishEyeDlg::OnOK() {}
 
 void CFishEyeDlg::OnCancel() {}
 
-void CFishEyeDlg::OnAutoPanOn() { m_state.autoPan = true; }
-
-void CFishEyeDlg::OnAutoPanOff() {
-    m_state.autoPan = false;
-    KillTimer(static_cast<uintptr_t>(m_state.panTimer));
-}
-
 void CFishEyeDlg::OnOpenFile() {
-    InvalidateAllWindows();
-    m_state.mapReady = false;
-    m_state.autoPan = false;
-    m_bNewFrame = false;
-    m_state.mode = Mode::kNone;
-    ResetZoomSteps(m_state.views);
+    m_core.OpenFileReset();
     const OpenFileRequest request = {"Video File(*.avi)|*.avi|Image File(*.bmp)|*.bmp|All File(*.*)|*.*||", "avi",
                                      "*.avi", true};
     // The choice is not used: no file is opened.
@@ -40,10 +28,7 @@ void CFishEyeDlg::OnOpenFile() {
 }
 
 void CFishEyeDlg::OnReleaseBuffers() {
-    // Released for good until the next frame allocates them again; everything
-    // that reads them skips a missing buffer.
-    for (ByteBuffer* buffer : {&m_pView1, &m_pView6, &m_pRotated, &m_pCut0, &m_pCut1}) buffer->Release();
-    m_view6Size = {0, 0};
+    m_core.ReleaseViewBuffers();
     EndDialog(kIdCancel);
 }
 

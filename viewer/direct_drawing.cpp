@@ -3,7 +3,7 @@
 // of the whole chain and rebuilt only when a picture's geometry changes.
 #include <cstring>
 
-#include "fisheye_dlg.h"
+#include "viewer_core.h"
 #include "layout.h"
 
 namespace zub {
@@ -20,25 +20,16 @@ Placement At(Position origin, Size size) { return {origin.x, origin.y, size.widt
 
 }  // namespace
 
-void CFishEyeDlg::SetRenderer(Renderer renderer) {
-    if (renderer == m_renderer) return;
-    // Neither renderer's maps or half-made corrected frame serve the other.
-    DropCorrection();
-    m_direct.ClearPictures();
-    m_renderer = renderer;
-    m_state.mapReady = false;
-}
-
-void CFishEyeDlg::ConfigureDirectLaw() {
+void ViewerCore::ConfigureDirectLaw() {
     m_direct.law.Configure({m_nCenterRow, m_nCenterCol, m_nRadius, m_nRadiusV}, m_nFrameWidth, m_nFrameHeight);
     ++m_direct.lawBuild;
 }
 
-void CFishEyeDlg::AimDirectView(View view, Position at) {
+void ViewerCore::AimDirectView(View view, Position at) {
     if (const std::optional<ViewWindow> window = ViewWindowAt(at)) m_direct[view].window = window;
 }
 
-void CFishEyeDlg::AimDirectView6() {
+void ViewerCore::AimDirectView6() {
     if (m_view6Due) {
         AimDirectView(View::k6, *m_view6Due);
         m_view6Due.reset();
@@ -47,7 +38,7 @@ void CFishEyeDlg::AimDirectView6() {
     }
 }
 
-void CFishEyeDlg::DrawDirectView(View view, Size image, Placement at) {
+void ViewerCore::DrawDirectView(View view, Size image, Placement at) {
     DirectView& v = m_direct[view];
     // A view that never took a window shows the empty cut it would be zoomed from.
     if (!v.window) return PresentFill(at, 0);
@@ -55,19 +46,19 @@ void CFishEyeDlg::DrawDirectView(View view, Size image, Placement at) {
     PresentDirect(v.picture.For(m_direct.law, m_direct.lawBuild, chain), at);
 }
 
-PanoramaChain CFishEyeDlg::PanoramaPicture(int32_t firstColumn, Size source, Placement at) const {
+PanoramaChain ViewerCore::PanoramaPicture(int32_t firstColumn, Size source, Placement at) const {
     // The panorama unwraps about the circle the law was configured for.
     return {m_direct.law.CentreRow(), m_direct.law.CentreCol(), source.width, source.height, firstColumn,
             m_nRadius - 1, -1, at.width, at.height};
 }
 
-void CFishEyeDlg::DrawDirectPanorama(DirectPicture<PanoramaChain>& picture, const PanoramaChain& chain, Placement at,
+void ViewerCore::DrawDirectPanorama(DirectPicture<PanoramaChain>& picture, const PanoramaChain& chain, Placement at,
                                      bool usable) {
     if (!usable) return PresentFill(at, kMidGrey);
     PresentDirect(picture.For(m_direct.law, m_direct.lawBuild, chain), at);
 }
 
-void CFishEyeDlg::DrawDirectM1() {
+void ViewerCore::DrawDirectM1() {
     const Size size = ViewSize();
     if (!m_state.autoPan && m_state.activeView == View::k6) m_view6Due = m_state.cur;
     AimDirectView6();
@@ -77,7 +68,7 @@ void CFishEyeDlg::DrawDirectM1() {
     }
 }
 
-void CFishEyeDlg::DrawDirectM2() {
+void ViewerCore::DrawDirectM2() {
     const Size tall = M2ViewSize(m_state.scaleX, m_state.scaleY);
     AimDirectView6();
     AimDirectView(View::k1, m_state.views.view1.position);
@@ -85,7 +76,7 @@ void CFishEyeDlg::DrawDirectM2() {
     DrawDirectView(View::k1, ViewSize(), At({M2RightViewX(m_state.scaleX), 0}, tall));
 }
 
-void CFishEyeDlg::DrawDirectM3() {
+void ViewerCore::DrawDirectM3() {
     const Size source = {kPanoColumns / 2, m_nRadius - kHalfUnusedRings};
     for (const bool lower : {false, true}) {
         const Placement at = M3HalfPlacement(lower, m_state.scaleX, m_state.scaleY);
@@ -95,29 +86,29 @@ void CFishEyeDlg::DrawDirectM3() {
     }
 }
 
-void CFishEyeDlg::PresentDirect(const DirectMap& map, Placement at) {
+void ViewerCore::PresentDirect(const DirectMap& map, Placement at) {
     if (map.Empty() || !m_pFrame || map.FrameWidth() != m_nFrameWidth || map.FrameHeight() != m_nFrameHeight) return;
     const std::size_t rowBytes = static_cast<std::size_t>(at.width) * 3;
     m_presentScratch.Reserve(rowBytes * static_cast<std::size_t>(at.height));
     uint8_t* rows = m_presentScratch.get();
     const Size size = {at.width, at.height};
     // The host's bytes are blue first, as the surface and the bitmap take them.
-    if (m_bSurfaceMode && m_pColor.get()) {
+    if (m_bSurfaceMode && m_window.HasSurfacePath()) {
         map.Sample(m_pFrame.get(), rows, static_cast<std::ptrdiff_t>(rowBytes));
-        if (PresentSurface(rows, size, at.x, at.y, size)) return;
+        if (m_window.DrawSurface(rows, size, at.x, at.y, size)) return;
     }
     map.Sample(m_pFrame.get(), rows + rowBytes * (at.height - 1), -static_cast<std::ptrdiff_t>(rowBytes));
-    DrawBitmap(rows, at.width, at.height, at.x, at.y, at.width, at.height);
+    m_window.DrawBitmap(rows, at.width, at.height, at.x, at.y, at.width, at.height);
 }
 
-void CFishEyeDlg::PresentFill(Placement at, uint8_t value) {
+void ViewerCore::PresentFill(Placement at, uint8_t value) {
     if (at.width <= 0 || at.height <= 0) return;
     const std::size_t bytes = static_cast<std::size_t>(at.width) * static_cast<std::size_t>(at.height) * 3;
     m_presentScratch.Reserve(bytes);
     std::memset(m_presentScratch.get(), value, bytes);
     const Size size = {at.width, at.height};
-    if (m_bSurfaceMode && PresentSurface(m_presentScratch.get(), size, at.x, at.y, size)) return;
-    DrawBitmap(m_presentScratch.get(), at.width, at.height, at.x, at.y, at.width, at.height);
+    if (m_bSurfaceMode && m_window.DrawSurface(m_presentScratch.get(), size, at.x, at.y, size)) return;
+    m_window.DrawBitmap(m_presentScratch.get(), at.width, at.height, at.x, at.y, at.width, at.height);
 }
 
 }  // namespace zub

@@ -1,14 +1,10 @@
 // The mode commands and Full Screen, with exactly what each one resets.
-#include <platform/graphics.h>
-
-#include "fisheye_dlg.h"
+#include "viewer_core.h"
 #include "layout.h"
 
 namespace zub {
 
-using namespace platform;
-
-void CFishEyeDlg::OnModeM1() {
+void ViewerCore::OnModeM1() {
     m_state.mode = Mode::kM1;
     m_state.viewsInit = false;
     ResetZoomSteps(m_state.views);
@@ -18,11 +14,11 @@ void CFishEyeDlg::OnModeM1() {
     InitViewsM1();
     m_state.autoPan = true;
     m_state.panoPick = false;
-    InvalidateAllWindows();
+    m_window.InvalidateAll();
 }
 
-void CFishEyeDlg::OnModeM2() {
-    InvalidateAllWindows();
+void ViewerCore::OnModeM2() {
+    m_window.InvalidateAll();
     m_state.mode = Mode::kM2;
     m_state.viewsInit = false;
     InitViewsM2();
@@ -33,8 +29,8 @@ void CFishEyeDlg::OnModeM2() {
     m_state.hitView = View::kNone;
 }
 
-void CFishEyeDlg::OnModeM3() {
-    InvalidateAllWindows();
+void ViewerCore::OnModeM3() {
+    m_window.InvalidateAll();
     m_state.mode = Mode::kM3;
     m_state.viewsInit = false;
     if (m_pFrame && m_pPano && m_pHalfLeft && m_pHalfRight)
@@ -44,9 +40,9 @@ void CFishEyeDlg::OnModeM3() {
     m_state.hitView = View::kNone;
 }
 
-void CFishEyeDlg::OnFullScreen() {
-    InvalidateAllWindows();
-    ShowWindow(kSwMaximize);
+void ViewerCore::OnFullScreen() {
+    m_window.InvalidateAll();
+    m_window.Maximize();
 }
 
 }  // namespace zub

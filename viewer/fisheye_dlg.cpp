@@ -1,18 +1,16 @@
-// The viewer's lifecycle: construction, window initialisation, paint and size
-// handling, the reset command and the clean-up when the window goes.
+// The viewer window's lifecycle, its messages handed to the core, and the
+// window the core draws into.
 #include "fisheye_dlg.h"
 
 #include <platform/graphics.h>
 #include <platform/menu.h>
 #include <resource.h>
 
-#include "inherited_state.h"
-
 namespace zub {
 
 using namespace platform;
 
-CFishEyeDlg::CFishEyeDlg(Dialog* parent) : Dialog(IDD_FISHEYE_VIEWER, parent), m_state(InheritedState()) {}
+CFishEyeDlg::CFishEyeDlg(Dialog* parent) : Dialog(IDD_FISHEYE_VIEWER, parent) {}
 
 CFishEyeDlg::~CFishEyeDlg() = default;
 
@@ -20,27 +18,15 @@ void CFishEyeDlg::DoDataExchange() { m_btnOK.Attach(GetDlgItem(IDC_FISHEYE_OK));
 
 bool CFishEyeDlg::OnInitDialog() {
     Dialog::OnInitDialog();
-    m_state.mode = Mode::kM1;
-    m_bNewFrame = false;
-    m_pFrame.Release();
-    DropCorrection();
-    m_pipeline = {};
+    m_core.Start();
     m_hDrawDib = DrawDibOpen();
-    m_bSurfaceMode = false;
-    // AutoPan runs and the button is up in every new viewer: a stop or a press
-    // belonged to the window of an earlier one.
-    m_state.autoPan = true;
-    m_state.lButtonDown = false;
-    m_state.dragging = false;
     SetTimer(kFrameTimer, kTimerPeriodMs);
-    m_state.initCx = kLayoutReferenceCx;
-    m_state.initCy = kLayoutReferenceCy;
     m_hDisplayLib = DisplayLibrary::Instance().module;
     return true;
 }
 
 intptr_t CFishEyeDlg::OnPaint(const Message&) {
-    if (!m_bNewFrame) {
+    if (!m_core.m_bNewFrame) {
         PaintDC dc(GetSafeHwnd());
         SendMessage(kWmIconEraseBkgnd, reinterpret_cast<uintptr_t>(dc.Get()), 0);
     }
@@ -73,37 +59,53 @@ intptr_t CFishEyeDlg::OnDestroy(const Message&) {
     const intptr_t result = Default();
     DrawDibClose(m_hDrawDib);
     m_hDrawDib = nullptr;
-    m_state.mapReady = false;
-    m_state.autoPan = false;
     // The converter goes with the viewer whether or not frames arrived.
     m_pColor.Release();
-    if (m_pFrame) {
-        ReleaseWorkingBuffers();
-        KillTimer(kFrameTimer);
-        KillTimer(static_cast<uintptr_t>(m_state.panTimer));
-        m_pFrame.Release();
-    }
-    // The next viewer starts from what this one leaves.
-    LeaveState(m_state);
+    if (m_core.m_pFrame) KillTimer(kFrameTimer);
+    m_core.End();
     return result;
+}
+
+intptr_t CFishEyeDlg::OnFrameTimer(const Message&) {
+    m_core.Tick();
+    return Default();
+}
+
+intptr_t CFishEyeDlg::OnLButtonDown(const Message& message) {
+    const Point p = PointFromLParam(message.lParam);
+    return m_core.LButtonDown(p.x, p.y) ? Default() : 0;
+}
+
+intptr_t CFishEyeDlg::OnLButtonUp(const Message&) { return m_core.LButtonUp() ? Default() : 0; }
+
+intptr_t CFishEyeDlg::OnMouseMove(const Message& message) {
+    const Point p = PointFromLParam(message.lParam);
+    return m_core.MouseMove(p.x, p.y) ? Default() : 0;
+}
+
+intptr_t CFishEyeDlg::OnMouseWheel(const Message& message) {
+    return m_core.MouseWheel(WheelDelta(message.wParam)) ? Default() : 0;
 }
 
 void CFishEyeDlg::OnOKButton() {
     m_btnOK.ShowWindow(kSwHide);
-    OnResetView();
+    m_core.OnResetView();
 }
 
-void CFishEyeDlg::OnResetView() {
-    InvalidateAllWindows();
-    m_state.mode = Mode::kM1;
-    // The rebuilt maps follow the saved circle; a zero circle is never restored
-    // over a usable one.
-    m_state.rebuildMap = true;
-    const SavedCircle saved = m_state.savedCircle;
-    if (saved.radius > 0) SetCircle(saved.centerRow, saved.centerCol, saved.radius, saved.radius);
-    MoveWindow(0, 0, 720, 540, true);
-    m_state.viewsInit = false;
+Size CFishEyeDlg::ClientSize() const {
+    const Rect client = GetClientRect();
+    return {client.right - client.left, client.bottom - client.top};
 }
+
+int32_t CFishEyeDlg::StartPanTimer() { return static_cast<int32_t>(SetTimer(kPanTimer, kTimerPeriodMs)); }
+
+void CFishEyeDlg::StopTimer(int32_t id) { KillTimer(static_cast<uintptr_t>(id)); }
+
+void CFishEyeDlg::InvalidateAll() { InvalidateAllWindows(); }
+
+void CFishEyeDlg::Maximize() { ShowWindow(kSwMaximize); }
+
+void CFishEyeDlg::Move(int32_t x, int32_t y, int32_t width, int32_t height) { MoveWindow(x, y, width, height, true); }
 
 intptr_t CFishEyeDlg::WindowProc(const Message& message) {
     static constexpr MessageEntry<CFishEyeDlg> kMessageTable[] = {

@@ -1,5 +1,7 @@
-// CFishEyeDlg, the viewer: a child dialog under a host window that turns the
-// host's fisheye frames into dewarped views, 30 times a second.
+// CFishEyeDlg, the viewer window: a child dialog under a host window that
+// hands its messages to the ViewerCore it owns and gives the core the window
+// to draw into, 30 times a second; it runs the context menu, the alignment
+// dialog and Open File itself.
 #ifndef ZUB_VIEWER_FISHEYE_DLG_H
 #define ZUB_VIEWER_FISHEYE_DLG_H
 
@@ -7,43 +9,20 @@
 #include <display_library.h>
 #include <platform/dialog.h>
 #include <zub_ddraw_manager2.h>
-#include <zubfisheye/engine.h>
 
 #include <cstdint>
-#include <optional>
-#include <span>
 
-#include "direct_pictures.h"
-#include "image_buffer.h"
-#include "layout.h"
-#include "pending_frame.h"
-#include "renderer.h"
-#include "viewer_state.h"
+#include "viewer_core.h"
+#include "viewer_window.h"
 
 namespace zub {
-
-using ByteBuffer = ImageBuffer<uint8_t>;
-
-// Sizes of the fixed working buffers, in bytes.
-inline constexpr std::size_t kViewBytes = 640 * 480 * 3;
-inline constexpr std::size_t kRotatedBytes = 1280 * 960 * 3;
-inline constexpr std::size_t kCutBytes = 320 * 240 * 3;
-// The turned window a view is cut from; m_pRotated holds one for each view
-// made at the same time.
-inline constexpr std::size_t kViewWindowBytes = 320 * 480 * 3;
-inline constexpr int kMaxViewsAtOnce = 4;
-static_assert(kMaxViewsAtOnce * kViewWindowBytes <= kRotatedBytes);
-// Bytes per ring of the radius-dependent buffers.
-inline constexpr std::size_t kPanoMapBytesPerRing = 8640;
-inline constexpr std::size_t kPanoBytesPerRing = 4320;
-inline constexpr std::size_t kPanoRowBytes = kPanoColumns * 3;
 
 // Identifiers of the viewer's timers.
 inline constexpr uintptr_t kFrameTimer = 100;
 inline constexpr uintptr_t kPanTimer = 1;
 inline constexpr unsigned kTimerPeriodMs = 33;
 
-class CFishEyeDlg : public platform::Dialog {
+class CFishEyeDlg : public platform::Dialog, private ViewerWindow {
 public:
     explicit CFishEyeDlg(platform::Dialog* parent = nullptr);
     ~CFishEyeDlg() override;
@@ -53,136 +32,13 @@ public:
     void Close();
     // Frame and circle input from the host (IFishEye). InputFrame may be
     // called from any thread; everything else runs on the window's thread.
-    void InputFrame(const uint8_t* pData, int32_t nWidth, int32_t nHeight, int32_t nFormat);
-    void SetAlignInfo(int32_t nKind, const FisheyeAlignInfo* pInfo);
-
-    // The frame size and the circle, in frame pixels.
-    int32_t m_nFrameWidth = 0;
-    int32_t m_nFrameHeight = 0;
-
-    // The working buffer set.
-    // The lens and panorama maps, and the host frame to the corrected frame
-    // and the panorama.
-    FisheyePipeline m_pipeline;
-    ByteBuffer m_pCorrected;
-    // m_pCorrected is made from the frame only as far as the views and the
-    // panorama read it; a frame adopted before that is done leaves the one
-    // it is made from here until the next frame is processed.
-    CorrectedFrame m_correction;
-    ByteBuffer m_correctionSource;
-    ByteBuffer m_pPano;
-    ByteBuffer m_pPanoRev;
-    ByteBuffer m_pHalfLeft;
-    ByteBuffer m_pHalfRight;
-    ByteBuffer m_pView1;
-    ByteBuffer m_pView6;
-    ByteBuffer m_pView3;
-    ByteBuffer m_pView4;
-    ByteBuffer m_pRotated;
-    ByteBuffer m_pBlock;
-    ByteBuffer m_pCut0;
-    ByteBuffer m_pCut1;
-    ByteBuffer m_pCut2;
-    ByteBuffer m_pCut3;
-
-    platform::Hmodule m_hDisplayLib = nullptr;
-    platform::Hdrawdib m_hDrawDib = nullptr;
-    ByteBuffer m_pFrame;
-    // The host's latest frame until the window's thread takes it over.
-    PendingFrame m_pending;
-    bool m_bSurfaceMode = false;
-    // The chain this viewer draws with; see SetRenderer.
-    Renderer m_renderer = DefaultRenderer();
-    bool m_bNewFrame = false;
-    int32_t m_nCenterRow = 0;
-    int32_t m_nCenterCol = 0;
-    int32_t m_nRadius = 0;
-    int32_t m_nRadiusV = 0;
-    IFishEyeHost* m_pHost = nullptr;
-    FisheyeAlignInfo m_alignInfo = {};
-    CZubDDrawManager2 m_ddraw;
-    ColorConverterHandle m_pColor;
-    platform::Control m_btnOK;
-    // Scale, positions, zoom steps, AutoPan, map and mouse state and the mode:
-    // what the viewer destroyed last left, at construction.
-    ViewerState m_state;
-    // The alignment dialog is up and shows m_pFrame.
-    bool m_bAligning = false;
-    // The dialog or the popup menu a handler of the viewer runs, which the
-    // end of the window ends as if the user cancelled it.
-    platform::Dialog* m_pAlignDialog = nullptr;
-    bool m_bMenuOpen = false;
-    // The window is gone: handlers still on the stack return at once.
-    bool m_bClosed = false;
-    // Reordered and converted copies of the image being drawn, kept between
-    // draws so that the frame path does not allocate.
-    ByteBuffer m_presentScratch;
-    ByteBuffer m_convertScratch;
-    // What m_pView6 holds: the view size it was made at (zero: nothing) and
-    // the position it shows.
-    Size m_view6Size = {0, 0};
-    Position m_view6At = {0, 0};
-    // Where AutoPan moved view 6 this frame, made with the frame's other views.
-    std::optional<Position> m_view6Due;
-    // The one-pass renderer's lens law and composed maps.
-    DirectPictures m_direct;
-
-    // Draws with the renderer from the next processed frame on, whose maps it builds.
-    void SetRenderer(Renderer renderer);
-    bool OnePass() const { return m_renderer == Renderer::kOnePass; }
-
-    // The number of rings the radius-dependent buffers hold.
-    int32_t BufferRadius() const { return static_cast<int32_t>(m_pPano.size() / kPanoBytesPerRing); }
-
-    // View extraction and AutoPan. A view is cut through `window`, a scratch
-    // of kViewWindowBytes.
-    void ExtractView(uint8_t* cut, uint8_t* window, int32_t x, int32_t y);
-    // The turned window of the view at a pan position, none where the mode
-    // takes no view.
-    std::optional<ViewWindow> ViewWindowAt(Position at) const;
-    // A view to cut out at a position and zoom into its image.
-    struct ViewRequest {
-        View view;
-        ByteBuffer* cut;
-        ByteBuffer* image;
-        Position at;
-        int32_t zoom;
-        bool made = false;
-    };
-    // Makes up to three views side by side on the engine's threads, and view
-    // 6 at m_view6Due when that is set; `made` tells which ones ZoomView
-    // made. Returns whether view 6 was due and made.
-    bool MakeViews(std::span<ViewRequest> others);
-    // Extracts and zooms view 6 at the position; false when it could not be made.
-    bool RenderView6(Position at);
-    // True when view 6 holds a picture of the current view size, made again
-    // at its last position when it does not.
-    bool View6Ready();
-    void AutoPanTick();
-    void InitViewsM1();
-    void InitViewsM2();
-
-    // Drawing into the window: an image at its own size, or an image of the
-    // standard view size stretched into width x height.
-    void DrawView(const uint8_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y, bool surface);
-    void DrawStretchedView(const uint8_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y, bool surface);
-    void DrawBitmap(const uint8_t* bits, int32_t srcWidth, int32_t srcHeight, int32_t x, int32_t y, int32_t dstWidth,
-                    int32_t dstHeight);
-
-    // The display modes.
-    void OnModeM1();
-    void OnModeM2();
-    void OnModeM3();
-    void OnFullScreen();
-
-    // The context menu and the other commands.
-    void BuildOptionMenu(platform::Hmenu popup);
-    bool DispatchMenuCommand(int id);
-    void OnAutoPanOn();
-    void OnAutoPanOff();
-    void OnOpenFile();
-    void OnReleaseBuffers();
-    void OnImageAlignment();
+    void InputFrame(const uint8_t* pData, int32_t nWidth, int32_t nHeight, int32_t nFormat) {
+        m_core.InputFrame(pData, nWidth, nHeight, nFormat);
+    }
+    void SetAlignInfo(int32_t nKind, const FisheyeAlignInfo* pInfo) { m_core.SetAlignInfo(nKind, pInfo); }
+    void SetHost(IFishEyeHost* host) { m_pHost = host; }
+    void SetSurfaceMode(bool surface) { m_core.m_bSurfaceMode = surface; }
+    void SetRenderer(Renderer renderer) { m_core.SetRenderer(renderer); }
 
 protected:
     void DoDataExchange() override;
@@ -192,83 +48,67 @@ protected:
     intptr_t WindowProc(const platform::Message& message) override;
 
 private:
-    // Takes over a frame waiting in m_pending: sizes the viewer for it when
-    // it is the first or of another size, and flags it for the pipeline.
-    void AdoptPendingFrame();
-    void AllocWorkingBuffers();
-    void AllocRadiusBuffers(int32_t radius);
-    void AllocMissingFixedBuffers();
-    void ReleaseWorkingBuffers();
-    void SetCircle(int32_t row, int32_t col, int32_t radius, int32_t radiusV);
+    // The behaviour tests read and set the viewer's inner state through it.
+    friend struct ViewerInside;
 
-    // The frame pipeline.
-    void UpdateScale();
-    void ProcessFrame();
-    // Starts making m_pCorrected from the frame; makes the rest of what may
-    // be read of the frame before (whose maps are about to change); and ends
-    // without making more (the buffers go).
-    void StartCorrection();
-    void FinishCorrection();
-    void DropCorrection();
-    void DrawM1();
-    void DrawM2();
-    void DrawM3();
+    // ViewerWindow.
+    Size ClientSize() const override;
+    int32_t StartPanTimer() override;
+    void StopTimer(int32_t id) override;
+    void InvalidateAll() override;
+    void Maximize() override;
+    void Move(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    void DrawBitmap(const uint8_t* bits, int32_t srcWidth, int32_t srcHeight, int32_t x, int32_t y, int32_t dstWidth,
+                    int32_t dstHeight) override;
+    bool HasSurfacePath() const override;
+    bool DrawSurface(const uint8_t* bgr, Size source, int32_t x, int32_t y, Size destination) override;
 
-    // The one-pass renderer (direct_drawing.cpp): every picture sampled once
-    // from m_pFrame through its composed map.
-    void ConfigureDirectLaw();
-    // The view takes the window of the position, where its mode accepts it.
-    void AimDirectView(View view, Position at);
-    // Aims view 6 where it is due, or where it is when it has no window yet.
-    void AimDirectView6();
-    // A view's picture, zoomed from an image of the given size and drawn into the placement.
-    void DrawDirectView(View view, Size image, Placement at);
-    // A panorama picture from the chain; mid-grey when the radius is too small for it.
-    void DrawDirectPanorama(DirectPicture<PanoramaChain>& picture, const PanoramaChain& chain, Placement at,
-                            bool usable);
-    PanoramaChain PanoramaPicture(int32_t firstColumn, Size source, Placement at) const;
-    void DrawDirectM1();
-    void DrawDirectM2();
-    void DrawDirectM3();
-    void PresentDirect(const DirectMap& map, Placement at);
-    // The placement filled with one byte value.
-    void PresentFill(Placement at, uint8_t value);
-    // The standard view size at the current scale.
-    Size ViewSize() const;
-    // The buffer, grown to hold an image of the size.
-    static uint8_t* Target(ByteBuffer& buffer, Size size);
-    // Zooms a cut into a view image of the standard view size; false when
-    // there is no cut or no view size.
-    bool ZoomView(ByteBuffer& view, const ByteBuffer& cut, int32_t zoom);
-    // Draws src scaled to the placement, or mid-grey where src is not usable;
-    // `scaled` holds the scaled image where the drawing needs it.
-    void DrawScaled(ByteBuffer& scaled, const uint8_t* src, Size source, Placement at, bool usable);
-    void Present(const uint8_t* pixels, Size source, int32_t x, int32_t y, Size destination, bool surface);
-    // Draws top-down pixels, bytes blue first, through the display library;
-    // false when the bitmap path must draw instead.
-    bool PresentSurface(const uint8_t* bgr, Size source, int32_t x, int32_t y, Size destination);
+    // The context menu and the commands the window runs itself.
+    void BuildOptionMenu(platform::Hmenu popup);
+    bool DispatchMenuCommand(int id);
+    void OnOpenFile();
+    void OnReleaseBuffers();
+    void OnImageAlignment();
+    void OnOKButton();
 
     intptr_t OnPaint(const platform::Message& message);
     intptr_t OnSize(const platform::Message& message);
     intptr_t OnClose(const platform::Message& message);
     intptr_t OnDestroy(const platform::Message& message);
     intptr_t OnFrameTimer(const platform::Message& message);
-    void OnOKButton();
-    void OnResetView();
-
-    // Mouse interaction.
     intptr_t OnLButtonDown(const platform::Message& message);
     intptr_t OnLButtonUp(const platform::Message& message);
     intptr_t OnMouseMove(const platform::Message& message);
     intptr_t OnMouseWheel(const platform::Message& message);
     intptr_t OnRButtonDown(const platform::Message& message);
-    void HitTestM1();
-    void HitTestM2();
-    Position DragPositionM1(int32_t dx, int32_t dy, int32_t x, int32_t y);
-    Position DragPositionM2(int32_t dx, int32_t dy, int32_t x, int32_t y);
-    // The drag of the view pressed on; see mouse.cpp.
-    Position TakeDrag(View v, int32_t dx, int32_t dy, Position home, int32_t lowest, int32_t highest);
-    void RedrawDraggedView(View view);
+    // The mode and window commands, run by the core.
+    void OnModeM1() { m_core.OnModeM1(); }
+    void OnModeM2() { m_core.OnModeM2(); }
+    void OnModeM3() { m_core.OnModeM3(); }
+    void OnFullScreen() { m_core.OnFullScreen(); }
+    void OnAutoPanOn() { m_core.OnAutoPanOn(); }
+    void OnAutoPanOff() { m_core.OnAutoPanOff(); }
+    void OnResetView() { m_core.OnResetView(); }
+
+    ViewerCore m_core{*this};
+    platform::Hmodule m_hDisplayLib = nullptr;
+    platform::Hdrawdib m_hDrawDib = nullptr;
+    IFishEyeHost* m_pHost = nullptr;
+    FisheyeAlignInfo m_alignInfo = {};
+    CZubDDrawManager2 m_ddraw;
+    ColorConverterHandle m_pColor;
+    platform::Control m_btnOK;
+    // The converted copy of the image being drawn on the surface path, kept
+    // between draws so that the frame path does not allocate.
+    ByteBuffer m_convertScratch;
+    // Destination rectangle of the surface path (*g_prcDraw).
+    platform::Rect m_rcDraw = {0, 0, 0, 0};
+    // The dialog or the popup menu a handler of the viewer runs, which the
+    // end of the window ends as if the user cancelled it.
+    platform::Dialog* m_pAlignDialog = nullptr;
+    bool m_bMenuOpen = false;
+    // The window is gone: handlers still on the stack return at once.
+    bool m_bClosed = false;
 };
 
 }  // namespace zub

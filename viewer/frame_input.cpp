@@ -6,7 +6,7 @@
 #include <new>
 #include <utility>
 
-#include "fisheye_dlg.h"
+#include "viewer_core.h"
 
 namespace zub {
 
@@ -25,7 +25,7 @@ int32_t DefaultRadius(int32_t width, int32_t height) {
 
 }  // namespace
 
-void CFishEyeDlg::SetCircle(int32_t row, int32_t col, int32_t radius, int32_t radiusV) {
+void ViewerCore::SetCircle(int32_t row, int32_t col, int32_t radius, int32_t radiusV) {
     // The panorama buffers must hold every ring before they are next used; if
     // they cannot grow, the circle in force stays.
     if (m_pFrame && radius > BufferRadius()) AllocRadiusBuffers(radius);
@@ -38,7 +38,7 @@ void CFishEyeDlg::SetCircle(int32_t row, int32_t col, int32_t radius, int32_t ra
     m_state.savedCircle.radius = radius;
 }
 
-void CFishEyeDlg::InputFrame(const uint8_t* pData, int32_t nWidth, int32_t nHeight, int32_t nFormat) {
+void ViewerCore::InputFrame(const uint8_t* pData, int32_t nWidth, int32_t nHeight, int32_t nFormat) {
     if (nFormat != FISHEYE_FORMAT_BGR24 || !pData) return;
     if (nWidth < kMinFrameSide || nHeight < kMinFrameSide) return;
     const uint64_t bytes = static_cast<uint64_t>(nWidth) * static_cast<uint64_t>(nHeight) * 3;
@@ -48,7 +48,7 @@ void CFishEyeDlg::InputFrame(const uint8_t* pData, int32_t nWidth, int32_t nHeig
     m_pending.Put(pData, nWidth, nHeight);
 }
 
-void CFishEyeDlg::AdoptPendingFrame() {
+void ViewerCore::AdoptPendingFrame() {
     // The alignment dialog shows the frame copy itself: it stays while the dialog is up.
     if (m_bAligning) return;
     ByteBuffer frame;
@@ -89,7 +89,7 @@ void CFishEyeDlg::AdoptPendingFrame() {
     m_bNewFrame = true;
 }
 
-void CFishEyeDlg::SetAlignInfo(int32_t nKind, const FisheyeAlignInfo* pInfo) {
+void ViewerCore::SetAlignInfo(int32_t nKind, const FisheyeAlignInfo* pInfo) {
     if (nKind != FISHEYE_KIND_ALIGNINFO || !pInfo) return;
     // A record that follows the first frame applies even before the next tick.
     AdoptPendingFrame();
@@ -101,7 +101,7 @@ void CFishEyeDlg::SetAlignInfo(int32_t nKind, const FisheyeAlignInfo* pInfo) {
     SetCircle(pInfo->nCenterRow, pInfo->nCenterCol, pInfo->nRadius, pInfo->nRadiusV);
 }
 
-void CFishEyeDlg::AllocRadiusBuffers(int32_t radius) {
+void ViewerCore::AllocRadiusBuffers(int32_t radius) {
     // All four are made before any is replaced, so a failure leaves the set as it was.
     const std::size_t rings = static_cast<std::size_t>(radius);
     ByteBuffer pano, panoRev, halfLeft, halfRight;
@@ -115,14 +115,14 @@ void CFishEyeDlg::AllocRadiusBuffers(int32_t radius) {
     m_pHalfRight = std::move(halfRight);
 }
 
-void CFishEyeDlg::AllocWorkingBuffers() {
+void ViewerCore::AllocWorkingBuffers() {
     const std::size_t pixels = static_cast<std::size_t>(m_nFrameWidth) * static_cast<std::size_t>(m_nFrameHeight);
     m_pCorrected.Allocate(pixels * 3);
     AllocRadiusBuffers(m_nRadius);
     AllocMissingFixedBuffers();
 }
 
-void CFishEyeDlg::AllocMissingFixedBuffers() {
+void ViewerCore::AllocMissingFixedBuffers() {
     const auto allocate = [](ByteBuffer& buffer, std::size_t bytes) {
         if (!buffer) buffer.Allocate(bytes);
     };
@@ -132,7 +132,7 @@ void CFishEyeDlg::AllocMissingFixedBuffers() {
     for (ByteBuffer* cut : {&m_pCut0, &m_pCut1, &m_pCut2, &m_pCut3}) allocate(*cut, kCutBytes);
 }
 
-void CFishEyeDlg::ReleaseWorkingBuffers() {
+void ViewerCore::ReleaseWorkingBuffers() {
     for (ByteBuffer* buffer :
          {&m_pCorrected, &m_pPano, &m_pPanoRev, &m_pHalfLeft, &m_pHalfRight, &m_pView1, &m_pView6,
           &m_pView3, &m_pView4, &m_pRotated, &m_pBlock, &m_pCut0, &m_pCut1, &m_pCut2, &m_pCut3})

@@ -2,12 +2,10 @@
 // corrects and unwraps it, advances AutoPan and draws the current mode.
 #include <cstring>
 
-#include "fisheye_dlg.h"
+#include "viewer_core.h"
 #include "layout.h"
 
 namespace zub {
-
-using namespace platform;
 
 namespace {
 
@@ -21,28 +19,28 @@ constexpr int32_t kHalfUnusedRings = 50;
 
 }  // namespace
 
-Size CFishEyeDlg::ViewSize() const {
+Size ViewerCore::ViewSize() const {
     return {ScaledSize(kViewBase.width, m_state.scaleX), ScaledSize(kViewBase.height, m_state.scaleY)};
 }
 
-uint8_t* CFishEyeDlg::Target(ByteBuffer& buffer, Size size) {
+uint8_t* ViewerCore::Target(ByteBuffer& buffer, Size size) {
     buffer.Reserve(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 3);
     return buffer.get();
 }
 
-bool CFishEyeDlg::ZoomView(ByteBuffer& view, const ByteBuffer& cut, int32_t zoom) {
+bool ViewerCore::ZoomView(ByteBuffer& view, const ByteBuffer& cut, int32_t zoom) {
     const Size size = ViewSize();
     if (!cut || size.width <= 0 || size.height <= 0) return false;
     ZoomCrop(Target(view, size), cut.get(), zoom, size.width, size.height);
     return true;
 }
 
-bool CFishEyeDlg::RenderView6(Position at) {
+bool ViewerCore::RenderView6(Position at) {
     m_view6Due = at;
     return MakeViews({});
 }
 
-bool CFishEyeDlg::View6Ready() {
+bool ViewerCore::View6Ready() {
     // View 6 is made only while AutoPan runs or the view is held, but drawn on
     // every frame: after a resize, a new buffer or a viewer's start it is made
     // again before it is drawn.
@@ -53,7 +51,7 @@ bool CFishEyeDlg::View6Ready() {
     return RenderView6(at);
 }
 
-void CFishEyeDlg::DrawScaled(ByteBuffer& scaled, const uint8_t* src, Size source, Placement at, bool usable) {
+void ViewerCore::DrawScaled(ByteBuffer& scaled, const uint8_t* src, Size source, Placement at, bool usable) {
     if (at.width <= 0 || at.height <= 0) return;
     const std::size_t bytes = static_cast<std::size_t>(at.width) * static_cast<std::size_t>(at.height) * 3;
     if (usable && !m_bSurfaceMode) {
@@ -61,7 +59,7 @@ void CFishEyeDlg::DrawScaled(ByteBuffer& scaled, const uint8_t* src, Size source
         // and the flip of the bitmap path give, without the flip's pass.
         m_presentScratch.Reserve(bytes);
         ResizeBilinearToBitmap(m_presentScratch.get(), src, source.width, source.height, at.width, at.height);
-        DrawBitmap(m_presentScratch.get(), at.width, at.height, at.x, at.y, at.width, at.height);
+        m_window.DrawBitmap(m_presentScratch.get(), at.width, at.height, at.x, at.y, at.width, at.height);
         return;
     }
     uint8_t* out = Target(scaled, {at.width, at.height});
@@ -73,21 +71,20 @@ void CFishEyeDlg::DrawScaled(ByteBuffer& scaled, const uint8_t* src, Size source
     DrawView(out, at.width, at.height, at.x, at.y, m_bSurfaceMode);
 }
 
-intptr_t CFishEyeDlg::OnFrameTimer(const Message&) {
+void ViewerCore::Tick() {
     AdoptPendingFrame();
     if (m_bNewFrame && m_pFrame) ProcessFrame();
-    return Default();
 }
 
-void CFishEyeDlg::UpdateScale() {
-    const Rect client = GetClientRect();
+void ViewerCore::UpdateScale() {
+    const Size client = m_window.ClientSize();
     // A window that had no area at initialisation gives no reference size.
     if (m_state.initCx <= 0 || m_state.initCy <= 0) return;
-    m_state.scaleX = static_cast<float>(client.right - client.left) / static_cast<float>(m_state.initCx);
-    m_state.scaleY = static_cast<float>(client.bottom - client.top) / static_cast<float>(m_state.initCy);
+    m_state.scaleX = static_cast<float>(client.width) / static_cast<float>(m_state.initCx);
+    m_state.scaleY = static_cast<float>(client.height) / static_cast<float>(m_state.initCy);
 }
 
-void CFishEyeDlg::ProcessFrame() {
+void ViewerCore::ProcessFrame() {
     UpdateScale();
     const float sx = m_state.scaleX, sy = m_state.scaleY;
     const int32_t W = m_nFrameWidth, H = m_nFrameHeight, R = m_nRadius;
@@ -130,7 +127,7 @@ void CFishEyeDlg::ProcessFrame() {
         }
         m_state.autoPan = true;
     }
-    m_state.panTimer = static_cast<int32_t>(SetTimer(kPanTimer, kTimerPeriodMs));
+    m_state.panTimer = m_window.StartPanTimer();
     m_state.mapReady = true;
     if (m_state.autoPan) {
         AutoPanTick();
@@ -150,13 +147,13 @@ void CFishEyeDlg::ProcessFrame() {
     m_state.firstTickDone = true;
 }
 
-void CFishEyeDlg::StartCorrection() {
+void ViewerCore::StartCorrection() {
     m_correction.Start(m_pipeline, m_pFrame.get(), m_pCorrected.get());
     if (m_correctionSource) m_pending.Recycle(std::move(m_correctionSource));
     m_correctionSource.Release();
 }
 
-void CFishEyeDlg::FinishCorrection() {
+void ViewerCore::FinishCorrection() {
     // The views read only the square about the maps' circle, unless a circle
     // handed in since has moved them away from it until this map tick.
     const bool mapsCircle = m_nCenterRow == m_pipeline.CentreRow() && m_nCenterCol == m_pipeline.CentreCol() &&
@@ -166,12 +163,12 @@ void CFishEyeDlg::FinishCorrection() {
     m_correctionSource.Release();
 }
 
-void CFishEyeDlg::DropCorrection() {
+void ViewerCore::DropCorrection() {
     m_correction.Reset();
     m_correctionSource.Release();
 }
 
-void CFishEyeDlg::DrawM1() {
+void ViewerCore::DrawM1() {
     const Size size = ViewSize();
     const auto draw = [&](View view, const ByteBuffer& image) {
         const Position at = M1ViewOrigin(view, m_state.scaleX, m_state.scaleY);
@@ -190,7 +187,7 @@ void CFishEyeDlg::DrawM1() {
         if (r.made) draw(r.view, *r.image);
 }
 
-void CFishEyeDlg::DrawM2() {
+void ViewerCore::DrawM2() {
     const Size tall = M2ViewSize(m_state.scaleX, m_state.scaleY);
     // The right view borrows the M1 buffers of views 4 and 3.
     ViewRequest right{View::k1, &m_pCut2, &m_pView3, m_state.views.view1.position, m_state.views.view1.zoom};
@@ -201,7 +198,7 @@ void CFishEyeDlg::DrawM2() {
         DrawStretchedView(m_pView3.get(), tall.width, tall.height, M2RightViewX(m_state.scaleX), 0, m_bSurfaceMode);
 }
 
-void CFishEyeDlg::DrawM3() {
+void ViewerCore::DrawM3() {
     const int32_t R = m_nRadius;
     const Size source = {kHalfColumns, R - kHalfUnusedRings};
     const bool usable = R >= kMinHalfRadius;

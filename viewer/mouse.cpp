@@ -1,13 +1,9 @@
 // The left button pans and tilts the views, the wheel zooms them, and in M2 a
 // press on the panorama strip aims the view pressed before.
-#include <platform/types.h>
-
-#include "fisheye_dlg.h"
 #include "hit_test.h"
+#include "viewer_core.h"
 
 namespace zub {
-
-using namespace platform;
 
 namespace {
 
@@ -30,14 +26,13 @@ int32_t PickFloor(float sy) { return static_cast<int32_t>(kM2PickFloor * static_
 
 }  // namespace
 
-intptr_t CFishEyeDlg::OnLButtonDown(const Message& message) {
-    if (!m_pFrame) return 0;
-    const Point p = PointFromLParam(message.lParam);
+bool ViewerCore::LButtonDown(int32_t x, int32_t y) {
+    if (!m_pFrame) return false;
     ViewerState& s = m_state;
     s.lButtonDown = true;
-    if (s.mode == Mode::kM3) return Default();
+    if (s.mode == Mode::kM3) return true;
     s.dragging = true;
-    s.down = {p.x, p.y};
+    s.down = {x, y};
     if (s.mode == Mode::kM1) {
         HitTestM1();
     } else if (s.mode == Mode::kM2) {
@@ -46,14 +41,14 @@ intptr_t CFishEyeDlg::OnLButtonDown(const Message& message) {
     if ((s.mode == Mode::kM1 || s.mode == Mode::kM2) && s.activeView == View::k6) {
         // Frames go on through the frame timer, which starts this one again.
         s.autoPan = false;
-        KillTimer(static_cast<uintptr_t>(s.panTimer));
+        m_window.StopTimer(s.panTimer);
     }
     ExtractView(m_pCut0.get(), m_pRotated.get(), s.cur.x, s.cur.y);
     if (s.mode == Mode::kM2 && s.panoPick && s.activeView == View::k1) s.views.view1.position = s.cur;
-    return Default();
+    return true;
 }
 
-void CFishEyeDlg::HitTestM1() {
+void ViewerCore::HitTestM1() {
     ViewerState& s = m_state;
     const View v = ViewAt(kM1PressRects, s.down.x, s.down.y, s.scaleX, s.scaleY);
     if (!IsView(v)) return;
@@ -62,7 +57,7 @@ void CFishEyeDlg::HitTestM1() {
     s.hitView = v;
 }
 
-void CFishEyeDlg::HitTestM2() {
+void ViewerCore::HitTestM2() {
     ViewerState& s = m_state;
     const float sx = s.scaleX, sy = s.scaleY;
     if (const View v = ViewAt(kM2Rects, s.down.x, s.down.y, sx, sy); IsView(v)) {
@@ -81,22 +76,22 @@ void CFishEyeDlg::HitTestM2() {
         s.views[s.activeView].drag = {0, 0};
 }
 
-intptr_t CFishEyeDlg::OnLButtonUp(const Message&) {
+bool ViewerCore::LButtonUp() {
     m_state.dragging = false;
     m_state.lButtonDown = false;
-    return Default();
+    return true;
 }
 
-intptr_t CFishEyeDlg::OnMouseMove(const Message& message) {
-    const Point p = PointFromLParam(message.lParam);
+bool ViewerCore::MouseMove(int32_t x, int32_t y) {
+    const Position p = {x, y};
     ViewerState& s = m_state;
     if ((s.dragging || s.lButtonDown) && (s.mode == Mode::kM1 || s.mode == Mode::kM2)) {
         const int32_t dx = p.x - s.last.x, dy = p.y - s.last.y;
         s.cur = s.mode == Mode::kM1 ? DragPositionM1(dx, dy, p.x, p.y) : DragPositionM2(dx, dy, p.x, p.y);
         if (IsView(s.hitView)) RedrawDraggedView(s.hitView);
     }
-    s.last = {p.x, p.y};
-    return Default();
+    s.last = p;
+    return true;
 }
 
 namespace {
@@ -116,7 +111,7 @@ int32_t AccumulateTurns(int32_t drag, int32_t dx) {
 // The drag of the view pressed on: its accumulated drag grows by the move,
 // with the vertical part held within [lowest, highest]; the result is the base
 // the drag is measured from.
-Position CFishEyeDlg::TakeDrag(View v, int32_t dx, int32_t dy, Position home, int32_t lowest, int32_t highest) {
+Position ViewerCore::TakeDrag(View v, int32_t dx, int32_t dy, Position home, int32_t lowest, int32_t highest) {
     ViewerState& s = m_state;
     Position& drag = s.views[v].drag;
     s.activeView = v;
@@ -138,7 +133,7 @@ Position CFishEyeDlg::TakeDrag(View v, int32_t dx, int32_t dy, Position home, in
     return base;
 }
 
-Position CFishEyeDlg::DragPositionM1(int32_t dx, int32_t dy, int32_t x, int32_t y) {
+Position ViewerCore::DragPositionM1(int32_t dx, int32_t dy, int32_t x, int32_t y) {
     ViewerState& s = m_state;
     const float sx = s.scaleX, sy = s.scaleY;
     Position base = {0, 0};
@@ -152,7 +147,7 @@ Position CFishEyeDlg::DragPositionM1(int32_t dx, int32_t dy, int32_t x, int32_t 
     return {X, base.y + s.offset.y};
 }
 
-Position CFishEyeDlg::DragPositionM2(int32_t dx, int32_t dy, int32_t x, int32_t y) {
+Position ViewerCore::DragPositionM2(int32_t dx, int32_t dy, int32_t x, int32_t y) {
     ViewerState& s = m_state;
     const float sx = s.scaleX, sy = s.scaleY;
     if (!HasArea(sx, sy)) return s.cur;
@@ -175,7 +170,7 @@ Position CFishEyeDlg::DragPositionM2(int32_t dx, int32_t dy, int32_t x, int32_t 
     return {X, Y};
 }
 
-void CFishEyeDlg::RedrawDraggedView(View view) {
+void ViewerCore::RedrawDraggedView(View view) {
     ViewerState& s = m_state;
     ByteBuffer& cut = view == View::k4 ? m_pCut2 : m_pCut0;
     ByteBuffer& image = view == View::k1   ? m_pView1
@@ -215,10 +210,9 @@ void CFishEyeDlg::RedrawDraggedView(View view) {
     }
 }
 
-intptr_t CFishEyeDlg::OnMouseWheel(const Message& message) {
+bool ViewerCore::MouseWheel(int32_t delta) {
     ViewerState& s = m_state;
-    if (s.mode == Mode::kM3) return 0;
-    const int32_t delta = WheelDelta(message.wParam);
+    if (s.mode == Mode::kM3) return false;
     const int32_t step = delta / 120;
     const bool m1View = s.mode == Mode::kM1 && IsView(s.hitView);
     const bool m2View = s.mode == Mode::kM2 && (s.hitView == View::k6 || s.hitView == View::k1);
@@ -234,7 +228,7 @@ intptr_t CFishEyeDlg::OnMouseWheel(const Message& message) {
         }
     }
     if (m_pFrame) ExtractView(m_pCut0.get(), m_pRotated.get(), s.cur.x, s.cur.y);
-    return Default();
+    return true;
 }
 
 }  // namespace zub

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "fisheye_dlg.h"
+#include "viewer_core.h"
 
 namespace zub {
 
@@ -17,7 +17,7 @@ constexpr int kCutHeight = 240;
 
 }  // namespace
 
-std::optional<ViewWindow> CFishEyeDlg::ViewWindowAt(Position at) const {
+std::optional<ViewWindow> ViewerCore::ViewWindowAt(Position at) const {
     const int32_t x = at.x, y = at.y;
     int32_t angle = static_cast<int32_t>(x * 1.125 * 0.5);
     int32_t radial;
@@ -48,7 +48,7 @@ std::optional<ViewWindow> CFishEyeDlg::ViewWindowAt(Position at) const {
     return ViewWindowForCircle(m_nCenterRow, m_nCenterCol, m_nRadius, theta, radial);
 }
 
-void CFishEyeDlg::ExtractView(uint8_t* cut, uint8_t* window, int32_t x, int32_t y) {
+void ViewerCore::ExtractView(uint8_t* cut, uint8_t* window, int32_t x, int32_t y) {
     // The one-pass renderer reads no cut.
     if (OnePass() || !cut || !window || !m_pCorrected) return;
     const std::optional<ViewWindow> turned = ViewWindowAt({x, y});
@@ -59,7 +59,7 @@ void CFishEyeDlg::ExtractView(uint8_t* cut, uint8_t* window, int32_t x, int32_t 
     ResizeBilinear(cut, window, kWindowWidth, kWindowHeight, kCutWidth, kCutHeight);
 }
 
-bool CFishEyeDlg::MakeViews(std::span<ViewRequest> others) {
+bool ViewerCore::MakeViews(std::span<ViewRequest> others) {
     ViewRequest view6{View::k6, &m_pCut1, &m_pView6, m_view6Due.value_or(Position{}), m_state.views.view6.zoom};
     ViewRequest* jobs[kMaxViewsAtOnce];
     int count = 0;
@@ -102,7 +102,7 @@ bool CFishEyeDlg::MakeViews(std::span<ViewRequest> others) {
     return true;
 }
 
-void CFishEyeDlg::AutoPanTick() {
+void ViewerCore::AutoPanTick() {
     if (m_state.dragging && m_state.activeView == View::k6) m_state.autoPan = false;
     if (!m_state.autoPan) return;
     // Take over where the user put view 6.
@@ -120,14 +120,14 @@ void CFishEyeDlg::AutoPanTick() {
     m_view6Due = autoPan;
 }
 
-void CFishEyeDlg::InitViewsM1() {
+void ViewerCore::InitViewsM1() {
     if (m_state.viewsInit) return;
     m_state.cur.x = 570;
     m_state.cur.y = 540;
     m_state.viewsInit = true;
 }
 
-void CFishEyeDlg::InitViewsM2() {
+void ViewerCore::InitViewsM2() {
     if (m_state.viewsInit) return;
     m_state.cur.x = 250;
     m_state.cur.y = 520;

@@ -8,8 +8,6 @@
 #ifndef ZUB_VIEWER_VIEWER_STATE_H
 #define ZUB_VIEWER_VIEWER_STATE_H
 
-#include <platform/types.h>
-
 #include <cstdint>
 
 #include "layout.h"
@@ -91,8 +89,6 @@ struct ViewerState {
     // The circle OnResetView restores: the last one a frame, an alignment or
     // the host set.
     SavedCircle savedCircle;
-    // Destination rectangle of the surface path (*g_prcDraw).
-    platform::Rect rcDraw = {0, 0, 0, 0};
 
     bool operator==(const ViewerState&) const = default;
 };

@@ -54,7 +54,7 @@ protected:
         return name;
     }
     void ExpectCircle(int32_t row, int32_t col, int32_t radius) {
-        CFishEyeDlg& v = Viewer();
+        ViewerCore& v = Core();
         EXPECT_EQ(v.m_nCenterRow, row);
         EXPECT_EQ(v.m_nCenterCol, col);
         EXPECT_EQ(v.m_nRadius, radius);
@@ -115,11 +115,11 @@ TEST_P(AlignmentCameraTest, OkWithoutAMoveKeepsTheCircleInForce) {
                 radius = Alg(d).m_nAlgRadius;
             },
             kIdOk);
-        ExpectCircle(c.camera.centerRow, c.camera.centerCol, c.camera.radius);
+        ExpectCircle(c.camera.centreRow, c.camera.centreCol, c.camera.radius);
         EXPECT_EQ(radius, c.radius);
     }
     // The viewer shows M1 anew with its maps rebuilt on the next tick.
-    CFishEyeDlg& v = Viewer();
+    ViewerCore& v = Core();
     EXPECT_EQ(v.m_state.mode, Mode::kM1);
     EXPECT_TRUE(v.m_bNewFrame);
     EXPECT_FALSE(State().mapReady);
@@ -143,9 +143,9 @@ TEST_P(AlignmentCameraTest, CancelChangesNothingAndTellsNobody) {
         },
         kIdCancel);
     EXPECT_EQ(m_runs, 1);
-    CFishEyeDlg& v = Viewer();
-    EXPECT_EQ(v.m_nCenterRow, c.camera.centerRow);
-    EXPECT_EQ(v.m_nCenterCol, c.camera.centerCol);
+    ViewerCore& v = Core();
+    EXPECT_EQ(v.m_nCenterRow, c.camera.centreRow);
+    EXPECT_EQ(v.m_nCenterCol, c.camera.centreCol);
     EXPECT_EQ(v.m_nRadius, c.camera.radius);
     EXPECT_EQ(v.m_state.mode, Mode::kM2);
     EXPECT_TRUE(State().mapReady);
@@ -159,7 +159,7 @@ TEST_P(AlignmentCameraTest, ThePreviewKeepsTheFramesProportions) {
     const int W = c.camera.width, H = c.camera.height;
     const auto frame = NoiseFrame(W, H, 5);
     Feed(frame, W, H);
-    const FisheyeAlignInfo info = {0, c.camera.centerRow, c.camera.centerCol, c.camera.radius, c.camera.radius, {}};
+    const FisheyeAlignInfo info = {0, c.camera.centreRow, c.camera.centreCol, c.camera.radius, c.camera.radius, {}};
     m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
     Tick();
     Pixels preview;
@@ -226,8 +226,8 @@ TEST_P(AlignmentCameraTest, MovingAndShrinkingTheCircle) {
             EXPECT_EQ(Alg(d).m_nAlgRadius, 50);
         },
         kIdOk);
-    ExpectCircle(static_cast<int32_t>(std::lround(c.camera.centerRow - 5 / c.fit)),
-                 static_cast<int32_t>(std::lround(c.camera.centerCol + 10 / c.fit)),
+    ExpectCircle(static_cast<int32_t>(std::lround(c.camera.centreRow - 5 / c.fit)),
+                 static_cast<int32_t>(std::lround(c.camera.centreCol + 10 / c.fit)),
                  static_cast<int32_t>(std::lround(50 / c.fit)));
 }
 
@@ -338,11 +338,11 @@ TEST_F(AlignmentTest, FramesOfAnotherSizeWaitUntilTheDialogIsGone) {
         [&](void*) {
             Feed(small, 320, 240);
             ZubHeadless_Advance(100);  // paints the preview from the frame copy
-            EXPECT_EQ(Viewer().m_nFrameWidth, 1280);
+            EXPECT_EQ(Core().m_nFrameWidth, 1280);
         },
         kIdCancel);
     Tick();
-    EXPECT_EQ(Viewer().m_nFrameWidth, 320);
+    EXPECT_EQ(Core().m_nFrameWidth, 320);
 }
 
 // Before the first frame the command shows nothing and the viewer stays in
@@ -352,7 +352,7 @@ TEST_F(AlignmentTest, WithoutAFrameNoDialogIsShownAndTheModeStays) {
         Command(mode);
         Align([](void*) {}, kIdOk);
         EXPECT_EQ(m_runs, 0);
-        CFishEyeDlg& v = Viewer();
+        ViewerCore& v = Core();
         const Mode expected = mode == ID_MODE_M1 ? Mode::kM1 : mode == ID_MODE_M2 ? Mode::kM2 : Mode::kM3;
         EXPECT_EQ(v.m_state.mode, expected);
         EXPECT_TRUE(m_hostDouble->notifications.empty());

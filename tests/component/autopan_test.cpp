@@ -85,10 +85,11 @@ class AcceptedPositionTest : public AutoPanTest, public ::testing::WithParamInte
 // A position outside the mode's window leaves the cut as it was.
 TEST_P(AcceptedPositionTest, ExtractsOnlyInsideTheModesWindow) {
     const PositionCase c = GetParam();
+    UseExactChain();
     Frame();
     Frame();
     Command(c.mode);
-    CFishEyeDlg& v = Viewer();
+    ViewerCore& v = Core();
     ByteBuffer* cut = &v.m_pCut2;
     if (c.mode == ID_MODE_M1) {
         State().views.view4.position.x = c.x;

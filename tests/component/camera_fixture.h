@@ -30,7 +30,7 @@ protected:
         Feed(frame, m_camera.Params().width, m_camera.Params().height);
         if (m_frameIndex == 1) {
             const synth::CameraParams& p = m_camera.Params();
-            const FisheyeAlignInfo info = {0, p.centerRow, p.centerCol, p.radius, p.radius, {}};
+            const FisheyeAlignInfo info = {0, p.centreRow, p.centreCol, p.radius, p.radius, {}};
             m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
         }
         Tick();

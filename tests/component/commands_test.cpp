@@ -87,7 +87,7 @@ TEST_F(CommandsTest, OwnChoicesRunAndEverythingElseGoesToTheHost) {
         }
     }
     // 32812 chose M2, 32811 M1 again; 32804 only reached the host.
-    EXPECT_EQ(Viewer().m_state.mode, Mode::kM1);
+    EXPECT_EQ(Core().m_state.mode, Mode::kM1);
 }
 
 TEST_F(CommandsTest, WithoutAMenuNothingIsShownAndZeroIsPosted) {
@@ -153,7 +153,7 @@ TEST_F(CommandsTest, OpenFileResetsTheViewerWhateverTheUserChooses) {
         EXPECT_EQ(record.extension, "avi");
         EXPECT_EQ(record.name, "*.avi");
         EXPECT_TRUE(record.hideReadOnly);
-        CFishEyeDlg& v = Viewer();
+        ViewerCore& v = Core();
         EXPECT_EQ(v.m_state.mode, Mode::kNone);
         EXPECT_FALSE(v.m_bNewFrame);
         EXPECT_FALSE(State().mapReady);
@@ -173,7 +173,7 @@ TEST_F(CommandsTest, CommandsWithoutEffectChangeNothing) {
     const Pixels before = Screen();
     for (unsigned id : {ID_FILE_EXIT, ID_VIEW_100, ID_VIEW_125, ID_VIEW_150, ID_CHANGE_SIZE_ON}) Command(id);
     ZubHeadless_Advance(0);
-    EXPECT_EQ(Viewer().m_state.mode, Mode::kM1);
+    EXPECT_EQ(Core().m_state.mode, Mode::kM1);
     EXPECT_TRUE(State().autoPan);
     EXPECT_TRUE(m_hostDouble->commands.empty());
     EXPECT_EQ(Screen().rgb, before.rgb);
@@ -191,7 +191,7 @@ TEST_F(CommandsTest, KeysAndCloseRequestsLeaveTheViewerShown) {
 TEST_F(CommandsTest, ReleasedBuffersAreNeverTouchedAndComeBackWithTheNextFrame) {
     Frame();
     Command(ID_RELEASE_BUFFERS);
-    CFishEyeDlg& v = Viewer();
+    ViewerCore& v = Core();
     for (const ByteBuffer* b : {&v.m_pView1, &v.m_pView6, &v.m_pRotated, &v.m_pCut0, &v.m_pCut1}) EXPECT_FALSE(*b);
     // The mouse and the wheel still work on what is there.
     ZubHeadless_SendMessage(m_window, kWmLButtonDown, 1, MakeLParam(400, 100));

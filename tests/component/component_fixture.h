@@ -5,10 +5,12 @@
 
 #include <ZubFisheye.h>
 #include <fisheye_dlg.h>
+#include <viewer_inside.h>
 #include <gtest/gtest.h>
 #include <resource.h>
 #include <test_access.h>
 #include <zubfisheye/headless.h>
+#include <zubfisheye/render.h>
 
 #include <cstdint>
 #include <stdexcept>
@@ -47,10 +49,20 @@ protected:
         EXPECT_NE(viewer, nullptr);
         return viewer;
     }
+    // The chain of whole frames, for the tests that read its intermediate
+    // frames and buffers; the viewer builds its maps at the next frame.
+    void UseExactChain() { ZubFisheye_SetRenderer(m_fisheye, ZUBFISHEYE_RENDER_EXACT); }
     CFishEyeDlg& Viewer() {
         CFishEyeDlg* viewer = ZubFisheyeTest_Viewer(m_fisheye);
         if (!viewer) throw std::logic_error("no viewer");
         return *viewer;
+    }
+    // The frame, the circle, the maps and the buffers of the viewer.
+    ViewerCore& Core() { return CoreOf(m_fisheye); }
+    static ViewerCore& CoreOf(IFishEye* fisheye) {
+        ViewerCore* core = ZubFisheyeTest_Core(fisheye);
+        if (!core) throw std::logic_error("no viewer");
+        return *core;
     }
     // The interaction state of the viewer.
     ViewerState& State() { return StateOf(m_fisheye); }

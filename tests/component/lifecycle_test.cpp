@@ -28,10 +28,10 @@ TEST_F(ComponentTest, CreateWndOpensAShownChildInM1WithTheFrameTimer) {
     CFishEyeDlg& viewer = Viewer();
     EXPECT_EQ(static_cast<void*>(viewer.GetSafeHwnd()), window);
     EXPECT_TRUE(ZubHeadless_IsWindowVisible(window));
-    EXPECT_EQ(viewer.m_state.mode, Mode::kM1);
-    EXPECT_FALSE(viewer.m_bNewFrame || viewer.m_bSurfaceMode);
-    EXPECT_NE(viewer.m_hDrawDib, nullptr);
-    EXPECT_NE(viewer.m_hDisplayLib, nullptr);
+    EXPECT_EQ(Core().m_state.mode, Mode::kM1);
+    EXPECT_FALSE(Core().m_bNewFrame || Core().m_bSurfaceMode);
+    EXPECT_NE(ViewerInside::DrawDib(viewer), nullptr);
+    EXPECT_NE(ViewerInside::DisplayLibrary(viewer), nullptr);
     int width = 0, height = 0;
     ASSERT_TRUE(ZubHeadless_GetClientSize(window, &width, &height));
     EXPECT_GT(width, 0);
@@ -54,13 +54,13 @@ TEST_F(ComponentTest, SetHostAndSetDDrawModeBeforeCreateWndReachTheViewer) {
         EXPECT_TRUE(m_fisheye->SetHost(&host));
         EXPECT_EQ(m_fisheye->SetDDrawMode(0, c.enable), c.surface);
         Open();
-        EXPECT_EQ(Viewer().m_pHost, &host);
-        EXPECT_EQ(Viewer().m_bSurfaceMode, c.surface);
+        EXPECT_EQ(ViewerInside::Host(Viewer()), &host);
+        EXPECT_EQ(Core().m_bSurfaceMode, c.surface);
         m_fisheye->DestroyWnd(0);
         m_fisheye->SetHost(nullptr);
         Open();
-        EXPECT_EQ(Viewer().m_pHost, nullptr);
-        EXPECT_EQ(Viewer().m_bSurfaceMode, c.surface);
+        EXPECT_EQ(ViewerInside::Host(Viewer()), nullptr);
+        EXPECT_EQ(Core().m_bSurfaceMode, c.surface);
         m_fisheye->DestroyWnd(0);
     }
 }
@@ -68,9 +68,9 @@ TEST_F(ComponentTest, SetHostAndSetDDrawModeBeforeCreateWndReachTheViewer) {
 TEST_F(ComponentTest, SetDDrawModeStoresTheFlag) {
     Open();
     EXPECT_TRUE(m_fisheye->SetDDrawMode(0, 5));
-    EXPECT_TRUE(Viewer().m_bSurfaceMode);
+    EXPECT_TRUE(Core().m_bSurfaceMode);
     EXPECT_FALSE(m_fisheye->SetDDrawMode(0, 0));
-    EXPECT_FALSE(Viewer().m_bSurfaceMode);
+    EXPECT_FALSE(Core().m_bSurfaceMode);
 }
 
 TEST_F(ComponentTest, MoveWndMovesAndResizesTheViewer) {
@@ -97,7 +97,7 @@ TEST_P(FirstFrameTest, SetsTheDefaultCircleAndSizesTheBuffers) {
     const FrameCase c = GetParam();
     Open();
     Feed(NoiseFrame(c.width, c.height, 1), c.width, c.height);
-    CFishEyeDlg& v = Viewer();
+    ViewerCore& v = Core();
     // InputFrame only copies the frame; the window's next tick takes it over.
     EXPECT_FALSE(v.m_pFrame);
     EXPECT_EQ(v.m_nFrameWidth, 0);
@@ -138,7 +138,7 @@ TEST_F(ComponentTest, BuffersStartZeroFilled) {
     Feed(NoiseFrame(64, 48, 1), 64, 48);
     // The first tick allocates them and, building the maps, writes none of these.
     Tick();
-    CFishEyeDlg& v = Viewer();
+    ViewerCore& v = Core();
     for (const ByteBuffer* b : {&v.m_pCorrected, &v.m_pPano, &v.m_pBlock, &v.m_pCut3}) {
         ASSERT_GT(b->size(), 0u);
         const uint8_t* p = b->get();
@@ -151,11 +151,11 @@ TEST_F(ComponentTest, FramesOfOtherFormatsAreIgnored) {
     const auto first = NoiseFrame(64, 48, 1);
     Feed(first, 64, 48);
     Tick();
-    ASSERT_FALSE(Viewer().m_bNewFrame);
+    ASSERT_FALSE(Core().m_bNewFrame);
     const auto other = NoiseFrame(64, 48, 2);
     for (int format : {0, 2}) m_fisheye->InputFrame(0, other.data(), 64, 48, format);
     Tick();
-    EXPECT_EQ(std::memcmp(Viewer().m_pFrame.get(), first.data(), first.size()), 0);
+    EXPECT_EQ(std::memcmp(Core().m_pFrame.get(), first.data(), first.size()), 0);
 }
 
 TEST_F(ComponentTest, BadFramesNeverReachTheBuffers) {
@@ -168,13 +168,14 @@ TEST_F(ComponentTest, BadFramesNeverReachTheBuffers) {
     // 40000 x 40000 x 3 bytes does not fit 32 bits.
     m_fisheye->InputFrame(0, frame.data(), 40000, 40000, FISHEYE_FORMAT_BGR24);
     Tick();
-    EXPECT_FALSE(Viewer().m_pFrame);
-    EXPECT_FALSE(Viewer().m_bNewFrame);
-    EXPECT_EQ(Viewer().m_nRadius, 0);
+    EXPECT_FALSE(Core().m_pFrame);
+    EXPECT_FALSE(Core().m_bNewFrame);
+    EXPECT_EQ(Core().m_nRadius, 0);
 }
 
 // The first tick builds the maps; the next corrects the frame that came last.
 TEST_F(ComponentTest, TwoFramesBeforeATickProcessOnlyTheSecond) {
+    UseExactChain();
     Open();
     // M3 shows the panorama, so the tick makes it too.
     Command(ID_MODE_M3);
@@ -184,10 +185,10 @@ TEST_F(ComponentTest, TwoFramesBeforeATickProcessOnlyTheSecond) {
     Feed(first, 64, 48);
     Feed(second, 64, 48);
     Tick();
-    CFishEyeDlg& v = Viewer();
+    ViewerCore& v = Core();
     EXPECT_FALSE(v.m_bNewFrame);
     FisheyePipeline pipeline;
-    ASSERT_TRUE(pipeline.Configure(24, 32, 32, 32, 64, 48));
+    ASSERT_TRUE(pipeline.Configure({24, 32, 32, 32}, 64, 48));
     std::vector<uint8_t> corrected(second.size()), pano(static_cast<std::size_t>(kPanoColumns) * 32 * 3);
     pipeline.Process(second.data(), corrected.data(), pano.data());
     EXPECT_EQ(std::memcmp(v.m_pCorrected.get(), corrected.data(), corrected.size()), 0);
@@ -197,6 +198,7 @@ TEST_F(ComponentTest, TwoFramesBeforeATickProcessOnlyTheSecond) {
 // M1 shows no panorama and does not make it; the first frame of a mode that
 // shows one unwraps that frame.
 TEST_F(ComponentTest, TheFirstFrameAfterM1UnwrapsItsPanorama) {
+    UseExactChain();
     for (const unsigned mode : {ID_MODE_M2, ID_MODE_M3}) {
         Open();
         Feed(NoiseFrame(64, 48, 1), 64, 48);
@@ -208,10 +210,10 @@ TEST_F(ComponentTest, TheFirstFrameAfterM1UnwrapsItsPanorama) {
         Feed(frame, 64, 48);
         Tick();
         FisheyePipeline pipeline;
-        ASSERT_TRUE(pipeline.Configure(24, 32, 32, 32, 64, 48));
+        ASSERT_TRUE(pipeline.Configure({24, 32, 32, 32}, 64, 48));
         std::vector<uint8_t> corrected(frame.size()), pano(static_cast<std::size_t>(kPanoColumns) * 32 * 3);
         pipeline.Process(frame.data(), corrected.data(), pano.data());
-        EXPECT_EQ(std::memcmp(Viewer().m_pPano.get(), pano.data(), pano.size()), 0) << mode;
+        EXPECT_EQ(std::memcmp(Core().m_pPano.get(), pano.data(), pano.size()), 0) << mode;
         m_fisheye->DestroyWnd(0);
     }
 }
@@ -220,6 +222,7 @@ TEST_F(ComponentTest, TheFirstFrameAfterM1UnwrapsItsPanorama) {
 // the maps only at the next map tick: until then the views read the
 // corrected frame outside the maps' square, and what they read is made.
 TEST_F(ComponentTest, ACircleHandedInBeforeTheMapTickGivesTheViewsAllTheyRead) {
+    UseExactChain();
     Open();
     const FisheyeAlignInfo small = {0, 100, 160, 40, 40, {}}, large = {0, 100, 160, 90, 90, {}};
     Feed(NoiseFrame(320, 200, 1), 320, 200);
@@ -232,7 +235,7 @@ TEST_F(ComponentTest, ACircleHandedInBeforeTheMapTickGivesTheViewsAllTheyRead) {
     Feed(frame, 320, 200);
     Tick();
     FisheyePipeline pipeline;
-    ASSERT_TRUE(pipeline.Configure(100, 160, 40, 40, 320, 200));
+    ASSERT_TRUE(pipeline.Configure({100, 160, 40, 40}, 320, 200));
     std::vector<uint8_t> whole(frame.size()), square(frame.size());
     pipeline.Process(frame.data(), whole.data(), nullptr);
     pipeline.Process(frame.data(), square.data(), nullptr, FisheyePipeline::Coverage::kCircleSquare);
@@ -244,7 +247,7 @@ TEST_F(ComponentTest, ACircleHandedInBeforeTheMapTickGivesTheViewsAllTheyRead) {
                               state.views.view4.position}) {
         ViewWindow window;
         ASSERT_TRUE(ZubFisheyeTest_ViewWindow(m_fisheye, at.x, at.y, &window));
-        SampleViewWindow(shown.data(), Viewer().m_pCorrected.get(), 320, 200, window, kWidth, 0, kHeight);
+        SampleViewWindow(shown.data(), Core().m_pCorrected.get(), 320, 200, window, kWidth, 0, kHeight);
         SampleViewWindow(expected.data(), whole.data(), 320, 200, window, kWidth, 0, kHeight);
         SampleViewWindow(fromSquare.data(), square.data(), 320, 200, window, kWidth, 0, kHeight);
         EXPECT_EQ(shown, expected) << "view at " << at.x << "," << at.y;
@@ -262,7 +265,7 @@ TEST_F(ComponentTest, AFrameOfAnotherSizeStartsAfresh) {
     m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
     const auto larger = NoiseFrame(320, 200, 2);
     Feed(larger, 320, 200);
-    CFishEyeDlg& v = Viewer();
+    ViewerCore& v = Core();
     EXPECT_EQ(v.m_nFrameWidth, 64);
     Tick();
     EXPECT_EQ(v.m_nFrameWidth, 320);
@@ -284,7 +287,7 @@ TEST_F(ComponentTest, SetAlignInfoBeforeTheFirstFrameChangesNothing) {
     Open();
     const FisheyeAlignInfo info = {0, 200, 300, 150, 140, {}};
     m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
-    CFishEyeDlg& v = Viewer();
+    ViewerCore& v = Core();
     EXPECT_EQ(v.m_nCenterRow, 0);
     EXPECT_EQ(v.m_nCenterCol, 0);
     EXPECT_EQ(v.m_nRadius, 0);
@@ -298,7 +301,7 @@ TEST_F(ComponentTest, SetAlignInfoAfterTheFirstFrameReplacesTheCircleWithoutAReb
     const FisheyeAlignInfo info = {0, 200, 300, 150, 140, {}};
     for (int kind : {0, 2}) m_fisheye->SetAlignInfo(0, kind, 148, &info);
     m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, nullptr);
-    CFishEyeDlg& v = Viewer();
+    ViewerCore& v = Core();
     EXPECT_EQ(v.m_nRadius, 320);
     m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
     EXPECT_EQ(v.m_nCenterRow, 200);
@@ -314,7 +317,7 @@ TEST_F(ComponentTest, ALargerRadiusGrowsThePanoramaBuffers) {
     Feed(NoiseFrame(640, 480, 1), 640, 480);
     const FisheyeAlignInfo info = {0, 240, 320, 900, 900, {}};
     m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
-    CFishEyeDlg& v = Viewer();
+    ViewerCore& v = Core();
     EXPECT_EQ(v.m_pPano.size(), 900u * 4320u);
     for (const ByteBuffer* b : {&v.m_pPanoRev, &v.m_pHalfLeft, &v.m_pHalfRight}) EXPECT_EQ(b->size(), 900u * 8640u);
     // The next ticks build and use the larger panorama.
@@ -334,7 +337,7 @@ TEST_F(ComponentTest, ImpossibleCirclesAreIgnored) {
         {0, 240, 1280, 100, 100, {}},
     };
     for (const FisheyeAlignInfo& info : bad) m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
-    CFishEyeDlg& v = Viewer();
+    ViewerCore& v = Core();
     EXPECT_EQ(v.m_nCenterRow, 240);
     EXPECT_EQ(v.m_nCenterCol, 320);
     EXPECT_EQ(v.m_nRadius, 320);
@@ -358,7 +361,7 @@ TEST_F(ComponentTest, ResetViewRestoresM1TheWindowAndTheSavedCircle) {
     Tick();
     const FisheyeAlignInfo info = {0, 200, 300, 150, 140, {}};
     m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
-    CFishEyeDlg& v = Viewer();
+    ViewerCore& v = Core();
     v.m_nRadius = 0;  // a circle the engine cannot use
     Command(ID_MODE_M3);
     ASSERT_TRUE(State().viewsInit == false && v.m_state.mode == Mode::kM3);
@@ -388,20 +391,19 @@ TEST_F(ComponentTest, ResetViewRestoresM1TheWindowAndTheSavedCircle) {
 TEST_F(ComponentTest, ResetBeforeAnyFrameKeepsTheCircle) {
     Open();
     Command(ID_RESET_VIEW);
-    EXPECT_EQ(Viewer().m_nRadius, 0);
-    EXPECT_EQ(Viewer().m_state.mode, Mode::kM1);
+    EXPECT_EQ(Core().m_nRadius, 0);
+    EXPECT_EQ(Core().m_state.mode, Mode::kM1);
 }
 
 TEST_F(ComponentTest, TheHiddenOkButtonResetsAndStaysHidden) {
     Open();
-    CFishEyeDlg& v = Viewer();
-    void* button = v.m_btnOK.GetSafeHwnd();
+    void* button = ViewerInside::OkButton(Viewer()).GetSafeHwnd();
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(ZubHeadless_IsWindowVisible(button));
     Command(ID_MODE_M2);
     Command(IDC_FISHEYE_OK);
     EXPECT_FALSE(ZubHeadless_IsWindowVisible(button));
-    EXPECT_EQ(v.m_state.mode, Mode::kM1);
+    EXPECT_EQ(State().mode, Mode::kM1);
     EXPECT_TRUE(State().rebuildMap);
 }
 
@@ -444,8 +446,8 @@ TEST_F(ComponentTest, ASecondViewerInheritsTheModuleState) {
     // AutoPan's stop went with the first viewer's window.
     EXPECT_TRUE(State().autoPan);
     EXPECT_TRUE(State().firstTickDone);
-    EXPECT_FALSE(Viewer().m_pFrame);
-    EXPECT_EQ(Viewer().m_nRadius, 0);
+    EXPECT_FALSE(Core().m_pFrame);
+    EXPECT_EQ(Core().m_nRadius, 0);
 }
 
 TEST_F(ComponentTest, ReleaseWithoutDestroyWndDestroysTheViewer) {

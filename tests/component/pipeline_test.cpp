@@ -57,7 +57,7 @@ TEST_F(CameraTest, EitherTimerProcessesAWaitingFrame) {
         const int32_t autoPanX = State().views.view6.position.x;
         Feed(m_camera.HostFrame(m_frameIndex++), 1280, 1024);
         ZubHeadless_SendMessage(m_window, kWmTimer, timer, 0);
-        EXPECT_FALSE(Viewer().m_bNewFrame);
+        EXPECT_FALSE(Core().m_bNewFrame);
         EXPECT_EQ(State().views.view6.position.x, autoPanX + 4);
     }
 }
@@ -77,10 +77,11 @@ TEST_F(CameraTest, M1ViewsFollowTheScale) {
 }
 
 TEST_F(CameraTest, ViewsBeyondTwiceTheSizeGrowTheirBuffers) {
+    UseExactChain();
     Frame();
     Resize(720 * 3, 540 * 3);
     Frame();
-    CFishEyeDlg& v = Viewer();
+    ViewerCore& v = Core();
     EXPECT_GE(v.m_pView1.size(), 960u * 720u * 3u);
     ExpectDrawn(Screen(), {975, 735, 960, 720});
 }
@@ -182,7 +183,7 @@ TEST_F(CameraTest, OnModeM1TwiceEqualsOnce) {
     State().panoPick = true;
     for (int i = 0; i < 2; ++i) {
         Command(ID_MODE_M1);
-        EXPECT_EQ(Viewer().m_state.mode, Mode::kM1);
+        EXPECT_EQ(Core().m_state.mode, Mode::kM1);
         EXPECT_EQ(State().views.view1.position.x, 250);
         EXPECT_EQ(State().views.view1.position.y, 540);
         EXPECT_EQ(State().views.view4.position.x, 400);
@@ -203,7 +204,7 @@ TEST_F(CameraTest, ModeCommandsResetWhatTheyOwn) {
     State().activeView = View::k1;
     State().views.view6.position.x = 300;
     Command(ID_MODE_M2);
-    EXPECT_EQ(Viewer().m_state.mode, Mode::kM2);
+    EXPECT_EQ(Core().m_state.mode, Mode::kM2);
     EXPECT_EQ(State().cur.x, 250);
     EXPECT_EQ(State().cur.y, 520);
     EXPECT_EQ(State().views.view1.position.x, 10);
@@ -215,7 +216,7 @@ TEST_F(CameraTest, ModeCommandsResetWhatTheyOwn) {
     State().views.view1.zoom = 4;
     State().panoPick = true;
     Command(ID_MODE_M3);
-    EXPECT_EQ(Viewer().m_state.mode, Mode::kM3);
+    EXPECT_EQ(Core().m_state.mode, Mode::kM3);
     EXPECT_FALSE(State().autoPan);
     EXPECT_FALSE(State().viewsInit);
     EXPECT_EQ(State().views.view1.zoom, 4);
@@ -230,7 +231,7 @@ TEST_F(CameraTest, FullScreenFillsTheParent) {
     EXPECT_EQ(y, 0);
     EXPECT_EQ(w, 1280);
     EXPECT_EQ(h, 1024);
-    EXPECT_EQ(Viewer().m_state.mode, Mode::kM1);
+    EXPECT_EQ(Core().m_state.mode, Mode::kM1);
 }
 
 TEST_F(ComponentTest, FullScreenInALargeParentShowsTheScaledLayout) {
@@ -263,6 +264,7 @@ TEST_F(ComponentTest, FullScreenInALargeParentShowsTheScaledLayout) {
 }
 
 TEST_F(CameraTest, StretchedViewsReadTheStandardSize) {
+    UseExactChain();
     Frame();
     Command(ID_MODE_M2);
     // sx = 1.37: the standard view is 436 x 240 and is stretched into 436 x 340.
@@ -273,7 +275,7 @@ TEST_F(CameraTest, StretchedViewsReadTheStandardSize) {
     ASSERT_EQ(State().scaleX, 1.37f);
     const int ws = 436, hs = 240, w2 = 436, h2 = 340;
     // The right view's image is the right view's zoomed cut (in m_pView3).
-    const uint8_t* image = Viewer().m_pView3.get();
+    const uint8_t* image = Core().m_pView3.get();
     const Pixels screen = Screen();
     const int x0 = static_cast<int>(320 * 1.37) + 5;
     int mismatches = 0;
@@ -349,7 +351,7 @@ TEST_F(CameraTest, OpenFileStopsDrawingUntilAModeIsChosen) {
     Frame();
     ZubHeadless_SetOpenFileResponder(nullptr, nullptr);
     Command(ID_FILE_OPEN_FILE);
-    CFishEyeDlg& v = Viewer();
+    ViewerCore& v = Core();
     EXPECT_EQ(v.m_state.mode, Mode::kNone);
     const Pixels before = Screen();
     Frame();

@@ -29,6 +29,7 @@ public:
     using ComponentTest::m_fisheye;
     using ComponentTest::m_host;
     using ComponentTest::State;
+    using ComponentTest::Core;
     using ComponentTest::Viewer;
 
     void SetUp() override {
@@ -44,10 +45,10 @@ public:
     // The next camera frame and one tick; a viewer's first frame also gets
     // the camera's circle.
     void Frame() {
-        const bool first = !Viewer().m_pFrame;
+        const bool first = !Core().m_pFrame;
         Feed(m_camera.HostFrame(m_frameIndex++), kCamera.width, kCamera.height);
         if (first) {
-            const FisheyeAlignInfo info = {0, kCamera.centerRow, kCamera.centerCol, kCamera.radius, kCamera.radius, {}};
+            const FisheyeAlignInfo info = {0, kCamera.centreRow, kCamera.centreCol, kCamera.radius, kCamera.radius, {}};
             m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
         }
         Tick();
@@ -85,12 +86,13 @@ public:
     int32_t m_before[4] = {0, 0, 0, 0};
 };
 
-// View 6 is drawn from a buffer that holds a whole view of the current size
-// and shows the camera's picture.
+// View 6 shows the camera's picture; the chain of whole frames draws it from
+// a buffer that holds a whole view of the current size.
 void ViewSixShown(RobustnessTest& t) {
     const Size view = t.ViewSizeNow();
     ASSERT_GT(view.width, 0);
-    EXPECT_GE(t.Viewer().m_pView6.size(), static_cast<std::size_t>(view.width) * view.height * 3);
+    if (!t.Core().OnePass())
+        EXPECT_GE(t.Core().m_pView6.size(), static_cast<std::size_t>(view.width) * view.height * 3);
     EXPECT_GT(ReadWindow(t.m_window).LitShare(0, 0, view.width, view.height), 0.5);
 }
 
@@ -110,9 +112,9 @@ void KeepsEightHundredBySixHundred(RobustnessTest& t) {
 }
 
 void KeepsTheCameraCircle(RobustnessTest& t) {
-    const CFishEyeDlg& v = t.Viewer();
-    EXPECT_EQ(v.m_nCenterRow, RobustnessTest::kCamera.centerRow);
-    EXPECT_EQ(v.m_nCenterCol, RobustnessTest::kCamera.centerCol);
+    const ViewerCore& v = t.Core();
+    EXPECT_EQ(v.m_nCenterRow, RobustnessTest::kCamera.centreRow);
+    EXPECT_EQ(v.m_nCenterCol, RobustnessTest::kCamera.centreCol);
     EXPECT_EQ(v.m_nRadius, RobustnessTest::kCamera.radius);
     EXPECT_EQ(v.m_nRadiusV, RobustnessTest::kCamera.radius);
 }
@@ -126,7 +128,7 @@ void KeepsTheCircleOfShortRecordsOnly(RobustnessTest& t) {
     for (int32_t length : {148, 4096}) {
         info->nRadius = info->nRadiusV = length == 148 ? 150 : 160;
         t.m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, length, info);
-        EXPECT_EQ(t.Viewer().m_nRadius, info->nRadius);
+        EXPECT_EQ(t.Core().m_nRadius, info->nRadius);
     }
 }
 
@@ -168,7 +170,7 @@ void PositionKept(RobustnessTest& t) {
 
 void StillRunning(RobustnessTest& t) {
     t.Frame();
-    EXPECT_FALSE(t.Viewer().m_bNewFrame);
+    EXPECT_FALSE(t.Core().m_bNewFrame);
 }
 
 const SequenceCase kSequences[] = {

@@ -43,7 +43,7 @@ public:
         const synth::CameraParams& p = m_camera.Params();
         m_fisheye->InputFrame(0, frame.data(), p.width, p.height, FISHEYE_FORMAT_BGR24);
         if (m_index == 1) {
-            const FisheyeAlignInfo info = {0, p.centerRow, p.centerCol, p.radius, p.radius, {}};
+            const FisheyeAlignInfo info = {0, p.centreRow, p.centreCol, p.radius, p.radius, {}};
             m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
         }
     }
@@ -171,12 +171,12 @@ TEST_F(ComponentTest, TwoViewersShareTheDisplayLibraryWithAPresenterEach) {
     }
     CFishEyeDlg& viewerA = *ZubFisheyeTest_Viewer(a->Component());
     CFishEyeDlg& viewerB = *ZubFisheyeTest_Viewer(b.Component());
-    ASSERT_NE(viewerA.m_hDisplayLib, nullptr);
-    EXPECT_EQ(viewerA.m_hDisplayLib, viewerB.m_hDisplayLib);
+    ASSERT_NE(ViewerInside::DisplayLibrary(viewerA), nullptr);
+    EXPECT_EQ(ViewerInside::DisplayLibrary(viewerA), ViewerInside::DisplayLibrary(viewerB));
     ZubDDrawStats stats;
     ZubDDraw_GetStats(&stats);
     EXPECT_EQ(stats.presentersAlive, 2);
-    EXPECT_NE(viewerA.m_ddraw.m_pPresenter, viewerB.m_ddraw.m_pPresenter);
+    EXPECT_NE(ViewerInside::Presenter(viewerA).m_pPresenter, ViewerInside::Presenter(viewerB).m_pPresenter);
 
     a.reset();
     ZubDDraw_GetStats(&stats);

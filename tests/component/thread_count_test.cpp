@@ -51,7 +51,7 @@ protected:
         for (int i = 0; i < 4; ++i) {
             Feed(Frame(c, i % 2), p.width, p.height);
             if (i == 0) {
-                const FisheyeAlignInfo info = {0, p.centerRow, p.centerCol, p.radius, p.radius, {}};
+                const FisheyeAlignInfo info = {0, p.centreRow, p.centreCol, p.radius, p.radius, {}};
                 m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
             }
             Tick();

@@ -39,15 +39,16 @@ TEST_F(ThreadedInputTest, FramesOfTwoSizesFromAnotherThread) {
         // of that size too, and the feeder goes on during the tick.
         while (delivered[k].load() < already + 2) std::this_thread::yield();
         Tick();
-        const CFishEyeDlg& v = Viewer();
+        const ViewerCore& v = Core();
         const std::size_t pixels = static_cast<std::size_t>(kSizes[k].width) * kSizes[k].height;
         ASSERT_EQ(v.m_nFrameWidth, kSizes[k].width) << "tick " << tick;
         ASSERT_EQ(v.m_nFrameHeight, kSizes[k].height);
         ASSERT_EQ(v.m_pFrame.size(), pixels * 3);
         EXPECT_EQ(std::memcmp(v.m_pFrame.get(), frames[k].data(), pixels * 3), 0);
         EXPECT_EQ(v.m_pCorrected.size(), pixels * 3);
-        EXPECT_EQ(v.m_pipeline.Width(), kSizes[k].width);
-        EXPECT_EQ(v.m_pipeline.Height(), kSizes[k].height);
+        // The maps of the renderer the viewer draws with follow the frame.
+        EXPECT_EQ(v.OnePass() ? v.m_direct.law.Width() : v.m_pipeline.Width(), kSizes[k].width);
+        EXPECT_EQ(v.OnePass() ? v.m_direct.law.Height() : v.m_pipeline.Height(), kSizes[k].height);
         EXPECT_EQ(v.m_nRadius, kSizes[k].width / 2);
         EXPECT_FALSE(v.m_bNewFrame);
     }

@@ -66,7 +66,7 @@ protected:
             Feed(half, w, h);
             if (frame == 0) {
                 const FisheyeAlignInfo info = {
-                    0, params.centerRow / 2, params.centerCol / 2, params.radius / 2, params.radius / 2, {}};
+                    0, params.centreRow / 2, params.centreCol / 2, params.radius / 2, params.radius / 2, {}};
                 m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
             }
             Tick();

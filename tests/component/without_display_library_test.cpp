@@ -2,6 +2,7 @@
 // surface path is refused and the bitmap path keeps drawing.
 #include <ZubFisheye.h>
 #include <fisheye_dlg.h>
+#include <viewer_inside.h>
 #include <gtest/gtest.h>
 #include <synthcam/synthetic_camera.h>
 #include <test_access.h>
@@ -25,9 +26,9 @@ TEST(WithoutDisplayLibrary, SetDDrawModeIsRefusedAndTheBitmapPathDraws) {
     EXPECT_FALSE(fisheye->SetDDrawMode(0, 1));
     ZF_HWND viewer = fisheye->CreateWnd(0, static_cast<ZF_HWND>(host));
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(ZubFisheyeTest_Viewer(fisheye)->m_hDisplayLib, nullptr);
+    EXPECT_EQ(ViewerInside::DisplayLibrary(*ZubFisheyeTest_Viewer(fisheye)), nullptr);
     EXPECT_FALSE(fisheye->SetDDrawMode(0, 1));
-    EXPECT_FALSE(ZubFisheyeTest_Viewer(fisheye)->m_bSurfaceMode);
+    EXPECT_FALSE(ZubFisheyeTest_Core(fisheye)->m_bSurfaceMode);
     EXPECT_FALSE(fisheye->SetDDrawMode(0, 0));
 
     synth::SyntheticCamera camera;
