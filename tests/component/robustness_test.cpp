@@ -91,8 +91,9 @@ public:
 void ViewSixShown(RobustnessTest& t) {
     const Size view = t.ViewSizeNow();
     ASSERT_GT(view.width, 0);
-    if (!t.Core().OnePass())
+    if (!t.Core().OnePass()) {
         EXPECT_GE(t.Core().m_pView6.size(), static_cast<std::size_t>(view.width) * view.height * 3);
+    }
     EXPECT_GT(ReadWindow(t.m_window).LitShare(0, 0, view.width, view.height), 0.5);
 }
 
