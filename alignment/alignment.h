@@ -4,6 +4,7 @@
 #define ZUB_ALIGNMENT_ALIGNMENT_H
 
 #include <platform/dialog.h>
+#include <zubfisheye/engine.h>
 
 #include <cstdint>
 #include <optional>
@@ -17,20 +18,11 @@ struct AlignmentFrame {
     int32_t height;
 };
 
-// The fisheye circle in frame pixels, rows from the top. The dialog fits one
-// radius for both axes.
-struct Circle {
-    int32_t centerRow;
-    int32_t centerCol;
-    int32_t radius;
-    int32_t radiusV;
-};
-
 // Shows the dialog modally on the circle in force, owned by `parent`, until
 // the user ends it; `running` names the dialog meanwhile, so that the owner can
-// end it if its own window goes first. OK gives the fitted circle, or `current`
-// when the fitted one does not fit the frame; Cancel, or a dialog that could
-// not be shown, gives nothing.
+// end it if its own window goes first. OK gives the fitted circle, one radius
+// for both axes, or `current` when the fitted one does not fit the frame;
+// Cancel, or a dialog that could not be shown, gives nothing.
 std::optional<Circle> RunAlignment(platform::Dialog* parent, const AlignmentFrame& frame, const Circle& current,
                                    platform::Dialog*& running);
 

@@ -126,7 +126,7 @@ void BM_FisheyePipeline(benchmark::State& state) {
     const std::vector<uint8_t> host = NoiseFrame(width, height);
     const int radius = BenchRadius(width, height);
     FisheyePipeline pipeline;
-    pipeline.Configure(height / 2, width / 2, radius, radius, width, height);
+    pipeline.Configure({height / 2, width / 2, radius, radius}, width, height);
     std::vector<uint8_t> corrected(host.size());
     std::vector<uint8_t> pano(static_cast<std::size_t>(kPanoColumns) * radius * 3);
     for (auto _ : state) {

@@ -69,7 +69,7 @@ public:
         m_fisheye->SetHost(host);
         const ZF_RECT rect = {0, 0, 720, 540};
         m_fisheye->MoveWnd(0, &rect);
-        m_circle = {0, p.centerRow, p.centerCol, p.radius, p.radius, {}};
+        m_circle = {0, p.centreRow, p.centreCol, p.radius, p.radius, {}};
     }
     ~Viewer() {
         m_fisheye->DestroyWnd(0);

@@ -53,9 +53,10 @@ struct Point {
     bool alongRow;
 };
 
-struct Circle {
-    double x;
-    double y;
+// A circle as the fits make it, in fractions of a pixel.
+struct FittedCircle {
+    double x;  // column of the centre
+    double y;  // row of the centre
     double r;
 };
 
@@ -273,7 +274,7 @@ std::vector<Boundary> BoundaryPoints(const uint8_t* image, int width, int height
     return boundaries;
 }
 
-double Residual(const Circle& c, const Point& p) { return std::hypot(p.x - c.x, p.y - c.y) - c.r; }
+double Residual(const FittedCircle& c, const Point& p) { return std::hypot(p.x - c.x, p.y - c.y) - c.r; }
 
 // Solves the 3 x 3 system a x = b by elimination with partial pivoting.
 bool Solve3(std::array<std::array<double, 4>, 3> m, std::array<double, 3>* x) {
@@ -295,7 +296,7 @@ bool Solve3(std::array<std::array<double, 4>, 3> m, std::array<double, 3>* x) {
 
 // Algebraic fit: x² + y² + D x + E y + F = 0 in the least-squares sense, on
 // coordinates relative to the points' mean for conditioning.
-bool FitAlgebraic(const std::vector<Point>& points, Circle* circle) {
+bool FitAlgebraic(const std::vector<Point>& points, FittedCircle* circle) {
     if (points.size() < 3) return false;
     double mx = 0, my = 0;
     for (const Point& p : points) {
@@ -322,9 +323,9 @@ bool FitAlgebraic(const std::vector<Point>& points, Circle* circle) {
 }
 
 // Geometric fit: Gauss-Newton on the distances of the points to the circle.
-bool RefineGeometric(const std::vector<Point>& points, Circle* circle) {
+bool RefineGeometric(const std::vector<Point>& points, FittedCircle* circle) {
     if (points.size() < 3) return false;
-    Circle c = *circle;
+    FittedCircle c = *circle;
     for (int iteration = 0; iteration < 20; ++iteration) {
         std::array<std::array<double, 4>, 3> m{};
         for (const Point& p : points) {
@@ -348,7 +349,7 @@ bool RefineGeometric(const std::vector<Point>& points, Circle* circle) {
 }
 
 // Circle through three points; false when they are (nearly) on a line.
-bool CircleThrough(const Point& a, const Point& b, const Point& c, Circle* circle) {
+bool CircleThrough(const Point& a, const Point& b, const Point& c, FittedCircle* circle) {
     const double bx = b.x - a.x, by = b.y - a.y, cx = c.x - a.x, cy = c.y - a.y;
     const double d = 2 * (bx * cy - by * cx);
     if (std::abs(d) < 1e-9) return false;
@@ -358,13 +359,13 @@ bool CircleThrough(const Point& a, const Point& b, const Point& c, Circle* circl
     return true;
 }
 
-bool Plausible(const Circle& c, int width, int height) {
+bool Plausible(const FittedCircle& c, int width, int height) {
     return c.r >= kMinRadius && c.r <= std::hypot(width, height) && c.x >= 0 && c.x < width && c.y >= 0 && c.y < height;
 }
 
 // Random sampling of point triples: the plausible circle that most points lie
 // on. Deterministic: a fixed linear congruential sequence picks the triples.
-bool RansacCircle(const std::vector<Point>& points, int width, int height, Circle* circle) {
+bool RansacCircle(const std::vector<Point>& points, int width, int height, FittedCircle* circle) {
     uint32_t state = 12345;
     auto next = [&](std::size_t n) {
         state = state * 1664525u + 1013904223u;
@@ -373,7 +374,7 @@ bool RansacCircle(const std::vector<Point>& points, int width, int height, Circl
     std::size_t bestCount = 0;
     for (int round = 0; round < kRansacRounds; ++round) {
         const std::size_t i = next(points.size()), j = next(points.size()), k = next(points.size());
-        Circle c;
+        FittedCircle c;
         if (i == j || j == k || i == k || !CircleThrough(points[i], points[j], points[k], &c) ||
             !Plausible(c, width, height))
             continue;
@@ -390,7 +391,7 @@ bool RansacCircle(const std::vector<Point>& points, int width, int height, Circl
 // A point located along a row is trusted where the edge crosses the row
 // steeply, that is within 45 degrees of the radial direction; likewise for
 // columns.
-bool Steep(const Point& p, const Circle& c) {
+bool Steep(const Point& p, const FittedCircle& c) {
     const double dx = std::abs(p.x - c.x), dy = std::abs(p.y - c.y);
     return p.alongRow ? dx >= dy : dy >= dx;
 }
@@ -403,7 +404,8 @@ double Median(std::vector<double> values) {
 
 // Share of the surround samples (farther than `margin` from the centre,
 // inside the frame) that are dark; -1 when there is no surround in the frame.
-double DarkSurroundShare(const uint8_t* image, int width, int height, const Circle& c, double margin, int threshold) {
+double DarkSurroundShare(const uint8_t* image, int width, int height, const FittedCircle& c, double margin,
+                         int threshold) {
     const int step = std::max(1, static_cast<int>(std::sqrt(width * static_cast<double>(height) / kHistogramSamples)));
     double outside = 0, dark = 0;
     for (int y = step / 2; y < height; y += step) {
@@ -417,13 +419,13 @@ double DarkSurroundShare(const uint8_t* image, int width, int height, const Circ
 }
 
 struct Fit {
-    Circle circle;
+    FittedCircle circle;
     std::size_t support;  // boundary points on the circle
 };
 
 // Where the surround begins around a circle: outside a glowing rim, whose
 // first entries are haloOuter, or just outside the circle.
-double SurroundMargin(const Circle& c, const std::vector<Point>& haloOuter) {
+double SurroundMargin(const FittedCircle& c, const std::vector<Point>& haloOuter) {
     double margin = c.r;
     if (!haloOuter.empty()) {
         std::vector<double> distances;
@@ -441,7 +443,7 @@ double SurroundMargin(const Circle& c, const std::vector<Point>& haloOuter) {
 // points far off the circle. False when the points describe no circle.
 bool FitAtThreshold(const uint8_t* image, int width, int height, int threshold, const std::vector<Point>& points,
                     const std::vector<Point>& haloOuter, Fit* fit) {
-    Circle c;
+    FittedCircle c;
     if (points.size() < kMinPoints || !RansacCircle(points, width, height, &c)) return false;
     std::vector<Point> steep, kept;
     for (const Point& p : points) {
@@ -474,7 +476,7 @@ bool FitAtThreshold(const uint8_t* image, int width, int height, int threshold, 
 
 }  // namespace
 
-bool DetectCircle(const uint8_t* image, int width, int height, DetectedCircle* circle) {
+bool DetectCircle(const uint8_t* image, int width, int height, Circle* circle) {
     if (image == nullptr || circle == nullptr || width < 32 || height < 32) return false;
     // The threshold that gives the best supported circle wins. A circle inside
     // a glowing rim is the picture's own edge, so the innermost entries are
@@ -508,9 +510,9 @@ bool DetectCircle(const uint8_t* image, int width, int height, DetectedCircle* c
         }
     }
     if (!best) return false;
-    const Circle& c = best->circle;
-    *circle = {static_cast<int>(std::lround(c.y)), static_cast<int>(std::lround(c.x)),
-               static_cast<int>(std::lround(c.r))};
+    const FittedCircle& c = best->circle;
+    const int32_t radius = static_cast<int32_t>(std::lround(c.r));
+    *circle = {static_cast<int32_t>(std::lround(c.y)), static_cast<int32_t>(std::lround(c.x)), radius, radius};
     return true;
 }
 

@@ -11,11 +11,11 @@
 
 namespace zub {
 
-bool FisheyePipeline::Configure(int centreRow, int centreCol, int Rh, int Rv, int width, int height) {
+bool FisheyePipeline::Configure(const Circle& circle, int width, int height) {
     m_width = m_height = m_radius = 0;
     // The lens map keeps every neighbourhood 4 pixels inside the edges.
-    if (width < 5 || height < 5 || !CircleFitsFrame(centreRow, centreCol, Rh, Rv, width, height)) return false;
-    const int radius = Rh > 0 ? Rh : 0;
+    if (width < 5 || height < 5 || !CircleFitsFrame(circle, width, height)) return false;
+    const int radius = circle.radius > 0 ? circle.radius : 0;
     try {
         m_lensMap.resize(static_cast<std::size_t>(width) * height);
         m_panoMap.resize(static_cast<std::size_t>(kPanoColumns) * radius);
@@ -24,13 +24,14 @@ bool FisheyePipeline::Configure(int centreRow, int centreCol, int Rh, int Rv, in
         m_panoMap = {};
         return false;
     }
-    BuildLensMapFor(MapRows::BottomUp, centreRow, centreCol, Rh, Rv, width, height, m_lensMap.data());
-    BuildPanoMap(centreRow, centreCol, radius, width, height, m_panoMap.data());
+    BuildLensMapFor(MapRows::BottomUp, circle.centreRow, circle.centreCol, circle.radius, circle.radiusV, width, height,
+                    m_lensMap.data());
+    BuildPanoMap(circle.centreRow, circle.centreCol, radius, width, height, m_panoMap.data());
     m_width = width;
     m_height = height;
     m_radius = radius;
-    m_centreRow = centreRow;
-    m_centreCol = centreCol;
+    m_centreRow = circle.centreRow;
+    m_centreCol = circle.centreCol;
     return true;
 }
 
@@ -38,7 +39,9 @@ FisheyePipeline::Area FisheyePipeline::AreaOf(Coverage coverage) const {
     if (coverage == Coverage::kWholeFrame) return {0, m_height, 0, m_width};
     // A panorama sample and its 2 x 2 neighbourhood lie within the radius and
     // a pixel; a view's samples stay inside its 2R box about the centre.
-    const auto first = [&](int centre) { return static_cast<int>(std::max<int64_t>(int64_t{centre} - m_radius - 1, 0)); };
+    const auto first = [&](int centre) {
+        return static_cast<int>(std::max<int64_t>(int64_t{centre} - m_radius - 1, 0));
+    };
     const auto end = [&](int centre, int size) {
         return static_cast<int>(std::min<int64_t>(int64_t{centre} + m_radius + 2, size));
     };

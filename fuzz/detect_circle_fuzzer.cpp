@@ -51,23 +51,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (width * height > kMaxPixels) return 0;
     const std::vector<uint8_t> image = Paint(in, width, height);
 
-    const zub::DetectedCircle untouched{-7, -7, -7};
-    zub::DetectedCircle first = untouched, second = untouched;
+    const zub::Circle untouched{-7, -7, -7, -7};
+    zub::Circle first = untouched, second = untouched;
     const bool found = zub::DetectCircle(image.data(), width, height, &first);
     // The same image always gives the same answer.
     if (zub::DetectCircle(image.data(), width, height, &second) != found) std::abort();
-    if (first.centreRow != second.centreRow || first.centreCol != second.centreCol || first.radius != second.radius)
-        std::abort();
+    if (first != second) std::abort();
     if (!found) {
-        if (first.centreRow != untouched.centreRow || first.centreCol != untouched.centreCol ||
-            first.radius != untouched.radius)
-            std::abort();
+        if (first != untouched) std::abort();
         return 0;
     }
-    // A found circle has its centre in the frame and a radius the frame can show.
+    // A found circle has its centre in the frame, a radius the frame can show
+    // and the same radius for both axes.
     const double diagonal = std::hypot(width, height);
     if (first.centreRow < 0 || first.centreRow > height || first.centreCol < 0 || first.centreCol > width ||
-        first.radius < 8 || first.radius > std::ceil(diagonal))
+        first.radius < 8 || first.radius > std::ceil(diagonal) || first.radiusV != first.radius)
         std::abort();
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "dewarp_filter.h"
 
-#include <zubfisheye/engine.h>
+#include <host_circle/host_frame_circle.h>
 #include <zubfisheye/threads.h>
 
 #include <utility>
@@ -74,77 +74,74 @@ FrameReport DewarpFilter::Process(const ImageView& input, uint8_t* output, int o
     const std::lock_guard<std::mutex> lock(ComponentMutex());
     if (threads) ZubFisheye_SetEngineThreads(*threads);
     const bool fresh = !m_viewer;
-    if (fresh) Open();
+    if (fresh) Open(settings);
     Apply(settings, fresh, &report);
     for (const PointerEvent& event : pointer)
-        for (const MouseMessage& message : m_pointer.Translate(event, m_output)) m_viewer->Send(message);
+        for (const MouseMessage& message : m_pointer.Translate(event, m_output))
+            m_viewer->Send(message.message, message.wParam, message.lParam);
     m_viewer->Advance(m_clock.Step(time.timestamp, time.duration));
     m_viewer->ReadPixels(m_rgb.data());
     RgbToBgr(m_rgb.data(), m_output.width, m_output.height, output, outStride);
     return report;
 }
 
-void DewarpFilter::Open() {
+void DewarpFilter::Open(const Settings& settings) {
     // The old viewer and its buffers go before the new one is made.
     m_viewer.reset();
-    m_viewer = std::make_unique<HeadlessViewer>(m_output.width, m_output.height);
+    const host::Size output = {m_output.width, m_output.height};
+    m_viewer = std::make_unique<host::HeadlessViewer>(output, settings.mode, settings.surface);
+    if (m_viewer->PictureSize() != output) throw host::ViewerError("the viewer does not take the output size");
     m_clock.Restart();
     m_pointer.Reset();
 }
 
 void DewarpFilter::Apply(const Settings& settings, bool fresh, FrameReport* report) {
-    if (fresh || settings.surface != m_applied.surface) m_viewer->SetSurface(settings.surface);
-    if (fresh || settings.mode != m_applied.mode) m_viewer->SetMode(settings.mode);
-    m_viewer->Input(m_hostFrame.data(), m_input.width, m_input.height);
+    if (!fresh) {
+        if (settings.surface != m_applied.surface) m_viewer->SetSurface(settings.surface);
+        if (settings.mode != m_applied.mode) m_viewer->SetMode(settings.mode);
+    }
+    m_viewer->InputFrame(m_hostFrame.data(), m_input.width, m_input.height);
     if (!fresh && settings.circle == m_applied.circle) {
         m_applied = settings;
         return;
     }
-    if (!fresh && settings.circle.kind == CircleSetting::kComponent) {
+    if (!fresh && settings.circle.kind == CircleChoice::kComponent) {
         // Only a new viewer goes back to the component's own circle.
-        Open();
+        Open(settings);
         Apply(settings, true, report);
         return;
     }
-    if (const std::optional<Circle> circle = ResolveCircle(settings.circle, report))
-        m_viewer->SetCircle(circle->centreRow, circle->centreCol, circle->radius);
+    if (const std::optional<Circle> circle = ResolveCircle(settings.circle, report)) m_viewer->SetAlignInfo(*circle);
     if (!fresh) m_viewer->ResetViews(settings.mode);
     Prime();
     m_applied = settings;
 }
 
-std::optional<Circle> DewarpFilter::ResolveCircle(const CircleSetting& setting, FrameReport* report) {
+std::optional<Circle> DewarpFilter::ResolveCircle(const CircleChoice& setting, FrameReport* report) {
     switch (setting.kind) {
-        case CircleSetting::kComponent: return std::nullopt;
-        case CircleSetting::kAuto: {
-            // Detection reads rows top-down; the byte order does not matter to it.
-            std::vector<uint8_t> picture(m_hostFrame.size());
-            FlipFrame(m_hostFrame.data(), picture.data(), m_input.width, m_input.height, true);
-            DetectedCircle found;
-            if (!DetectCircle(picture.data(), m_input.width, m_input.height, &found)) {
+        case CircleChoice::kComponent: return std::nullopt;
+        case CircleChoice::kUnset:  // the property's default is auto
+        case CircleChoice::kAuto:
+            report->detected = host::DetectHostFrameCircle(m_hostFrame.data(), m_input.width, m_input.height);
+            if (!report->detected)
                 report->warnings.push_back("no fisheye circle found in the first frame; the component's own is used");
-                return std::nullopt;
-            }
-            report->detected = Circle{found.centreRow, found.centreCol, found.radius};
             return report->detected;
-        }
-        case CircleSetting::kGiven: break;
+        case CircleChoice::kGiven: break;
     }
-    if (!CircleFitsFrame(setting.centreRow, setting.centreCol, setting.radius, setting.radius, m_input.width,
-                         m_input.height)) {
+    if (!CircleFitsFrame(setting.Given(), m_input.width, m_input.height)) {
         report->warnings.push_back("circle " + FormatCircle(setting) + " does not fit a " +
                                    std::to_string(m_input.width) + "x" + std::to_string(m_input.height) +
                                    " frame; the component's own is used");
         return std::nullopt;
     }
-    return Circle{setting.centreRow, setting.centreCol, setting.radius};
+    return setting.Given();
 }
 
 void DewarpFilter::Prime() {
     // The viewer builds its maps on the first frame it processes and shows
     // views from the next one on: it is shown this frame once before.
     m_viewer->Advance(FrameClock::kFramePeriodMs);
-    m_viewer->Input(m_hostFrame.data(), m_input.width, m_input.height);
+    m_viewer->InputFrame(m_hostFrame.data(), m_input.width, m_input.height);
 }
 
 }  // namespace zub::gst

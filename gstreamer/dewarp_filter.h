@@ -11,6 +11,9 @@
 #ifndef ZUB_GST_DEWARP_FILTER_H
 #define ZUB_GST_DEWARP_FILTER_H
 
+#include <headless_host/headless_viewer.h>
+#include <zubfisheye/engine.h>
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -20,7 +23,6 @@
 
 #include "frame_clock.h"
 #include "frame_layout.h"
-#include "headless_viewer.h"
 #include "pointer.h"
 #include "settings.h"
 
@@ -29,12 +31,6 @@ namespace zub::gst {
 struct FrameTime {
     std::optional<uint64_t> timestamp;  // nanoseconds
     std::optional<uint64_t> duration;
-};
-
-struct Circle {
-    int centreRow;
-    int centreCol;
-    int radius;
 };
 
 // What a frame brought that the element posts on its bus.
@@ -61,15 +57,15 @@ public:
     // caps; a new size opens a new viewer at the next frame.
     void Configure(PixelLayout layout, int inWidth, int inHeight, int outWidth, int outHeight);
     // Dewarps one frame into the output picture (blue, green, red, rows top-down
-    // outStride bytes apart). Throws ViewerError when there is no viewer.
+    // outStride bytes apart). Throws host::ViewerError when there is no viewer.
     FrameReport Process(const ImageView& input, uint8_t* output, int outStride, FrameTime time);
     // Closes the viewer.
     void Stop();
 
 private:
-    void Open();
+    void Open(const Settings& settings);
     void Apply(const Settings& settings, bool fresh, FrameReport* report);
-    std::optional<Circle> ResolveCircle(const CircleSetting& setting, FrameReport* report);
+    std::optional<Circle> ResolveCircle(const CircleChoice& setting, FrameReport* report);
     void Prime();
 
     mutable std::mutex m_mutex;  // guards the four members below
@@ -82,7 +78,7 @@ private:
     PixelLayout m_layout = PixelLayout::kBgr;
     Extent m_input{0, 0};
     Extent m_output{0, 0};
-    std::unique_ptr<HeadlessViewer> m_viewer;
+    std::unique_ptr<host::HeadlessViewer> m_viewer;
     Settings m_applied;
     FrameClock m_clock;
     PointerTranslator m_pointer;

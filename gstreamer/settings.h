@@ -2,37 +2,21 @@
 #ifndef ZUB_GST_SETTINGS_H
 #define ZUB_GST_SETTINGS_H
 
-#include <headless_host/viewer_handles.h>
+#include <headless_host/headless_viewer.h>
+#include <host_circle/circle_choice.h>
 
 #include <optional>
-#include <string>
 
 namespace zub::gst {
 
+using host::CircleChoice;
+using host::FormatCircle;
 using host::Mode;
-
-struct CircleSetting {
-    enum Kind {
-        kAuto,       // detected in the first frame
-        kComponent,  // the component's own default: no alignment handed in
-        kGiven
-    };
-    Kind kind = kAuto;
-    int centreRow = 0;
-    int centreCol = 0;
-    int radius = 0;
-    bool operator==(const CircleSetting&) const = default;
-};
-
-// "auto", "default" or "ROW,COL,RADIUS" with a positive radius; none for
-// anything else.
-std::optional<CircleSetting> ParseCircle(const std::string& text);
-// The text ParseCircle reads back to the same setting.
-std::string FormatCircle(const CircleSetting& circle);
+using host::ParseCircle;
 
 struct Settings {
     Mode mode = Mode::kM1;
-    CircleSetting circle;
+    CircleChoice circle{CircleChoice::kAuto};
     bool surface = false;
     bool operator==(const Settings&) const = default;
 };

@@ -39,9 +39,9 @@ TEST(CorrectedFrame, EveryWindowReadsWhatTheWholeFrameHolds) {
     for (int trial = 0; trial < 40; ++trial) {
         const int width = std::uniform_int_distribution<int>(5, 400)(rng);
         const int height = std::uniform_int_distribution<int>(5, 400)(rng);
-        const test::Circle k = test::RandomCircle(width, height, rng);
+        const Circle k = test::RandomCircle(width, height, rng);
         FisheyePipeline pipeline;
-        if (!pipeline.Configure(k.centreRow, k.centreCol, k.Rh, k.Rv, width, height)) continue;
+        if (!pipeline.Configure(k, width, height)) continue;
         Frames f = Correct(pipeline, rng);
         CorrectedFrame lazy;
         lazy.Start(pipeline, f.host.data(), f.lazy.data());
@@ -51,7 +51,7 @@ TEST(CorrectedFrame, EveryWindowReadsWhatTheWholeFrameHolds) {
         for (int view = 0; view < 6; ++view) {
             const bool mapsCircle = view % 2 == 0;
             const int row = k.centreRow + (mapsCircle ? 0 : shift(rng)), col = k.centreCol + (mapsCircle ? 0 : shift(rng));
-            const int radius = mapsCircle ? k.Rh : k.Rh * scale(rng) / 2 + 1;
+            const int radius = mapsCircle ? k.radius : k.radius * scale(rng) / 2 + 1;
             const ViewWindow windows[2] = {ViewWindowForCircle(row, col, radius, angle(rng), radial(rng)),
                                            ViewWindowForCircle(row, col, radius, angle(rng), radial(rng))};
             lazy.Cover(windows, 2, kWidth, kHeight);
@@ -66,14 +66,14 @@ TEST(CorrectedFrame, EveryWindowReadsWhatTheWholeFrameHolds) {
 // unequal radii or none.
 TEST(CorrectedFrame, TheUnwrapMakesThePanoramaOfTheWholeFrame) {
     std::mt19937 rng(157);
-    std::vector<test::Circle> circles = {{240, 320, 230, 230}, {60, 300, 90, 80}, {-10, 20, 40, 40}, {100, 100, 0, 0}};
+    std::vector<Circle> circles = {{240, 320, 230, 230}, {60, 300, 90, 80}, {-10, 20, 40, 40}, {100, 100, 0, 0}};
     while (circles.size() < 30) {
-        const test::Circle k = test::RandomCircle(640, 480, rng);
-        if (CircleFitsFrame(k.centreRow, k.centreCol, k.Rh, k.Rv, 640, 480)) circles.push_back(k);
+        const Circle k = test::RandomCircle(640, 480, rng);
+        if (CircleFitsFrame(k, 640, 480)) circles.push_back(k);
     }
-    for (const test::Circle& k : circles) {
+    for (const Circle& k : circles) {
         FisheyePipeline pipeline;
-        ASSERT_TRUE(pipeline.Configure(k.centreRow, k.centreCol, k.Rh, k.Rv, 640, 480));
+        ASSERT_TRUE(pipeline.Configure(k, 640, 480));
         Frames f = Correct(pipeline, rng);
         const std::size_t panoBytes = static_cast<std::size_t>(kPanoColumns) * pipeline.Radius() * 3;
         std::vector<uint8_t> expected(panoBytes), unwrapped(panoBytes, kUntouched);
@@ -81,7 +81,7 @@ TEST(CorrectedFrame, TheUnwrapMakesThePanoramaOfTheWholeFrame) {
         CorrectedFrame lazy;
         lazy.Start(pipeline, f.host.data(), f.lazy.data());
         lazy.Unwrap(unwrapped.data());
-        EXPECT_EQ(unwrapped, expected) << "R " << k.Rh << " at " << k.centreRow << "," << k.centreCol;
+        EXPECT_EQ(unwrapped, expected) << "R " << k.radius << " at " << k.centreRow << "," << k.centreCol;
     }
 }
 
@@ -91,7 +91,7 @@ TEST(CorrectedFrame, TheUnwrapMakesThePanoramaOfTheWholeFrame) {
 TEST(CorrectedFrame, MakesOnlyWhatIsReadUntilFinished) {
     std::mt19937 rng(163);
     FisheyePipeline pipeline;
-    ASSERT_TRUE(pipeline.Configure(512, 640, 480, 480, 1280, 1024));
+    ASSERT_TRUE(pipeline.Configure({512, 640, 480, 480}, 1280, 1024));
     Frames f = Correct(pipeline, rng);
     CorrectedFrame lazy;
     lazy.Start(pipeline, f.host.data(), f.lazy.data());

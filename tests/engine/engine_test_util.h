@@ -44,14 +44,6 @@ inline long FirstDifference(const std::vector<MapEntry>& a, const std::vector<Ma
     return -1;
 }
 
-// A fisheye circle on a width x height frame.
-struct Circle {
-    int centreRow;
-    int centreCol;
-    int Rh;
-    int Rv;
-};
-
 // Centred, off-centre, near-edge and outside circles, equal and unequal radii.
 inline Circle RandomCircle(int width, int height, std::mt19937& rng) {
     std::uniform_int_distribution<int> kind(0, 3);
@@ -63,15 +55,15 @@ inline Circle RandomCircle(int width, int height, std::mt19937& rng) {
         case 0:
             c.centreRow = height / 2;
             c.centreCol = width / 2;
-            c.Rv = c.Rh;
+            c.radiusV = c.radius;
             break;
-        case 1: c.Rv = c.Rh; break;
-        case 2: c.Rv = radius(rng); break;
+        case 1: c.radiusV = c.radius; break;
+        case 2: c.radiusV = radius(rng); break;
         default:
             c.centreRow = std::uniform_int_distribution<int>(0, 2)(rng) * (height - 1) / 2;
             c.centreCol = std::uniform_int_distribution<int>(0, 2)(rng) * (width - 1) / 2;
-            c.Rv = c.Rh + std::uniform_int_distribution<int>(-3, 3)(rng);
-            if (c.Rv < 1) c.Rv = 1;
+            c.radiusV = c.radius + std::uniform_int_distribution<int>(-3, 3)(rng);
+            if (c.radiusV < 1) c.radiusV = 1;
             break;
     }
     return c;

@@ -14,7 +14,7 @@ namespace {
 
 struct ChainCase {
     int width, height;
-    test::Circle circle;
+    Circle circle;
 };
 
 // What a host ran before the pipeline: the plain flip, remap and unwrap.
@@ -23,11 +23,11 @@ struct Chain {
 };
 
 Chain PlainChain(const std::vector<uint8_t>& host, const ChainCase& c) {
-    const int w = c.width, h = c.height, radius = c.circle.Rh;
+    const int w = c.width, h = c.height, radius = c.circle.radius;
     std::vector<uint8_t> flipped(host.size());
     reference::FlipFrame(host.data(), flipped.data(), w, h, true);
     std::vector<MapEntry> lens(static_cast<std::size_t>(w) * h);
-    reference::BuildLensMap(c.circle.centreRow, c.circle.centreCol, radius, c.circle.Rv, w, h, lens.data());
+    reference::BuildLensMap(c.circle.centreRow, c.circle.centreCol, radius, c.circle.radiusV, w, h, lens.data());
     Chain out{std::vector<uint8_t>(host.size()), std::vector<uint8_t>(static_cast<std::size_t>(kPanoColumns) * radius * 3)};
     reference::RemapFrame(flipped.data(), out.corrected.data(), lens.data(), w, h);
     std::vector<MapEntry> pano(static_cast<std::size_t>(kPanoColumns) * radius);
@@ -50,8 +50,7 @@ TEST(FisheyePipeline, GivesThePlainFlipRemapAndUnwrap) {
     for (const ChainCase& c : kChainCases) {
         const std::vector<uint8_t> host = test::RandomImage(c.width, c.height, rng);
         FisheyePipeline pipeline;
-        ASSERT_TRUE(pipeline.Configure(c.circle.centreRow, c.circle.centreCol, c.circle.Rh, c.circle.Rv, c.width,
-                                       c.height));
+        ASSERT_TRUE(pipeline.Configure(c.circle, c.width, c.height));
         Chain out{std::vector<uint8_t>(host.size(), 1),
                   std::vector<uint8_t>(static_cast<std::size_t>(kPanoColumns) * pipeline.Radius() * 3, 1)};
         pipeline.Process(host.data(), out.corrected.data(), out.pano.data());
@@ -66,13 +65,13 @@ TEST(FisheyePipeline, RandomCirclesGiveThePlainChain) {
     for (int trial = 0; trial < 30; ++trial) {
         const int width = std::uniform_int_distribution<int>(5, 300)(rng);
         const int height = std::uniform_int_distribution<int>(5, 300)(rng);
-        test::Circle circle = test::RandomCircle(width, height, rng);
-        if (!CircleFitsFrame(circle.centreRow, circle.centreCol, circle.Rh, circle.Rv, width, height)) continue;
+        Circle circle = test::RandomCircle(width, height, rng);
+        if (!CircleFitsFrame(circle, width, height)) continue;
         const ChainCase c{width, height, circle};
         const std::vector<uint8_t> host = test::RandomImage(width, height, rng);
         FisheyePipeline pipeline;
-        ASSERT_TRUE(pipeline.Configure(circle.centreRow, circle.centreCol, circle.Rh, circle.Rv, width, height));
-        Chain out{std::vector<uint8_t>(host.size()), std::vector<uint8_t>(static_cast<std::size_t>(kPanoColumns) * circle.Rh * 3)};
+        ASSERT_TRUE(pipeline.Configure(circle, width, height));
+        Chain out{std::vector<uint8_t>(host.size()), std::vector<uint8_t>(static_cast<std::size_t>(kPanoColumns) * circle.radius * 3)};
         pipeline.Process(host.data(), out.corrected.data(), out.pano.data());
         const Chain plain = PlainChain(host, c);
         ASSERT_EQ(out.corrected, plain.corrected) << "trial " << trial;
@@ -88,16 +87,16 @@ TEST(FisheyePipeline, TheCircleSquareGivesWhatThePanoramaAndTheViewsRead) {
     while (cases.size() < 40) {
         const int width = std::uniform_int_distribution<int>(5, 300)(rng);
         const int height = std::uniform_int_distribution<int>(5, 300)(rng);
-        const test::Circle circle = test::RandomCircle(width, height, rng);
-        if (CircleFitsFrame(circle.centreRow, circle.centreCol, circle.Rh, circle.Rv, width, height))
+        const Circle circle = test::RandomCircle(width, height, rng);
+        if (CircleFitsFrame(circle, width, height))
             cases.push_back({width, height, circle});
     }
     constexpr uint8_t kUntouched = 77;
     for (const ChainCase& c : cases) {
-        const test::Circle& k = c.circle;
+        const Circle& k = c.circle;
         const std::vector<uint8_t> host = test::RandomImage(c.width, c.height, rng);
         FisheyePipeline pipeline;
-        ASSERT_TRUE(pipeline.Configure(k.centreRow, k.centreCol, k.Rh, k.Rv, c.width, c.height));
+        ASSERT_TRUE(pipeline.Configure(k, c.width, c.height));
         const std::size_t panoBytes = static_cast<std::size_t>(kPanoColumns) * pipeline.Radius() * 3;
         Chain whole{std::vector<uint8_t>(host.size()), std::vector<uint8_t>(panoBytes)};
         Chain square{std::vector<uint8_t>(host.size(), kUntouched), std::vector<uint8_t>(panoBytes)};
@@ -105,7 +104,7 @@ TEST(FisheyePipeline, TheCircleSquareGivesWhatThePanoramaAndTheViewsRead) {
         pipeline.Process(host.data(), square.corrected.data(), square.pano.data(),
                          FisheyePipeline::Coverage::kCircleSquare);
         const std::string where = std::to_string(c.width) + "x" + std::to_string(c.height) + " R " +
-                                  std::to_string(k.Rh) + " at " + std::to_string(k.centreRow) + "," +
+                                  std::to_string(k.radius) + " at " + std::to_string(k.centreRow) + "," +
                                   std::to_string(k.centreCol);
         ASSERT_EQ(square.pano, whole.pano) << where;
         const int R = pipeline.Radius();
@@ -121,7 +120,7 @@ TEST(FisheyePipeline, TheCircleSquareGivesWhatThePanoramaAndTheViewsRead) {
         std::vector<uint8_t> fromWhole(kWidth * kHeight * 3), fromSquare(fromWhole.size());
         for (const float angle : {0.3f, 1.7f, 3.1f, 4.6f})
             for (const int radial : {-650, -231, 0, 100}) {
-                const ViewWindow window = ViewWindowForCircle(k.centreRow, k.centreCol, k.Rh, angle, radial);
+                const ViewWindow window = ViewWindowForCircle(k.centreRow, k.centreCol, k.radius, angle, radial);
                 SampleViewWindow(fromWhole.data(), whole.corrected.data(), c.width, c.height, window, kWidth, 0,
                                  kHeight);
                 SampleViewWindow(fromSquare.data(), square.corrected.data(), c.width, c.height, window, kWidth, 0,
@@ -140,8 +139,8 @@ TEST(FisheyePipeline, RefusesCirclesAndFramesItCannotTake) {
                  {64, 48, 24, 32, 129, 129}, {64, 48, 96, 32, 10, 10},      {64, 48, 24, -65, 10, 10}};
     for (const auto& c : cases) {
         FisheyePipeline pipeline;
-        ASSERT_TRUE(pipeline.Configure(24, 32, 20, 20, 64, 48));
-        EXPECT_FALSE(pipeline.Configure(c.row, c.col, c.radius, c.radiusV, c.width, c.height))
+        ASSERT_TRUE(pipeline.Configure({24, 32, 20, 20}, 64, 48));
+        EXPECT_FALSE(pipeline.Configure({c.row, c.col, c.radius, c.radiusV}, c.width, c.height))
             << c.width << "x" << c.height << " (" << c.row << ", " << c.col << ") " << c.radius;
         EXPECT_FALSE(pipeline.Configured());
         std::vector<uint8_t> host(64 * 48 * 3, 9), corrected(host.size(), 7);

@@ -12,11 +12,9 @@
 namespace zub {
 namespace {
 
-using test::Circle;
-
 std::vector<MapEntry> LensMap(const Circle& c, int width, int height) {
     std::vector<MapEntry> map(static_cast<std::size_t>(width) * height);
-    BuildLensMap(c.centreRow, c.centreCol, c.Rh, c.Rv, width, height, map.data());
+    BuildLensMap(c.centreRow, c.centreCol, c.radius, c.radiusV, width, height, map.data());
     return map;
 }
 
@@ -128,10 +126,10 @@ INSTANTIATE_TEST_SUITE_P(ZeroOrNegative, BuildLensMapWithoutRadius,
 void ExpectSameAsReference(const Circle& c, int width, int height) {
     const std::vector<MapEntry> fast = LensMap(c, width, height);
     std::vector<MapEntry> plain(fast.size());
-    reference::BuildLensMap(c.centreRow, c.centreCol, c.Rh, c.Rv, width, height, plain.data());
+    reference::BuildLensMap(c.centreRow, c.centreCol, c.radius, c.radiusV, width, height, plain.data());
     const long at = test::FirstDifference(fast, plain);
     ASSERT_EQ(at, -1) << "frame " << width << "x" << height << " circle (" << c.centreRow << ", " << c.centreCol
-                      << ") Rh " << c.Rh << " Rv " << c.Rv << " pixel " << at;
+                      << ") radius " << c.radius << " radiusV " << c.radiusV << " pixel " << at;
 }
 
 TEST(BuildLensMap, MatchesThePlainLoopOnRandomCircles) {

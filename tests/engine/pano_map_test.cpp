@@ -90,7 +90,7 @@ TEST(BuildPanoMap, LeavesOnlyUsableEntriesOrMarks) {
     for (int trial = 0; trial < 30; ++trial) {
         const int width = std::uniform_int_distribution<int>(6, 80)(rng);
         const int height = std::uniform_int_distribution<int>(6, 60)(rng);
-        const test::Circle c = test::RandomCircle(width, height, rng);
+        const Circle c = test::RandomCircle(width, height, rng);
         const int radius = std::uniform_int_distribution<int>(0, 60)(rng);
         const std::vector<MapEntry> map = PanoMap(c.centreRow, c.centreCol, radius, width, height);
         for (int i = 0; i < kPanoColumns * radius; ++i) {
@@ -110,7 +110,7 @@ TEST(BuildPanoMap, MatchesThePlainLoop) {
     for (int trial = 0; trial < 40; ++trial) {
         const int width = std::uniform_int_distribution<int>(6, 1400)(rng);
         const int height = std::uniform_int_distribution<int>(6, 1100)(rng);
-        const test::Circle c = test::RandomCircle(width, height, rng);
+        const Circle c = test::RandomCircle(width, height, rng);
         const int radius = std::uniform_int_distribution<int>(0, trial < 4 ? 520 : 80)(rng);
         const std::vector<MapEntry> fast = PanoMap(c.centreRow, c.centreCol, radius, width, height);
         std::vector<MapEntry> plain(fast.size(), MapEntry{-7, -7, -7});

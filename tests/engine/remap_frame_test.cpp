@@ -16,9 +16,9 @@ std::vector<uint8_t> Remap(const std::vector<uint8_t>& src, const std::vector<Ma
     return dst;
 }
 
-std::vector<MapEntry> LensMap(const test::Circle& c, int width, int height) {
+std::vector<MapEntry> LensMap(const Circle& c, int width, int height) {
     std::vector<MapEntry> map(static_cast<std::size_t>(width) * height);
-    BuildLensMap(c.centreRow, c.centreCol, c.Rh, c.Rv, width, height, map.data());
+    BuildLensMap(c.centreRow, c.centreCol, c.radius, c.radiusV, width, height, map.data());
     return map;
 }
 

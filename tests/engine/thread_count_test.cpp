@@ -71,7 +71,7 @@ std::vector<uint64_t> RunKernels(const Size2& s, const std::vector<uint8_t>& fra
     UnwrapPanorama(corrected.data(), pano.data(), panoMap.data(), w, h, radius);
     keep(pano);
     FisheyePipeline pipeline;
-    if (pipeline.Configure(h / 2, w / 2, radius, radius, w, h)) {
+    if (pipeline.Configure({h / 2, w / 2, radius, radius}, w, h)) {
         std::vector<uint8_t> pipelinePano(static_cast<std::size_t>(kPanoColumns) * radius * 3);
         pipeline.Process(frame.data(), corrected.data(), pipelinePano.data());
         keep(corrected);

@@ -99,7 +99,7 @@ TEST(UnwrapPanorama, MatchesThePlainLoop) {
     for (int trial = 0; trial < 40; ++trial) {
         const int width = std::uniform_int_distribution<int>(6, trial < 3 ? 1280 : 120)(rng);
         const int height = std::uniform_int_distribution<int>(6, trial < 3 ? 1024 : 90)(rng);
-        const test::Circle c = test::RandomCircle(width, height, rng);
+        const Circle c = test::RandomCircle(width, height, rng);
         const int radius = std::uniform_int_distribution<int>(0, trial < 3 ? 500 : 70)(rng);
         const std::vector<uint8_t> src = test::RandomImage(width, height, rng);
         std::vector<MapEntry> map(kPanoColumns * radius);

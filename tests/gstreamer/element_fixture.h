@@ -18,7 +18,7 @@ namespace zub::test {
 
 // The synthetic camera's true circle as the circle property takes it.
 inline std::string CircleText(const synth::CameraParams& p) {
-    return std::to_string(p.centerRow) + "," + std::to_string(p.centerCol) + "," + std::to_string(p.radius);
+    return std::to_string(p.centreRow) + "," + std::to_string(p.centreCol) + "," + std::to_string(p.radius);
 }
 
 // A camera frame in one of the input layouts (RGB, BGR, BGRx), rows

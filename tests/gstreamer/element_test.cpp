@@ -136,7 +136,7 @@ TEST_F(ElementTest, ACircleChangeWhilePlayingShowsAtTheNextFrame) {
     Set("mode", "m3");
     // A circle a quarter radius off to the side puts other walls in the halves.
     synth::CameraParams wrong = m_camera.Params();
-    wrong.centerCol += wrong.radius / 4;
+    wrong.centreCol += wrong.radius / 4;
     Set("circle", CircleText(wrong).c_str());
     const Pixels before = PushTimes(3);
     int off = 0;
@@ -358,8 +358,8 @@ TEST_F(ElementTest, AutoFindsTheCircleInTheFirstFrameAndPostsIt) {
         synth::CameraParams params;
         params.width = c.width;
         params.height = c.height;
-        params.centerRow = c.row;
-        params.centerCol = c.col;
+        params.centreRow = c.row;
+        params.centreCol = c.col;
         params.radius = c.radius;
         UseInput(params);
         Set("mode", "m3");

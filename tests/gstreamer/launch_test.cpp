@@ -19,8 +19,8 @@ TEST(GstLaunch, FileToFileDewarpsEveryFrame) {
     synth::CameraParams camera;
     camera.width = 800;
     camera.height = 600;
-    camera.centerRow = 300;
-    camera.centerCol = 410;
+    camera.centreRow = 300;
+    camera.centreCol = 410;
     camera.radius = 290;
     constexpr int kFrames = 12;
     WriteCameraVideo(synth::SyntheticCamera(camera), kFrames, input);

@@ -15,13 +15,13 @@ namespace {
 TEST(CircleText, ParsesAutoDefaultAndThreeNumbers) {
     struct Case {
         const char* text;
-        std::optional<CircleSetting> parsed;
+        std::optional<CircleChoice> parsed;
     };
     const Case cases[] = {
-        {"auto", CircleSetting{CircleSetting::kAuto}},
-        {"default", CircleSetting{CircleSetting::kComponent}},
-        {"485,597,500", CircleSetting{CircleSetting::kGiven, 485, 597, 500}},
-        {"-20,1300,9", CircleSetting{CircleSetting::kGiven, -20, 1300, 9}},
+        {"auto", CircleChoice{CircleChoice::kAuto}},
+        {"default", CircleChoice{CircleChoice::kComponent}},
+        {"485,597,500", CircleChoice{CircleChoice::kGiven, 485, 597, 500}},
+        {"-20,1300,9", CircleChoice{CircleChoice::kGiven, -20, 1300, 9}},
         {"", std::nullopt},
         {"Auto", std::nullopt},
         {"485,597", std::nullopt},

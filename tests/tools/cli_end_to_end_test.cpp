@@ -1,5 +1,6 @@
 // The zubfisheye program run as a user runs it, on small generated inputs.
 #include <gtest/gtest.h>
+#include <headless_host/headless_viewer.h>
 #include <synthcam/synthetic_camera.h>
 #include <sys/wait.h>
 #include <test_access.h>
@@ -19,7 +20,6 @@
 #include "cli_test_support.h"
 #include "media_writer.h"
 #include "panorama.h"
-#include "viewer_host.h"
 
 namespace zub::cli {
 namespace {
@@ -141,7 +141,7 @@ TEST_F(CommandLine, AutoCircleIsPrintedAndCanBePastedBack) {
     ASSERT_EQ(automatic.code, 0) << automatic.err;
     const synth::CameraParams camera = ClipCamera();
     // On standard output, for $(...); nothing on a standard error that is not a terminal.
-    EXPECT_EQ(automatic.out, "circle: " + std::to_string(camera.centerRow) + "," + std::to_string(camera.centerCol) +
+    EXPECT_EQ(automatic.out, "circle: " + std::to_string(camera.centreRow) + "," + std::to_string(camera.centreCol) +
                                  "," + std::to_string(camera.radius) + "\n");
     EXPECT_EQ(automatic.err, "");
 
@@ -198,7 +198,7 @@ class CommandLineOverlaps : public CommandLine, public testing::WithParamInterfa
 TEST_P(CommandLineOverlaps, WritingTheFramesOfASerialRun) {
     const Mode mode = GetParam();
     const char* const modes[] = {"m1", "m2", "m3"};
-    const Circle circle{230, 330, 220};
+    const Circle circle{230, 330, 220, 220};
     const Result result = Run(std::string("-i clip.mkv --mode ") + modes[static_cast<int>(mode)] +
                               " --size 330x250 --circle 230,330,220 -o serial.mkv --panorama serial-pano.mkv -y");
     ASSERT_EQ(result.code, 0) << result.err;
@@ -211,7 +211,7 @@ TEST_P(CommandLineOverlaps, WritingTheFramesOfASerialRun) {
     ZubFisheye_SetEngineThreads(1);
     ZubFisheyeTest_ResetInheritedState();
     const Decoded clip = DecodeAll(Path("clip.mkv"));
-    ViewerHost host(Size{330, 250}, mode, false);
+    host::HeadlessViewer host(Size{330, 250}, mode, false);
     Panorama panorama(clip.width, clip.height, circle, std::nullopt);
     // The viewer is shown the first frame once before the recording starts.
     host.InputFrame(clip.frames[0].data(), clip.width, clip.height);

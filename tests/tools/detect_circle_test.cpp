@@ -40,11 +40,12 @@ std::vector<uint8_t> CameraFrame(int width, int height, int row, int col, int ra
 
 void ExpectCircleWithinTwoPixels(const std::vector<uint8_t>& image, int width, int height, int row, int col,
                                  int radius) {
-    zub::DetectedCircle circle{};
+    zub::Circle circle{};
     ASSERT_TRUE(zub::DetectCircle(image.data(), width, height, &circle));
     EXPECT_NEAR(circle.centreRow, row, 2);
     EXPECT_NEAR(circle.centreCol, col, 2);
     EXPECT_NEAR(circle.radius, radius, 2);
+    EXPECT_EQ(circle.radiusV, circle.radius);
 }
 
 struct CircleCase {
@@ -138,11 +139,9 @@ class DetectCircleRefuses : public testing::TestWithParam<NoCircleCase> {};
 
 TEST_P(DetectCircleRefuses, ReturnsFalseAndLeavesTheResult) {
     const std::vector<uint8_t> image = Paint(640, 480, 10, GetParam().paint);
-    zub::DetectedCircle circle{11, 22, 33};
+    zub::Circle circle{11, 22, 33, 44};
     EXPECT_FALSE(zub::DetectCircle(image.data(), 640, 480, &circle));
-    EXPECT_EQ(circle.centreRow, 11);
-    EXPECT_EQ(circle.centreCol, 22);
-    EXPECT_EQ(circle.radius, 33);
+    EXPECT_EQ(circle, (zub::Circle{11, 22, 33, 44}));
 }
 
 void Fill(int* rgb, int v) { rgb[0] = rgb[1] = rgb[2] = v; }
@@ -173,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DetectCircle, RefusesFramesTooSmallToHoldACircle) {
     const std::vector<uint8_t> image =
         Paint(16, 16, 0, [](int y, int x, int* rgb) { Fill(rgb, std::hypot(y - 8, x - 8) <= 6 ? 200 : 0); });
-    zub::DetectedCircle circle{};
+    zub::Circle circle{};
     EXPECT_FALSE(zub::DetectCircle(image.data(), 16, 16, &circle));
     EXPECT_FALSE(zub::DetectCircle(nullptr, 640, 480, &circle));
 }

@@ -27,11 +27,11 @@ Pixel RgbPixel(const CameraParams& p, const std::vector<uint8_t>& frame, int row
 }
 
 double DistanceFromCentre(const CameraParams& p, int row, int col) {
-    return std::hypot(row - p.centerRow, col - p.centerCol);
+    return std::hypot(row - p.centreRow, col - p.centreCol);
 }
 
 double AzimuthOf(const CameraParams& p, int row, int col) {
-    const double a = std::atan2(row - p.centerRow, col - p.centerCol) * 180.0 / std::numbers::pi;
+    const double a = std::atan2(row - p.centreRow, col - p.centreCol) * 180.0 / std::numbers::pi;
     return a < 0 ? a + 360.0 : a;
 }
 
@@ -94,8 +94,8 @@ TEST_F(SynthCamDefault, DefaultsAndFrameSize) {
     const CameraParams& p = camera->Params();
     EXPECT_EQ(p.width, 1280);
     EXPECT_EQ(p.height, 1024);
-    EXPECT_EQ(p.centerRow, 485);
-    EXPECT_EQ(p.centerCol, 597);
+    EXPECT_EQ(p.centreRow, 485);
+    EXPECT_EQ(p.centreCol, 597);
     EXPECT_EQ(p.radius, 500);
     EXPECT_EQ(camera->FrameBytes(), 1280u * 1024u * 3u);
     EXPECT_EQ(host->size(), camera->FrameBytes());
@@ -156,7 +156,7 @@ TEST_F(SynthCamDefault, EveryPixelShowsWhatItsRingHolds) {
         }
     }
     EXPECT_TRUE(sawDark && sawLight);
-    const Pixel centre = HostPixel(p, *host, p.centerRow, p.centerCol);
+    const Pixel centre = HostPixel(p, *host, p.centreRow, p.centreCol);
     EXPECT_TRUE(centre.r == kFloorDark && centre.g == kFloorDark && centre.b == kFloorDark);
 }
 
@@ -210,8 +210,8 @@ TEST(SynthCam, SmallFrameFollowsTheSameLens) {
     CameraParams p;
     p.width = 640;
     p.height = 480;
-    p.centerRow = 240;
-    p.centerCol = 320;
+    p.centreRow = 240;
+    p.centreCol = 320;
     p.radius = 230;
     const SyntheticCamera camera(p);
     const std::vector<uint8_t> host = camera.HostFrame(0);
@@ -232,8 +232,8 @@ TEST(SynthCam, FramesAreDeterministic) {
     CameraParams p;
     p.width = 320;
     p.height = 256;
-    p.centerRow = 120;
-    p.centerCol = 150;
+    p.centreRow = 120;
+    p.centreCol = 150;
     p.radius = 125;
     p.noiseAmplitude = 12;
     p.noiseSeed = 7;
@@ -251,8 +251,8 @@ TEST(SynthCam, NoiseIsBoundedClampedAndCentred) {
     CameraParams clean;
     clean.width = 400;
     clean.height = 300;
-    clean.centerRow = 150;
-    clean.centerCol = 200;
+    clean.centreRow = 150;
+    clean.centreCol = 200;
     clean.radius = 140;
     CameraParams noisy = clean;
     noisy.noiseAmplitude = 10;

@@ -63,7 +63,7 @@ protected:
         const synth::CameraParams& p = camera.Params();
         fisheye->InputFrame(0, frame.data(), p.width, p.height, FISHEYE_FORMAT_BGR24);
         if (index == 0) {
-            const FisheyeAlignInfo circle = {0, p.centerRow, p.centerCol, p.radius, p.radius, {}};
+            const FisheyeAlignInfo circle = {0, p.centreRow, p.centreCol, p.radius, p.radius, {}};
             fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, sizeof circle, &circle);
         }
     }

@@ -50,7 +50,7 @@ void ViewerTest::Feed() {
                           FISHEYE_FORMAT_BGR24);
     if (m_fed++ == 0) {
         const synth::CameraParams& p = m_camera.Params();
-        const FisheyeAlignInfo circle = {0, p.centerRow, p.centerCol, p.radius, p.radius, {}};
+        const FisheyeAlignInfo circle = {0, p.centreRow, p.centreCol, p.radius, p.radius, {}};
         m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, sizeof circle, &circle);
     }
     m_viewerTicksAtFeed = m_timers.For(m_viewer);

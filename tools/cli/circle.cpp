@@ -1,10 +1,9 @@
 #include "circle.h"
 
-#include <zubfisheye/engine.h>
+#include <host_circle/host_frame_circle.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "cli_error.h"
@@ -13,21 +12,18 @@ namespace zub::cli {
 namespace {
 
 Circle Detect(const uint8_t* hostFrame, int width, int height, std::FILE* report) {
-    // Detection reads rows top-down; the byte order does not matter to it.
-    const std::unique_ptr<uint8_t[]> picture(new uint8_t[static_cast<std::size_t>(width) * height * 3]);
-    FlipFrame(hostFrame, picture.get(), width, height, true);
-    DetectedCircle found;
-    if (!DetectCircle(picture.get(), width, height, &found))
+    const std::optional<Circle> found = host::DetectHostFrameCircle(hostFrame, width, height);
+    if (!found)
         throw CliError(kExitNoCircle,
                        "no fisheye circle found in the first frame; give --circle ROW,COL,RADIUS or --circle default");
-    std::fprintf(report, "circle: %d,%d,%d\n", found.centreRow, found.centreCol, found.radius);
+    std::fprintf(report, "circle: %d,%d,%d\n", found->centreRow, found->centreCol, found->radius);
     std::fflush(report);
-    return {found.centreRow, found.centreCol, found.radius};
+    return *found;
 }
 
 }  // namespace
 
-Circle ComponentDefaultCircle(int width, int height) { return {height / 2, width / 2, width / 2}; }
+Circle ComponentDefaultCircle(int width, int height) { return {height / 2, width / 2, width / 2, width / 2}; }
 
 std::optional<Circle> ChooseCircle(const CircleChoice& choice, const std::optional<Circle>& knownCircle,
                                    const uint8_t* firstFrame, int width, int height, std::FILE* report) {
@@ -45,10 +41,10 @@ std::optional<Circle> ChooseCircle(const CircleChoice& choice, const std::option
     if (choice.radius > maxRadius)
         throw CliError(kExitUsage, "--circle radius " + std::to_string(choice.radius) + " is too large for a " + frame +
                                        " (at most " + std::to_string(maxRadius) + ")");
-    if (!CircleFitsFrame(choice.centreRow, choice.centreCol, choice.radius, choice.radius, width, height))
+    if (!CircleFitsFrame(choice.Given(), width, height))
         throw CliError(kExitUsage, "--circle centre " + std::to_string(choice.centreRow) + "," +
                                        std::to_string(choice.centreCol) + " lies more than a frame outside a " + frame);
-    return Circle{choice.centreRow, choice.centreCol, choice.radius};
+    return choice.Given();
 }
 
 }  // namespace zub::cli

@@ -2,6 +2,8 @@
 #ifndef ZUB_CLI_CIRCLE_H
 #define ZUB_CLI_CIRCLE_H
 
+#include <zubfisheye/engine.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -9,12 +11,6 @@
 #include "options.h"
 
 namespace zub::cli {
-
-struct Circle {
-    int centreRow;
-    int centreCol;
-    int radius;
-};
 
 // The circle the component sets by itself on the first frame of a W x H
 // frame: row H/2, column W/2, radius W/2.

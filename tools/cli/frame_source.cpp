@@ -34,8 +34,8 @@ synth::CameraParams CameraFor(Size size) {
     synth::CameraParams params;
     const double sx = static_cast<double>(size.width) / params.width;
     const double sy = static_cast<double>(size.height) / params.height;
-    params.centerRow = static_cast<int32_t>(params.centerRow * sy);
-    params.centerCol = static_cast<int32_t>(params.centerCol * sx);
+    params.centreRow = static_cast<int32_t>(params.centreRow * sy);
+    params.centreCol = static_cast<int32_t>(params.centreCol * sx);
     params.radius = static_cast<int32_t>(params.radius * std::min(sx, sy));
     params.width = size.width;
     params.height = size.height;
@@ -48,7 +48,7 @@ CameraSource::CameraSource(Size size) : m_camera(CameraFor(size)) {}
 
 std::optional<Circle> CameraSource::KnownCircle() const {
     const synth::CameraParams& p = m_camera.Params();
-    return Circle{p.centerRow, p.centerCol, p.radius};
+    return Circle{p.centreRow, p.centreCol, p.radius, p.radius};
 }
 
 bool CameraSource::Next(uint8_t* hostFrame) {

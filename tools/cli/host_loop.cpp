@@ -1,6 +1,9 @@
 #include "host_loop.h"
 
+#include <headless_host/headless_viewer.h>
 #include <unistd.h>
+#include <zubfisheye/engine.h>
+#include <zubfisheye/headless.h>
 
 #include <future>
 #include <memory>
@@ -18,13 +21,37 @@
 #include "progress.h"
 #include "queued_output.h"
 #include "read_ahead.h"
-#include "viewer_host.h"
 
 namespace zub::cli {
 namespace {
 
 // Frames of the synthetic camera when --frames does not say.
 constexpr int kCameraFrames = 90;
+// Without --size the viewer fills the size its layouts are drawn for at
+// scale 1 (M1's grid and M2's strip, each with its 5-pixel margin), so every
+// view comes out at its own size, 320 x 240 in M1, undistorted. The opening
+// size of the viewer's template is shorter and would squash them vertically.
+constexpr Size kLayoutExtent = {650, 530};
+
+using host::HeadlessViewer;
+
+// While it lives, the window system's copies of whole rows (each picture the
+// viewer draws at its own size, and the read-back) run on this program's
+// engine workers instead of on the main thread alone. The viewer works on its
+// own workers; these are otherwise used only to read pictures of many
+// megapixels.
+class RowCopiesOnWorkers {
+public:
+    RowCopiesOnWorkers() { ZubHeadless_SetRowRunner(&Run); }
+    ~RowCopiesOnWorkers() { ZubHeadless_SetRowRunner(nullptr); }
+    RowCopiesOnWorkers(const RowCopiesOnWorkers&) = delete;
+    RowCopiesOnWorkers& operator=(const RowCopiesOnWorkers&) = delete;
+
+private:
+    static void Run(int rows, std::size_t rowBytes, ZubHeadlessRowBand band, void* context) {
+        ParallelBands(rows, rowBytes / 3, [&](int first, int last) { band(context, first, last); });
+    }
+};
 
 std::unique_ptr<FrameSource> OpenSource(const Options& options) {
     if (options.input.empty()) return std::make_unique<CameraSource>(options.camera);
@@ -72,28 +99,28 @@ private:
 // What the viewer shows, and the panorama when asked for.
 class ViewerPictures : public Pictures {
 public:
-    ViewerPictures(const Options& options, const FrameSource& source, ViewerHost& host, const uint8_t* firstFrame)
+    ViewerPictures(const Options& options, const FrameSource& source, HeadlessViewer& viewer, const uint8_t* firstFrame)
         : m_width(source.Width()),
           m_height(source.Height()),
           // The circle is settled before any output is opened, so that a bad
           // or missing circle leaves every file as it was.
           m_circle(ChooseCircle(options.circle, source.KnownCircle(), firstFrame, m_width, m_height,
                                 options.output == "-" ? stderr : stdout)),
-          m_host(host) {
+          m_viewer(viewer) {
         // The encoder opens while the viewer takes its first frame, which
         // builds its maps. The viewer is shown that frame once before the
         // recording starts: it shows views from the frame after the one that
         // built the maps. The alignment goes in before that first tick, so the
         // maps are built for it.
-        const Size picture = m_host.PictureSize();
+        const Size picture = m_viewer.PictureSize();
         std::future<std::unique_ptr<QueuedOutput>> opening =
             std::async(std::launch::async, [&options, &source, picture] {
                 return std::make_unique<QueuedOutput>(options.output, options.format, picture.width, picture.height,
                                                       source.FrameRate());
             });
-        m_host.InputFrame(firstFrame, m_width, m_height);
-        if (m_circle) m_host.SetAlignInfo(*m_circle);
-        m_host.Tick();
+        m_viewer.InputFrame(firstFrame, m_width, m_height);
+        if (m_circle) m_viewer.SetAlignInfo(*m_circle);
+        m_viewer.Tick();
         m_output = opening.get();
         const MediaWriter& writer = m_output->Writer();
         if (writer.Padded() && options.size)
@@ -106,9 +133,9 @@ public:
                                                           source.FrameRate());
     }
     void Write(const uint8_t* hostFrame) override {
-        m_host.InputFrame(hostFrame, m_width, m_height);
-        m_host.Tick();
-        m_host.ReadPixels(m_output->Picture());
+        m_viewer.InputFrame(hostFrame, m_width, m_height);
+        m_viewer.Tick();
+        m_viewer.ReadPixels(m_output->Picture());
         m_output->Put();
         if (m_panorama) {
             m_panorama->panorama.Unwrap(hostFrame, m_panorama->output.Picture());
@@ -124,7 +151,7 @@ private:
     int m_width;
     int m_height;
     std::optional<Circle> m_circle;  // with the video on standard output it is printed with the messages
-    ViewerHost& m_host;
+    HeadlessViewer& m_viewer;
     std::unique_ptr<QueuedOutput> m_output;
     std::unique_ptr<PanoramaOutput> m_panorama;
 };
@@ -136,8 +163,9 @@ void RunHost(const Options& options) {
     const std::unique_ptr<FrameSource> source = OpenSource(options);
     ReadAhead frames(*source);
     // The viewer opens while the first frame is decoded.
-    std::optional<ViewerHost> host;
-    if (!options.raw) host.emplace(options.size, options.mode, options.surface);
+    const RowCopiesOnWorkers rowCopies;
+    std::optional<HeadlessViewer> viewer;
+    if (!options.raw) viewer.emplace(options.size.value_or(kLayoutExtent), options.mode, options.surface);
     const uint8_t* frame = frames.Next();
     if (!frame) throw CliError(kExitInput, "no picture in " + options.input);
 
@@ -145,7 +173,7 @@ void RunHost(const Options& options) {
     if (options.raw)
         pictures = std::make_unique<RawPictures>(options, *source);
     else
-        pictures = std::make_unique<ViewerPictures>(options, *source, *host, frame);
+        pictures = std::make_unique<ViewerPictures>(options, *source, *viewer, frame);
 
     // A file or stream runs to its end (a live one until interrupted) unless
     // --frames says otherwise; the camera never ends.

@@ -36,16 +36,10 @@ Size ParseSize(const std::string& option, const std::string& value, int minSide)
 }
 
 CircleChoice ParseCircle(const std::string& value) {
-    if (value == "auto") return {CircleChoice::kAuto};
-    if (value == "default") return {CircleChoice::kComponent};
-    CircleChoice circle{CircleChoice::kGiven};
-    const std::size_t a = value.find(','), b = a == std::string::npos ? a : value.find(',', a + 1);
-    const std::string_view text(value);
-    if (b == std::string::npos || !ParseInt(text.substr(0, a), &circle.centreRow) ||
-        !ParseInt(text.substr(a + 1, b - a - 1), &circle.centreCol) || !ParseInt(text.substr(b + 1), &circle.radius))
-        Fail("--circle wants ROW,COL,RADIUS, auto or default, not '" + value + "'");
-    if (circle.radius <= 0) Fail("--circle " + value + ": the radius must be positive");
-    return circle;
+    host::CircleTextError error{};
+    if (const std::optional<CircleChoice> circle = host::ParseCircle(value, &error)) return *circle;
+    if (error == host::CircleTextError::kRadiusNotPositive) Fail("--circle " + value + ": the radius must be positive");
+    Fail("--circle wants ROW,COL,RADIUS, auto or default, not '" + value + "'");
 }
 
 Mode ParseMode(const std::string& value) {

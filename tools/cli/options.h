@@ -2,7 +2,8 @@
 #ifndef ZUB_CLI_OPTIONS_H
 #define ZUB_CLI_OPTIONS_H
 
-#include <headless_host/viewer_handles.h>
+#include <headless_host/headless_viewer.h>
+#include <host_circle/circle_choice.h>
 
 #include <optional>
 #include <string>
@@ -10,27 +11,9 @@
 
 namespace zub::cli {
 
-struct Size {
-    int width;
-    int height;
-    bool operator==(const Size&) const = default;
-};
-
-struct CircleChoice {
-    enum Kind {
-        kUnset,      // auto for a file, the camera's own circle for the synthetic camera
-        kAuto,       // detected in the first frame
-        kComponent,  // the component's default circle: no alignment handed in
-        kGiven
-    };
-    Kind kind = kUnset;
-    int centreRow = 0;
-    int centreCol = 0;
-    int radius = 0;
-    bool operator==(const CircleChoice&) const = default;
-};
-
+using host::CircleChoice;
 using host::Mode;
+using host::Size;
 
 struct Options {
     bool help = false;
@@ -45,8 +28,8 @@ struct Options {
     std::optional<int> frames;  // empty: the whole input
     bool surface = false;
     bool overwrite = false;
-    bool raw = false;  // the frames themselves, without the viewer
-    CircleChoice circle;
+    bool raw = false;     // the frames themselves, without the viewer
+    CircleChoice circle;  // kUnset: auto for a file, the camera's own circle for the synthetic camera
     Size camera = {1280, 1024};
 };
 

@@ -11,8 +11,7 @@ Panorama::Panorama(int width, int height, Circle circle, const std::optional<Siz
       m_corrected(static_cast<std::size_t>(width) * height * 3),
       m_pano(static_cast<std::size_t>(kPanoColumns) * circle.radius * 3) {
     if (outputSize) m_upright.resize(m_pano.size());
-    if (!m_pipeline.Configure(circle.centreRow, circle.centreCol, circle.radius, circle.radius, width, height))
-        throw std::runtime_error("the circle does not fit the frame");
+    if (!m_pipeline.Configure(circle, width, height)) throw std::runtime_error("the circle does not fit the frame");
 }
 
 void Panorama::Unwrap(const uint8_t* hostFrame, uint8_t* rgb) {

@@ -20,7 +20,7 @@ public:
     }
     std::optional<FisheyeAlignInfo> KnownCircle() const override {
         const synth::CameraParams& p = m_camera.Params();
-        return FisheyeAlignInfo{0, p.centerRow, p.centerCol, p.radius, p.radius, {}};
+        return FisheyeAlignInfo{0, p.centreRow, p.centreCol, p.radius, p.radius, {}};
     }
 
 private:

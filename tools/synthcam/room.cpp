@@ -56,7 +56,7 @@ Vec3 ObjectCentre(int32_t frameIndex) {
 PicturePoint PointOf(const CameraParams& params, Direction direction) {
     const double d = direction.thetaDegrees / 90.0 * params.radius;
     const double phi = direction.azimuthDegrees * kDegree;
-    return {params.centerRow + d * std::sin(phi), params.centerCol + d * std::cos(phi)};
+    return {params.centreRow + d * std::sin(phi), params.centreCol + d * std::cos(phi)};
 }
 
 Direction ObjectDirection(int32_t frameIndex) {
@@ -69,8 +69,8 @@ double ObjectAngularRadiusDegrees() {
 }
 
 PixelRay RayOf(const CameraParams& params, int32_t row, int32_t col) {
-    const int64_t dy = row - params.centerRow;
-    const int64_t dx = col - params.centerCol;
+    const int64_t dy = row - params.centreRow;
+    const int64_t dx = col - params.centreCol;
     const int64_t d2 = dx * dx + dy * dy;
     const int64_t r = params.radius;
     if (d2 > r * r) return {false, 0.0, 0.0, 0.0, 0.0};
@@ -83,8 +83,8 @@ PixelRay RayOf(const CameraParams& params, int32_t row, int32_t col) {
 
 Rgb RoomColour(const CameraParams& params, int32_t row, int32_t col, const PixelRay& ray) {
     if (ray.d >= kWallStartFraction * params.radius) {
-        const double dy = row - params.centerRow;
-        const double dx = col - params.centerCol;
+        const double dy = row - params.centreRow;
+        const double dx = col - params.centreCol;
         return WallColour(NormalisedAzimuth(std::atan2(dy, dx) / kDegree));
     }
     // Follow the ray down to the floor plane z = -1.

@@ -56,7 +56,7 @@ void CheckEngine() {
     };
     for (const Case c : {Case{240, 320, 200}, Case{200, 350, 150}, Case{260, 300, 280}}) {
         const std::vector<uint8_t> image = Disc(kWidth, kHeight, c.row, c.col, c.radius);
-        zub::DetectedCircle found{};
+        zub::Circle found{};
         const bool ok = zub::DetectCircle(image.data(), kWidth, kHeight, &found);
         Check(ok && std::abs(found.centreRow - c.row) <= 1 && std::abs(found.centreCol - c.col) <= 1 &&
                   std::abs(found.radius - c.radius) <= 1,

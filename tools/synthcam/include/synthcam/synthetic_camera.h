@@ -27,8 +27,8 @@ namespace zub::synth {
 struct CameraParams {
     int32_t width = 1280;
     int32_t height = 1024;
-    int32_t centerRow = 485;  // rows from the top of the picture as shown
-    int32_t centerCol = 597;
+    int32_t centreRow = 485;  // rows from the top of the picture as shown
+    int32_t centreCol = 597;
     int32_t radius = 500;
     // Each byte gets a pseudo-random value in [-noiseAmplitude, noiseAmplitude]
     // added and is clamped to 0..255; the same seed and frame give the same noise.
