@@ -89,13 +89,19 @@ void DewarpFilter::Open(const Settings& settings) {
     // The old viewer and its buffers go before the new one is made.
     m_viewer.reset();
     const host::Size output = {m_output.width, m_output.height};
-    m_viewer = std::make_unique<host::HeadlessViewer>(output, settings.mode, settings.surface);
+    m_viewer = std::make_unique<host::HeadlessViewer>(output, settings.mode, settings.surface, settings.renderer);
     if (m_viewer->PictureSize() != output) throw host::ViewerError("the viewer does not take the output size");
     m_clock.Restart();
     m_pointer.Reset();
 }
 
 void DewarpFilter::Apply(const Settings& settings, bool fresh, FrameReport* report) {
+    if (!fresh && settings.renderer != m_applied.renderer) {
+        // A viewer takes its renderer when it is made.
+        Open(settings);
+        Apply(settings, true, report);
+        return;
+    }
     if (!fresh) {
         if (settings.surface != m_applied.surface) m_viewer->SetSurface(settings.surface);
         if (settings.mode != m_applied.mode) m_viewer->SetMode(settings.mode);

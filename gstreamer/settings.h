@@ -13,11 +13,13 @@ using host::CircleChoice;
 using host::FormatCircle;
 using host::Mode;
 using host::ParseCircle;
+using host::Renderer;
 
 struct Settings {
     Mode mode = Mode::kM1;
     CircleChoice circle{CircleChoice::kAuto};
     bool surface = false;
+    std::optional<Renderer> renderer;  // empty until set: the component's own choice
     bool operator==(const Settings&) const = default;
 };
 

@@ -30,7 +30,7 @@ struct GstZubFisheyeClass {
     GstVideoFilterClass parent_class;
 };
 
-enum { PROP_0, PROP_MODE, PROP_CIRCLE, PROP_SURFACE, PROP_THREADS };
+enum { PROP_0, PROP_MODE, PROP_CIRCLE, PROP_SURFACE, PROP_RENDER, PROP_THREADS };
 
 GstStaticPadTemplate sink_template = GST_STATIC_PAD_TEMPLATE(
     "sink", GST_PAD_SINK, GST_PAD_ALWAYS,
@@ -59,6 +59,17 @@ GType gst_zub_fisheye_mode_get_type(void) {
     return type;
 }
 
+GType gst_zub_fisheye_render_get_type(void) {
+    static GType type = 0;
+    static const GEnumValue values[] = {
+        {static_cast<gint>(zub::gst::Renderer::kOnePass), "One sampling pass from the camera frame", "onepass"},
+        {static_cast<gint>(zub::gst::Renderer::kExact), "The chain of whole frames", "exact"},
+        {0, nullptr, nullptr},
+    };
+    if (g_once_init_enter(&type)) g_once_init_leave(&type, g_enum_register_static("GstZubFisheyeRender", values));
+    return type;
+}
+
 namespace {
 
 void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* spec) {
@@ -77,6 +88,7 @@ void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* spe
             break;
         }
         case PROP_SURFACE: settings.surface = g_value_get_boolean(value); break;
+        case PROP_RENDER: settings.renderer = static_cast<zub::gst::Renderer>(g_value_get_enum(value)); break;
         case PROP_THREADS: filter.RequestThreads(static_cast<int>(g_value_get_uint(value))); return;
         default: G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec); return;
     }
@@ -90,6 +102,9 @@ void GetProperty(GObject* object, guint id, GValue* value, GParamSpec* spec) {
         case PROP_MODE: g_value_set_enum(value, static_cast<gint>(settings.mode)); break;
         case PROP_CIRCLE: g_value_set_string(value, zub::gst::FormatCircle(settings.circle).c_str()); break;
         case PROP_SURFACE: g_value_set_boolean(value, settings.surface); break;
+        case PROP_RENDER:
+            g_value_set_enum(value, static_cast<gint>(settings.renderer.value_or(zub::gst::Renderer::kOnePass)));
+            break;
         case PROP_THREADS: g_value_set_uint(value, static_cast<guint>(filter.RequestedThreads())); break;
         default: G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec); break;
     }
@@ -238,6 +253,12 @@ static void gst_zub_fisheye_class_init(GstZubFisheyeClass* klass) {
         g_param_spec_boolean("surface", "Surface drawing", "Draw through ZubDDrawV2's surfaces instead of DrawDib",
                              FALSE, flags));
     g_object_class_install_property(
+        object, PROP_RENDER,
+        g_param_spec_enum("render", "Renderer",
+                          "How the viewer makes its pictures; a change opens a new viewer at the next frame. Until "
+                          "set, the component's own choice: onepass, or the one ZUBFISHEYE_RENDER names",
+                          gst_zub_fisheye_render_get_type(), static_cast<gint>(zub::gst::Renderer::kOnePass), flags));
+    g_object_class_install_property(
         object, PROP_THREADS,
         g_param_spec_uint("threads", "Engine threads",
                           "Threads of the dewarping engine, one count for the whole process: the last one set on "
@@ -263,6 +284,7 @@ static void gst_zub_fisheye_class_init(GstZubFisheyeClass* klass) {
     filter->set_info = SetInfo;
     filter->transform_frame = TransformFrame;
     gst_type_mark_as_plugin_api(gst_zub_fisheye_mode_get_type(), static_cast<GstPluginAPIFlags>(0));
+    gst_type_mark_as_plugin_api(gst_zub_fisheye_render_get_type(), static_cast<GstPluginAPIFlags>(0));
 }
 
 static void gst_zub_fisheye_init(GstZubFisheye* self) { self->filter = new DewarpFilter; }

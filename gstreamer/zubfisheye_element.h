@@ -9,6 +9,7 @@ G_BEGIN_DECLS
 
 GType gst_zub_fisheye_get_type(void);
 GType gst_zub_fisheye_mode_get_type(void);
+GType gst_zub_fisheye_render_get_type(void);
 
 G_END_DECLS
 

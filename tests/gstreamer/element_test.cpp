@@ -89,8 +89,11 @@ TEST_F(ElementTest, PropertiesReadBackWhatWasSet) {
         const char* set;
         const char* readBack;
     };
-    // A circle the property cannot take leaves the one before.
-    const PropertyCase cases[] = {{"mode", "m2", "m2"},
+    // A circle or renderer the property cannot take leaves the one before.
+    const PropertyCase cases[] = {{"render", "exact", "exact"},
+                                  {"render", "fast", "exact"},
+                                  {"render", "onepass", "onepass"},
+                                  {"mode", "m2", "m2"},
                                   {"mode", "m3", "m3"},
                                   {"circle", "485,597,500", "485,597,500"},
                                   {"circle", "12,34", "485,597,500"},
@@ -157,6 +160,26 @@ TEST_F(ElementTest, SurfaceDrawingShowsTheSamePicture) {
     const Pixels surface = PushFrame(0, 2 * GST_SECOND / 30);
     ExpectM3(surface);
     EXPECT_EQ(surface.rgb, bitmap.rgb);
+}
+
+TEST_F(ElementTest, RenderIsOnePassUntilSet) {
+    GValue value = G_VALUE_INIT;
+    g_object_get_property(G_OBJECT(m_element), "render", &value);
+    gchar* text = gst_value_serialize(&value);
+    EXPECT_STREQ(text, "onepass");
+    g_free(text);
+    g_value_unset(&value);
+}
+
+TEST_F(ElementTest, ARendererChangeWhilePlayingShowsTheRoomAtTheNextFrame) {
+    Set("circle", CircleText(m_camera.Params()).c_str());
+    Set("mode", "m3");
+    ExpectM3(PushTimes(2));
+    for (const char* renderer : {"exact", "onepass"}) {
+        SCOPED_TRACE(renderer);
+        Set("render", renderer);
+        ExpectM3(Push());
+    }
 }
 
 TEST_F(ElementTest, TheBuffersTimestampsRunTheViewersClock) {

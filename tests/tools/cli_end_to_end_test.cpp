@@ -168,6 +168,20 @@ TEST_F(CommandLine, DefaultCircleIsTheComponentsOwn) {
     EXPECT_NE(DecodeAll(Path("dp.mkv")).frames, DecodeAll(Path("sp.mkv")).frames);
 }
 
+// --render and ZUBFISHEYE_RENDER choose the component's renderer alike: the
+// option draws what the environment's choice draws, views and panorama strip.
+TEST_F(CommandLine, RenderOptionDrawsAsTheEnvironmentsChoice) {
+    const std::string run = "-i clip.mkv --frames 3 --mode m2 --size 330x250 --circle 230,330,220 -y";
+    ASSERT_EQ(Run(run + " --render exact -o render-option.mkv").code, 0);
+    ASSERT_EQ(setenv("ZUBFISHEYE_RENDER", "exact", 1), 0);
+    const Result byEnvironment = Run(run + " -o render-environment.mkv");
+    unsetenv("ZUBFISHEYE_RENDER");
+    ASSERT_EQ(byEnvironment.code, 0) << byEnvironment.err;
+    const Decoded option = DecodeAll(Path("render-option.mkv"));
+    EXPECT_EQ(option.frames.size(), 3u);
+    EXPECT_EQ(option.frames, DecodeAll(Path("render-environment.mkv")).frames);
+}
+
 TEST_F(CommandLine, RawWritesTheInputFramesInTheirOrder) {
     ASSERT_EQ(Run("-i clip.mkv --raw -o raw.mkv").code, 0);
     EXPECT_EQ(DecodeAll(Path("raw.mkv")).frames, DecodeAll(Path("clip.mkv")).frames);

@@ -37,6 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_TRUE(o.format.empty());
                      EXPECT_EQ(o.circle.kind, CircleChoice::kUnset);
                      EXPECT_EQ(o.camera, (Size{1280, 1024}));
+                     EXPECT_FALSE(o.renderer);
                  }},
         GoodLine{"Everything",
                  {"--input", "in.mkv", "--output", "o.png", "--mode", "m3", "--size", "1080x810", "--frames", "12",
@@ -67,6 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"ComponentCircle",
                  {"--circle", "default", "-o", "x.mkv"},
                  [](const Options& o) { EXPECT_EQ(o.circle.kind, CircleChoice::kComponent); }},
+        GoodLine{"RenderExact",
+                 {"--render", "exact", "-o", "x.mkv"},
+                 [](const Options& o) { EXPECT_EQ(o.renderer, Renderer::kExact); }},
+        GoodLine{"RenderOnePass",
+                 {"--render=onepass", "-o", "x.mkv"},
+                 [](const Options& o) { EXPECT_EQ(o.renderer, Renderer::kOnePass); }},
         GoodLine{"ModeInEitherCase",
                  {"--mode", "M3", "-o", "x.mkv"},
                  [](const Options& o) { EXPECT_EQ(o.mode, Mode::kM3); }},
@@ -153,6 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"CircleFourValues", {"-o", "x", "--circle", "1,2,3,4"}, "--circle wants ROW,COL,RADIUS"},
                     BadLine{"CircleZeroRadius", {"-o", "x", "--circle", "240,320,0"}, "the radius must be positive"},
                     BadLine{"CircleWord", {"-o", "x", "--circle", "centre"}, "--circle wants ROW,COL,RADIUS"},
+                    BadLine{"BadRender", {"-o", "x", "--render", "fast"}, "--render wants exact or onepass, not"},
+                    BadLine{"RenderInCapitals", {"-o", "x", "--render", "EXACT"}, "--render wants exact or onepass"},
+                    BadLine{"RawWithRender", {"--raw", "--render", "exact", "-o", "x"}, "--render does not apply"},
                     BadLine{"FlagWithValue", {"-o", "x", "--surface=1"}, "--surface takes no value"},
                     BadLine{"EmptyFormat", {"-o", "x", "-f", ""}, "--format needs a container name"}));
 

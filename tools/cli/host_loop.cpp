@@ -165,7 +165,8 @@ void RunHost(const Options& options) {
     // The viewer opens while the first frame is decoded.
     const RowCopiesOnWorkers rowCopies;
     std::optional<HeadlessViewer> viewer;
-    if (!options.raw) viewer.emplace(options.size.value_or(kLayoutExtent), options.mode, options.surface);
+    if (!options.raw)
+        viewer.emplace(options.size.value_or(kLayoutExtent), options.mode, options.surface, options.renderer);
     const uint8_t* frame = frames.Next();
     if (!frame) throw CliError(kExitInput, "no picture in " + options.input);
 

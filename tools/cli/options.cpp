@@ -51,6 +51,12 @@ Mode ParseMode(const std::string& value) {
     Fail("--mode wants m1, m2 or m3, not '" + value + "'");
 }
 
+Renderer ParseRenderer(const std::string& value) {
+    if (value == "onepass") return Renderer::kOnePass;
+    if (value == "exact") return Renderer::kExact;
+    Fail("--render wants exact or onepass, not '" + value + "'");
+}
+
 // The long name of an option, for messages and for spotting repeats; empty
 // for a name that is no option.
 std::string LongName(const std::string& name) {
@@ -58,7 +64,7 @@ std::string LongName(const std::string& name) {
         {"-h", "--help"}, {"-i", "--input"}, {"-o", "--output"}, {"-f", "--format"}, {"-y", "--overwrite"}};
     static const std::set<std::string> longNames = {
         "--help", "--version", "--input",  "--output", "--format", "--overwrite", "--panorama", "--panorama-size",
-        "--mode", "--size",    "--camera", "--frames", "--circle", "--surface",   "--raw"};
+        "--mode", "--size",    "--camera", "--frames", "--circle", "--surface",   "--render",   "--raw"};
     if (const auto s = shortNames.find(name); s != shortNames.end()) return s->second;
     return longNames.count(name) ? name : std::string();
 }
@@ -129,6 +135,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             options.circle = ParseCircle(value);
         } else if (name == "--surface") {
             options.surface = true;
+        } else if (name == "--render") {
+            options.renderer = ParseRenderer(value);
         } else if (name == "--raw") {
             options.raw = true;
         }
@@ -140,7 +148,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (options.panorama == "-") Fail("--panorama cannot go to standard output; give it a file name");
     if (options.panoramaSize && options.panorama.empty()) Fail("--panorama-size needs --panorama FILE");
     if (options.raw) {
-        for (const char* viewerOption : {"--mode", "--size", "--surface", "--circle", "--panorama"})
+        for (const char* viewerOption : {"--mode", "--size", "--surface", "--render", "--circle", "--panorama"})
             if (seen.count(viewerOption))
                 Fail(std::string("--raw writes the frames themselves; ") + viewerOption + " does not apply");
     }
@@ -174,6 +182,11 @@ Viewer:
                          layouts scale with it
       --surface          draw through the ZubDDrawV2 surface path instead of
                          DrawDib
+      --render exact|onepass
+                         how the viewer makes its pictures: onepass samples
+                         each pixel once from the frame, exact runs the chain
+                         of whole frames (default onepass, or the one
+                         ZUBFISHEYE_RENDER names)
       --circle ROW,COL,RADIUS
                          the fisheye circle in frame pixels, rows from the top
       --circle auto      find the circle in the first frame and print it as

@@ -13,6 +13,7 @@ namespace zub::cli {
 
 using host::CircleChoice;
 using host::Mode;
+using host::Renderer;
 using host::Size;
 
 struct Options {
@@ -27,6 +28,7 @@ struct Options {
     std::optional<Size> size;   // empty: 650 x 530, the layouts' own extent
     std::optional<int> frames;  // empty: the whole input
     bool surface = false;
+    std::optional<Renderer> renderer;  // empty: the component's own choice
     bool overwrite = false;
     bool raw = false;     // the frames themselves, without the viewer
     CircleChoice circle;  // kUnset: auto for a file, the camera's own circle for the synthetic camera
