@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "display_mode.h"
+
 namespace zub {
 
 namespace {
@@ -24,10 +26,11 @@ CanvasViewer::CanvasViewer(Size size, Renderer renderer, bool surface)
 CanvasViewer::~CanvasViewer() { m_core.End(); }
 
 bool CanvasViewer::Command(int32_t id) {
+    if (const DisplayModeEntry* mode = DisplayModeCommanded(id)) {
+        m_core.EnterMode(mode->mode);
+        return true;
+    }
     switch (id) {
-        case ID_MODE_M1: m_core.OnModeM1(); return true;
-        case ID_MODE_M2: m_core.OnModeM2(); return true;
-        case ID_MODE_M3: m_core.OnModeM3(); return true;
         case ID_AUTOPAN_ON: m_core.OnAutoPanOn(); return true;
         case ID_AUTOPAN_OFF: m_core.OnAutoPanOff(); return true;
         case ID_RESET_VIEW: m_core.OnResetView(); return true;

@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "display_mode.h"
 #include "fisheye_dlg.h"
 #include "host_handles.h"
 
@@ -42,9 +43,8 @@ private:
 
 void CFishEyeDlg::BuildOptionMenu(Hmenu popup) {
     OwnedMenu cameraMode;
-    platform::AppendMenu(cameraMode.get(), kMfString, ID_MODE_M1, "M1_3 Views + 1 AutoPan");
-    platform::AppendMenu(cameraMode.get(), kMfString, ID_MODE_M2, "M2_1 View + 1 AutoPan + 1 CPI ");
-    platform::AppendMenu(cameraMode.get(), kMfString, ID_MODE_M3, "M3_2 Views (180)");
+    for (const DisplayModeEntry& mode : DisplayModes())
+        platform::AppendMenu(cameraMode.get(), kMfString, static_cast<uintptr_t>(mode.command), mode.label);
     platform::AppendMenu(popup, kMfString, ID_IMAGE_ALIGNMENT, "Image_Alignment");
     if (platform::AppendMenu(popup, kMfPopup, reinterpret_cast<uintptr_t>(cameraMode.get()), "Camera_Mode"))
         cameraMode.release();
@@ -52,12 +52,13 @@ void CFishEyeDlg::BuildOptionMenu(Hmenu popup) {
 }
 
 bool CFishEyeDlg::DispatchMenuCommand(int id) {
+    if (const DisplayModeEntry* mode = DisplayModeCommanded(id)) {
+        m_core.EnterMode(mode->mode);
+        return true;
+    }
     switch (id) {
         case ID_AUTOPAN_ON: OnAutoPanOn(); return true;
         case ID_IMAGE_ALIGNMENT: OnImageAlignment(); return true;
-        case ID_MODE_M1: OnModeM1(); return true;
-        case ID_MODE_M2: OnModeM2(); return true;
-        case ID_MODE_M3: OnModeM3(); return true;
         default: return false;
     }
 }

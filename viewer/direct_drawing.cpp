@@ -11,12 +11,6 @@ namespace zub {
 namespace {
 
 constexpr uint8_t kMidGrey = 128;
-// As the chain of whole frames: the M3 halves read all but the innermost 50
-// rings, and the scaling needs two source rows.
-constexpr int32_t kMinHalfRadius = 52;
-constexpr int32_t kHalfUnusedRings = 50;
-
-Placement At(Position origin, Size size) { return {origin.x, origin.y, size.width, size.height}; }
 
 }  // namespace
 
@@ -56,34 +50,6 @@ void ViewerCore::DrawDirectPanorama(DirectPicture<PanoramaChain>& picture, const
                                      bool usable) {
     if (!usable) return PresentFill(at, kMidGrey);
     PresentDirect(picture.For(m_direct.law, m_direct.lawBuild, chain), at);
-}
-
-void ViewerCore::DrawDirectM1() {
-    const Size size = ViewSize();
-    if (!m_state.autoPan && m_state.activeView == View::k6) m_view6Due = m_state.cur;
-    AimDirectView6();
-    for (const View view : {View::k6, View::k1, View::k4, View::k3}) {
-        if (view != View::k6) AimDirectView(view, m_state.views[view].position);
-        DrawDirectView(view, size, At(M1ViewOrigin(view, m_state.scaleX, m_state.scaleY), size));
-    }
-}
-
-void ViewerCore::DrawDirectM2() {
-    const Size tall = M2ViewSize(m_state.scaleX, m_state.scaleY);
-    AimDirectView6();
-    AimDirectView(View::k1, m_state.views.view1.position);
-    if (m_state.autoPan) DrawDirectView(View::k6, ViewSize(), At({0, 0}, tall));
-    DrawDirectView(View::k1, ViewSize(), At({M2RightViewX(m_state.scaleX), 0}, tall));
-}
-
-void ViewerCore::DrawDirectM3() {
-    const Size source = {kPanoColumns / 2, m_nRadius - kHalfUnusedRings};
-    for (const bool lower : {false, true}) {
-        const Placement at = M3HalfPlacement(lower, m_state.scaleX, m_state.scaleY);
-        DrawDirectPanorama(lower ? m_direct.lowerHalf : m_direct.upperHalf,
-                           PanoramaPicture(lower ? kPanoColumns / 2 : 0, source, at), at,
-                           m_nRadius >= kMinHalfRadius);
-    }
 }
 
 void ViewerCore::PresentDirect(const DirectMap& map, Placement at) {

@@ -1,43 +1,36 @@
-// The mode commands and Full Screen, with exactly what each one resets.
+// The table of display modes, and what every mode shares.
+#include <resource.h>
+
+#include "display_mode.h"
 #include "viewer_core.h"
-#include "layout.h"
 
 namespace zub {
 
-void ViewerCore::OnModeM1() {
-    m_state.mode = Mode::kM1;
-    m_state.viewsInit = false;
-    ResetZoomSteps(m_state.views);
-    m_state.views.view1.position = kM1View1Home;
-    m_state.views.view4.position = kM1View4Home;
-    m_state.views.view3.position = kM1View3Home;
-    InitViewsM1();
-    m_state.autoPan = true;
-    m_state.panoPick = false;
-    m_window.InvalidateAll();
+std::span<const DisplayModeEntry> DisplayModes() {
+    static const DisplayModeEntry kModes[] = {
+        {Mode::kM1, ID_MODE_M1, "M1_3 Views + 1 AutoPan", "m1", M1Mode()},
+        {Mode::kM2, ID_MODE_M2, "M2_1 View + 1 AutoPan + 1 CPI ", "m2", M2Mode()},
+        {Mode::kM3, ID_MODE_M3, "M3_2 Views (180)", "m3", M3Mode()},
+    };
+    return kModes;
 }
 
-void ViewerCore::OnModeM2() {
-    m_window.InvalidateAll();
-    m_state.mode = Mode::kM2;
-    m_state.viewsInit = false;
-    InitViewsM2();
-    m_state.autoPan = true;
-    ResetZoomSteps(m_state.views);
-    m_state.panoPick = false;
-    m_state.activeView = View::kNone;
-    m_state.hitView = View::kNone;
+const DisplayMode* DisplayModeOf(Mode mode) {
+    for (const DisplayModeEntry& entry : DisplayModes())
+        if (entry.mode == mode) return &entry.behaviour;
+    return nullptr;
 }
 
-void ViewerCore::OnModeM3() {
-    m_window.InvalidateAll();
-    m_state.mode = Mode::kM3;
-    m_state.viewsInit = false;
-    if (m_pFrame && m_pPano && m_pHalfLeft && m_pHalfRight)
-        SplitPanorama(m_pPano.get(), m_pHalfLeft.get(), m_pHalfRight.get(), m_nRadius);
-    m_state.autoPan = false;
-    m_state.activeView = View::kNone;
-    m_state.hitView = View::kNone;
+const DisplayModeEntry* DisplayModeCommanded(int32_t command) {
+    for (const DisplayModeEntry& entry : DisplayModes())
+        if (entry.command == command) return &entry;
+    return nullptr;
+}
+
+Position DisplayMode::Drag(ViewerCore& core, int32_t, int32_t, int32_t, int32_t) const { return core.m_state.cur; }
+
+void ViewerCore::EnterMode(Mode mode) {
+    if (const DisplayMode* behaviour = DisplayModeOf(mode)) behaviour->Enter(*this);
 }
 
 void ViewerCore::OnFullScreen() {

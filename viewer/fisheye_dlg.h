@@ -82,9 +82,9 @@ private:
     intptr_t OnMouseWheel(const platform::Message& message);
     intptr_t OnRButtonDown(const platform::Message& message);
     // The mode and window commands, run by the core.
-    void OnModeM1() { m_core.OnModeM1(); }
-    void OnModeM2() { m_core.OnModeM2(); }
-    void OnModeM3() { m_core.OnModeM3(); }
+    void OnModeM1() { m_core.EnterMode(Mode::kM1); }
+    void OnModeM2() { m_core.EnterMode(Mode::kM2); }
+    void OnModeM3() { m_core.EnterMode(Mode::kM3); }
     void OnFullScreen() { m_core.OnFullScreen(); }
     void OnAutoPanOn() { m_core.OnAutoPanOn(); }
     void OnAutoPanOff() { m_core.OnAutoPanOff(); }

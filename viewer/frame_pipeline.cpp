@@ -2,20 +2,15 @@
 // corrects and unwraps it, advances AutoPan and draws the current mode.
 #include <cstring>
 
-#include "viewer_core.h"
+#include "display_mode.h"
 #include "layout.h"
+#include "viewer_core.h"
 
 namespace zub {
 
 namespace {
 
 constexpr uint8_t kMidGrey = 128;
-// The resampling needs two source rows: the M2 strip reads all rings, the M3
-// halves all but the innermost 50.
-constexpr int32_t kMinStripRadius = 2;
-constexpr int32_t kMinHalfRadius = 52;
-constexpr int32_t kHalfColumns = kPanoColumns / 2;
-constexpr int32_t kHalfUnusedRings = 50;
 
 }  // namespace
 
@@ -86,8 +81,8 @@ void ViewerCore::UpdateScale() {
 
 void ViewerCore::ProcessFrame() {
     UpdateScale();
-    const float sx = m_state.scaleX, sy = m_state.scaleY;
-    const int32_t W = m_nFrameWidth, H = m_nFrameHeight, R = m_nRadius;
+    const int32_t W = m_nFrameWidth, H = m_nFrameHeight;
+    const DisplayMode* const mode = DisplayModeOf(m_state.mode);
 
     // Maps of another frame size than this one's are never used.
     const bool mapsSized = OnePass() ? m_direct.law.Width() == W && m_direct.law.Height() == H
@@ -103,30 +98,9 @@ void ViewerCore::ProcessFrame() {
         m_state.rebuildMap = false;
     } else if (!OnePass()) {
         StartCorrection();
-        // M1 shows no panorama.
-        if (m_state.mode != Mode::kM1) m_correction.Unwrap(m_pPano.get());
+        if (!mode || mode->ShowsPanorama()) m_correction.Unwrap(m_pPano.get());
     }
-
-    if (m_state.mode == Mode::kM1 && !m_state.viewsInit) {
-        InitViewsM1();
-        m_state.autoPan = true;
-    }
-    if (m_state.mode == Mode::kM2) {
-        const Placement strip = M2StripPlacement(sx, sy);
-        if (OnePass()) {
-            DrawDirectPanorama(m_direct.strip, PanoramaPicture(0, {kPanoColumns, R}, strip), strip,
-                               R >= kMinStripRadius);
-        } else {
-            // Outermost ring first.
-            ParallelBands(R, kPanoColumns, [&](int first, int last) {
-                for (int32_t k = first; k < last; ++k)
-                    std::memcpy(m_pPanoRev.get() + k * kPanoRowBytes, m_pPano.get() + (R - 1 - k) * kPanoRowBytes,
-                                kPanoRowBytes);
-            });
-            DrawScaled(m_pBlock, m_pPanoRev.get(), {kPanoColumns, R}, strip, R >= kMinStripRadius);
-        }
-        m_state.autoPan = true;
-    }
+    if (mode) mode->BeforeAutoPan(*this);
     m_state.panTimer = m_window.StartPanTimer();
     m_state.mapReady = true;
     if (m_state.autoPan) {
@@ -134,13 +108,7 @@ void ViewerCore::ProcessFrame() {
         m_state.autoPan = true;
     }
 
-    if (m_state.mode == Mode::kM1 && m_state.firstTickDone) {
-        OnePass() ? DrawDirectM1() : DrawM1();
-    } else if (m_state.mode == Mode::kM2) {
-        OnePass() ? DrawDirectM2() : DrawM2();
-    } else if (m_state.mode == Mode::kM3) {
-        OnePass() ? DrawDirectM3() : DrawM3();
-    }
+    if (mode) mode->Draw(*this);
     // View 6 moves on while no mode draws it.
     if (m_view6Due) OnePass() ? AimDirectView6() : static_cast<void>(MakeViews({}));
     m_bNewFrame = false;
@@ -166,47 +134,6 @@ void ViewerCore::FinishCorrection() {
 void ViewerCore::DropCorrection() {
     m_correction.Reset();
     m_correctionSource.Release();
-}
-
-void ViewerCore::DrawM1() {
-    const Size size = ViewSize();
-    const auto draw = [&](View view, const ByteBuffer& image) {
-        const Position at = M1ViewOrigin(view, m_state.scaleX, m_state.scaleY);
-        DrawView(image.get(), size.width, size.height, at.x, at.y, m_bSurfaceMode);
-    };
-    if (!m_state.autoPan && m_state.activeView == View::k6) m_view6Due = m_state.cur;
-    const auto request = [&](View view, ByteBuffer& cut, ByteBuffer& image) {
-        const ViewState& v = m_state.views[view];
-        return ViewRequest{view, &cut, &image, v.position, v.zoom};
-    };
-    ViewRequest views[] = {request(View::k1, m_pCut0, m_pView1), request(View::k4, m_pCut2, m_pView4),
-                           request(View::k3, m_pCut3, m_pView3)};
-    MakeViews(views);
-    if (View6Ready()) draw(View::k6, m_pView6);
-    for (const ViewRequest& r : views)
-        if (r.made) draw(r.view, *r.image);
-}
-
-void ViewerCore::DrawM2() {
-    const Size tall = M2ViewSize(m_state.scaleX, m_state.scaleY);
-    // The right view borrows the M1 buffers of views 4 and 3.
-    ViewRequest right{View::k1, &m_pCut2, &m_pView3, m_state.views.view1.position, m_state.views.view1.zoom};
-    MakeViews({&right, 1});
-    if (m_state.autoPan && View6Ready())
-        DrawStretchedView(m_pView6.get(), tall.width, tall.height, 0, 0, m_bSurfaceMode);
-    if (right.made)
-        DrawStretchedView(m_pView3.get(), tall.width, tall.height, M2RightViewX(m_state.scaleX), 0, m_bSurfaceMode);
-}
-
-void ViewerCore::DrawM3() {
-    const int32_t R = m_nRadius;
-    const Size source = {kHalfColumns, R - kHalfUnusedRings};
-    const bool usable = R >= kMinHalfRadius;
-    SplitPanorama(m_pPano.get(), m_pHalfLeft.get(), m_pHalfRight.get(), R);
-    for (const bool lower : {false, true}) {
-        DrawScaled(m_pPanoRev, (lower ? m_pHalfRight : m_pHalfLeft).get(), source,
-                   M3HalfPlacement(lower, m_state.scaleX, m_state.scaleY), usable);
-    }
 }
 
 }  // namespace zub

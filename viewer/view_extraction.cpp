@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "display_mode.h"
 #include "viewer_core.h"
 
 namespace zub {
@@ -18,20 +19,11 @@ constexpr int kCutHeight = 240;
 }  // namespace
 
 std::optional<ViewWindow> ViewerCore::ViewWindowAt(Position at) const {
-    const int32_t x = at.x, y = at.y;
-    int32_t angle = static_cast<int32_t>(x * 1.125 * 0.5);
-    int32_t radial;
-    bool accepted;
-    if (m_state.mode == Mode::kM1) {
-        radial = static_cast<int32_t>((y - 585) * 7.7);
-        accepted = x >= 0 && x < 640 && y > 510 && y < 570;
-    } else if (m_state.mode == Mode::kM2 || m_state.mode == Mode::kM3) {
-        radial = (m_state.mode == Mode::kM2 ? 965 : 665) - y;
-        accepted = x >= 3 && x < 643 && y > 345 && y < 545;
-    } else {
-        return std::nullopt;
-    }
-    if (!accepted) return std::nullopt;
+    const DisplayMode* const mode = DisplayModeOf(m_state.mode);
+    const std::optional<int32_t> reach = mode ? mode->Reach(at) : std::nullopt;
+    if (!reach) return std::nullopt;
+    const int32_t radial = *reach;
+    int32_t angle = static_cast<int32_t>(at.x * 1.125 * 0.5);
     // A turn of exactly 0 or 180 degrees is never made.
     if (angle == 90) {
         angle = 89;

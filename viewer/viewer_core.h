@@ -70,9 +70,7 @@ public:
     bool MouseWheel(int32_t delta);
 
     // The commands.
-    void OnModeM1();
-    void OnModeM2();
-    void OnModeM3();
+    void EnterMode(Mode mode);
     void OnFullScreen();
     void OnAutoPanOn();
     void OnAutoPanOff();
@@ -156,7 +154,9 @@ public:
     // The standard view size at the current scale.
     Size ViewSize() const;
 
-private:
+    // For the display modes (display_mode.h), which lay out and draw the
+    // pictures and take the presses and drags of their mode.
+    void InvalidateAll() { m_window.InvalidateAll(); }
     // A view to cut out at a position and zoom into its image.
     struct ViewRequest {
         View view;
@@ -170,19 +170,37 @@ private:
     // 6 at m_view6Due when that is set; `made` tells which ones ZoomView
     // made. Returns whether view 6 was due and made.
     bool MakeViews(std::span<ViewRequest> others);
-    // Extracts and zooms view 6 at the position; false when it could not be made.
-    bool RenderView6(Position at);
     // True when view 6 holds a picture of the current view size, made again
     // at its last position when it does not.
     bool View6Ready();
-    void AutoPanTick();
     void InitViewsM1();
     void InitViewsM2();
-
     // Drawing into the window: an image at its own size, or an image of the
     // standard view size stretched into width x height.
     void DrawView(const uint8_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y, bool surface);
     void DrawStretchedView(const uint8_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y, bool surface);
+    // Draws src scaled to the placement, or mid-grey where src is not usable;
+    // `scaled` holds the scaled image where the drawing needs it.
+    void DrawScaled(ByteBuffer& scaled, const uint8_t* src, Size source, Placement at, bool usable);
+    // The one-pass renderer (direct_drawing.cpp): the view takes the window
+    // of the position, where its mode accepts it.
+    void AimDirectView(View view, Position at);
+    // Aims view 6 where it is due, or where it is when it has no window yet.
+    void AimDirectView6();
+    // A view's picture, zoomed from an image of the given size and drawn into the placement.
+    void DrawDirectView(View view, Size image, Placement at);
+    // A panorama picture from the chain; mid-grey when the radius is too small for it.
+    void DrawDirectPanorama(DirectPicture<PanoramaChain>& picture, const PanoramaChain& chain, Placement at,
+                            bool usable);
+    // The panorama rings from the outermost, 360 or 720 columns from the first, drawn into the placement.
+    PanoramaChain PanoramaPicture(int32_t firstColumn, Size source, Placement at) const;
+    // The drag of the view pressed on; see mouse.cpp.
+    Position TakeDrag(View v, int32_t dx, int32_t dy, Position home, int32_t lowest, int32_t highest);
+
+private:
+    // Extracts and zooms view 6 at the position; false when it could not be made.
+    bool RenderView6(Position at);
+    void AutoPanTick();
 
     void AllocWorkingBuffers();
     void AllocRadiusBuffers(int32_t radius);
@@ -198,46 +216,16 @@ private:
     void StartCorrection();
     void FinishCorrection();
     void DropCorrection();
-    void DrawM1();
-    void DrawM2();
-    void DrawM3();
     // The buffer, grown to hold an image of the size.
     static uint8_t* Target(ByteBuffer& buffer, Size size);
     // Zooms a cut into a view image of the standard view size; false when
     // there is no cut or no view size.
     bool ZoomView(ByteBuffer& view, const ByteBuffer& cut, int32_t zoom);
-    // Draws src scaled to the placement, or mid-grey where src is not usable;
-    // `scaled` holds the scaled image where the drawing needs it.
-    void DrawScaled(ByteBuffer& scaled, const uint8_t* src, Size source, Placement at, bool usable);
     void Present(const uint8_t* pixels, Size source, int32_t x, int32_t y, Size destination, bool surface);
-
-    // The one-pass renderer (direct_drawing.cpp): every picture sampled once
-    // from m_pFrame through its composed map.
     void ConfigureDirectLaw();
-    // The view takes the window of the position, where its mode accepts it.
-    void AimDirectView(View view, Position at);
-    // Aims view 6 where it is due, or where it is when it has no window yet.
-    void AimDirectView6();
-    // A view's picture, zoomed from an image of the given size and drawn into the placement.
-    void DrawDirectView(View view, Size image, Placement at);
-    // A panorama picture from the chain; mid-grey when the radius is too small for it.
-    void DrawDirectPanorama(DirectPicture<PanoramaChain>& picture, const PanoramaChain& chain, Placement at,
-                            bool usable);
-    PanoramaChain PanoramaPicture(int32_t firstColumn, Size source, Placement at) const;
-    void DrawDirectM1();
-    void DrawDirectM2();
-    void DrawDirectM3();
     void PresentDirect(const DirectMap& map, Placement at);
     // The placement filled with one byte value.
     void PresentFill(Placement at, uint8_t value);
-
-    // Mouse interaction.
-    void HitTestM1();
-    void HitTestM2();
-    Position DragPositionM1(int32_t dx, int32_t dy, int32_t x, int32_t y);
-    Position DragPositionM2(int32_t dx, int32_t dy, int32_t x, int32_t y);
-    // The drag of the view pressed on; see mouse.cpp.
-    Position TakeDrag(View v, int32_t dx, int32_t dy, Position home, int32_t lowest, int32_t highest);
     void RedrawDraggedView(View view);
 
     ViewerWindow& m_window;

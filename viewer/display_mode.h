@@ -1,0 +1,69 @@
+// A display mode as a type: its command's resets, the band of pan positions
+// its views take, its layout and drawing, what a press, a drag and the wheel
+// do in it. The table of modes gives each its command, menu label and name;
+// a new mode is one more file and one more row.
+#ifndef ZUB_VIEWER_DISPLAY_MODE_H
+#define ZUB_VIEWER_DISPLAY_MODE_H
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "layout.h"
+#include "viewer_state.h"
+
+namespace zub {
+
+class ViewerCore;
+
+class DisplayMode {
+public:
+    virtual ~DisplayMode() = default;
+
+    // The mode command: what it resets and sets, the mode flag included.
+    virtual void Enter(ViewerCore& core) const = 0;
+    // The radial value of the turned window of a pan position, none outside
+    // the band of positions the mode's views take.
+    virtual std::optional<int32_t> Reach(Position at) const = 0;
+    // Whether the chain of whole frames unwraps the panorama for the mode.
+    virtual bool ShowsPanorama() const = 0;
+    // What a processed frame does before AutoPan advances.
+    virtual void BeforeAutoPan(ViewerCore&) const {}
+    // Draws the mode's pictures of a processed frame.
+    virtual void Draw(ViewerCore& core) const = 0;
+
+    // Whether the left button drags views and the wheel zooms them.
+    virtual bool Interactive() const { return true; }
+    // A press at the state's press point: the view or the strip pressed.
+    virtual void Press(ViewerCore&) const {}
+    // The pan position a move by (dx, dy) to (x, y) gives the pressed view.
+    virtual Position Drag(ViewerCore& core, int32_t dx, int32_t dy, int32_t x, int32_t y) const;
+    // Where a view is drawn at the state's scale, none where the mode shows it not.
+    virtual std::optional<Placement> PlacementOf(View, const ViewerState&) const { return std::nullopt; }
+    // The views the mode shows, in the order the wheel holds their zoom steps.
+    virtual std::span<const View> Shown() const { return {}; }
+};
+
+struct DisplayModeEntry {
+    Mode mode;
+    int32_t command;
+    const char* label;  // in the context menu's Camera_Mode popup
+    const char* name;   // for hosts' options: "m1", "m2", "m3"
+    const DisplayMode& behaviour;
+};
+
+// Every mode, in the order of the menu.
+std::span<const DisplayModeEntry> DisplayModes();
+// The mode's behaviour; none for no mode.
+const DisplayMode* DisplayModeOf(Mode mode);
+// The mode a command chooses; none for any other command.
+const DisplayModeEntry* DisplayModeCommanded(int32_t command);
+
+// The modes, each in its file.
+const DisplayMode& M1Mode();
+const DisplayMode& M2Mode();
+const DisplayMode& M3Mode();
+
+}  // namespace zub
+
+#endif

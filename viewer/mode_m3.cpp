@@ -1,0 +1,67 @@
+// M3, "M3_2 Views (180)": the panorama cut into two 180-degree halves, one
+// above the other. Nothing in it is dragged or zoomed.
+#include "display_mode.h"
+#include "viewer_core.h"
+
+namespace zub {
+
+namespace {
+
+// The halves leave out the innermost 50 rings, and their resampling needs two
+// source rows.
+constexpr int32_t kHalfUnusedRings = 50;
+constexpr int32_t kMinHalfRadius = kHalfUnusedRings + 2;
+constexpr int32_t kHalfColumns = kPanoColumns / 2;
+
+class M3 final : public DisplayMode {
+public:
+    void Enter(ViewerCore& core) const override {
+        ViewerState& s = core.m_state;
+        core.InvalidateAll();
+        s.mode = Mode::kM3;
+        s.viewsInit = false;
+        if (core.m_pFrame && core.m_pPano && core.m_pHalfLeft && core.m_pHalfRight)
+            SplitPanorama(core.m_pPano.get(), core.m_pHalfLeft.get(), core.m_pHalfRight.get(), core.m_nRadius);
+        s.autoPan = false;
+        s.activeView = View::kNone;
+        s.hitView = View::kNone;
+    }
+
+    // Only AutoPan extracts here, and what it makes is never shown.
+    std::optional<int32_t> Reach(Position at) const override {
+        if (at.x < 3 || at.x >= 643 || at.y <= 345 || at.y >= 545) return std::nullopt;
+        return 665 - at.y;
+    }
+
+    bool ShowsPanorama() const override { return true; }
+
+    void Draw(ViewerCore& core) const override {
+        const int32_t R = core.m_nRadius;
+        const Size source = {kHalfColumns, R - kHalfUnusedRings};
+        const bool usable = R >= kMinHalfRadius;
+        const ViewerState& s = core.m_state;
+        if (!core.OnePass())
+            SplitPanorama(core.m_pPano.get(), core.m_pHalfLeft.get(), core.m_pHalfRight.get(), R);
+        for (const bool lower : {false, true}) {
+            const Placement at = M3HalfPlacement(lower, s.scaleX, s.scaleY);
+            if (core.OnePass()) {
+                core.DrawDirectPanorama(lower ? core.m_direct.lowerHalf : core.m_direct.upperHalf,
+                                        core.PanoramaPicture(lower ? kHalfColumns : 0, source, at), at, usable);
+            } else {
+                core.DrawScaled(core.m_pPanoRev, (lower ? core.m_pHalfRight : core.m_pHalfLeft).get(), source, at,
+                                usable);
+            }
+        }
+    }
+
+    bool Interactive() const override { return false; }
+};
+
+}  // namespace
+
+const DisplayMode& M3Mode() {
+    static const M3 mode;
+    return mode;
+}
+
+}  // namespace zub
