@@ -33,9 +33,7 @@ void ViewerCore::SetCircle(int32_t row, int32_t col, int32_t radius, int32_t rad
     m_nCenterCol = col;
     m_nRadius = radius;
     m_nRadiusV = radiusV;
-    m_state.savedCircle.centerRow = row;
-    m_state.savedCircle.centerCol = col;
-    m_state.savedCircle.radius = radius;
+    m_state.savedCircle = {row, col, radius, radius};
 }
 
 void ViewerCore::InputFrame(const uint8_t* pData, int32_t nWidth, int32_t nHeight, int32_t nFormat) {

@@ -59,8 +59,8 @@ void ViewerCore::OnResetView() {
     // The rebuilt maps follow the saved circle; a zero circle is never restored
     // over a usable one.
     m_state.rebuildMap = true;
-    const SavedCircle saved = m_state.savedCircle;
-    if (saved.radius > 0) SetCircle(saved.centerRow, saved.centerCol, saved.radius, saved.radius);
+    const Circle saved = m_state.savedCircle;
+    if (saved.radius > 0) SetCircle(saved.centreRow, saved.centreCol, saved.radius, saved.radius);
     m_window.Move(0, 0, 720, 540);
     m_state.viewsInit = false;
 }

@@ -8,6 +8,8 @@
 #ifndef ZUB_VIEWER_VIEWER_STATE_H
 #define ZUB_VIEWER_VIEWER_STATE_H
 
+#include <zubfisheye/engine.h>
+
 #include <cstdint>
 
 #include "layout.h"
@@ -49,13 +51,6 @@ private:
 // Every view back to the widest zoom step.
 void ResetZoomSteps(ViewStates& views);
 
-struct SavedCircle {
-    int32_t centerRow = 0;  // g_nSavedCenterRow
-    int32_t centerCol = 0;  // g_nSavedCenterCol
-    int32_t radius = 0;     // g_nSavedRadius
-
-    bool operator==(const SavedCircle&) const = default;
-};
 
 struct ViewerState {
     // Window scale: the client size over the size at window initialisation.
@@ -88,7 +83,7 @@ struct ViewerState {
 
     // The circle OnResetView restores: the last one a frame, an alignment or
     // the host set.
-    SavedCircle savedCircle;
+    Circle savedCircle = {};  // g_nSavedCenterRow, g_nSavedCenterCol, g_nSavedRadius (radiusV: the same)
 
     bool operator==(const ViewerState&) const = default;
 };
