@@ -51,6 +51,13 @@ public:
         m_endCol = std::min(static_cast<double>(w.boxLeft + w.boxSide - 1), std::nextafter(frameWidth - 1.0, 1e18));
     }
 
+    // Drawn row y for the kernels (see DirectViewRow).
+    DirectViewRow RowFor(int y, const LensLaw::Numbers& lens, int frameWidth, int lastHostRow) const {
+        const double wr = m_windowRow[y];
+        return {m_cutColumn.data(), m_row + wr * m_cos, m_col - wr * m_sin, m_sin, m_cos, m_firstRow, m_firstCol,
+                m_endRow, m_endCol, lens, frameWidth, lastHostRow};
+    }
+
     // emit(x, row, col) for each pixel of drawn row y that shows the frame,
     // grey(x) for the others.
     template <class Emit, class Grey>
@@ -158,7 +165,24 @@ void DirectMap::Build(const LensLaw& law, const ViewChain& view) {
     const bool sized = view.imageWidth > 0 && view.imageHeight > 0 && view.zoom >= 0 && view.zoom <= kMaxZoom &&
                        view.drawnWidth > 0 && view.drawnHeight > 0;
     if (!sized) return Clear();
-    BuildRows(law, view.drawnWidth, view.drawnHeight, ViewPoints(view, law.Width(), law.Height()));
+    const ViewPoints points(view, law.Width(), law.Height());
+    if (!law.Configured() || law.Run().identity) return BuildRows(law, view.drawnWidth, view.drawnHeight, points);
+    // Every entry is written below: a map of the same size is rebuilt in place.
+    m_entries.resize(static_cast<std::size_t>(view.drawnWidth) * view.drawnHeight);
+    m_width = view.drawnWidth;
+    m_height = view.drawnHeight;
+    m_frameWidth = law.Width();
+    m_frameHeight = law.Height();
+    const Kernels& kernels = ActiveKernels();
+    const auto width = static_cast<std::size_t>(m_width);
+    ParallelRows(m_height, width * 4, [&](int first, int last) {
+        const LensLaw::Numbers lens = law.Run();
+        for (int y = first; y < last; ++y) {
+            MapEntry* out = m_entries.data() + static_cast<std::size_t>(y) * width;
+            const DirectViewRow row = points.RowFor(y, lens, m_frameWidth, m_frameHeight - 1);
+            for (std::size_t x = kernels.directViewRow(row, width, out); x < width; ++x) out[x] = DirectViewEntry(row, x);
+        }
+    });
 }
 
 void DirectMap::Build(const LensLaw& law, const PanoramaChain& panorama) {

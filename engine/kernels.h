@@ -74,6 +74,32 @@ struct PanoRing {
     int centreRow, centreCol, ring, width, height;
 };
 
+// A row of a view's composed map (DirectMap): drawn pixel x lies at the
+// corrected-frame point (row0 + columns[x] sin, col0 + columns[x] cos), shows
+// the frame where that point lies in [firstRow, endRow) x [firstCol, endCol)
+// and is mid-grey elsewhere, and reads the host frame where the lens law
+// (not the identity) puts it.
+struct DirectViewRow {
+    const double* columns;
+    double row0, col0, sin, cos;
+    double firstRow, firstCol, endRow, endCol;
+    LensLaw::Numbers lens;
+    int32_t frameWidth, lastHostRow;
+};
+
+// Entry x of a view's composed map.
+inline MapEntry DirectViewEntry(const DirectViewRow& r, std::size_t x) {
+    const double row = r.row0 + r.columns[x] * r.sin, col = r.col0 + r.columns[x] * r.cos;
+    if (!(row >= r.firstRow && row < r.endRow && col >= r.firstCol && col < r.endCol)) return {0, 0, -1};
+    double sourceRow, sourceCol;
+    r.lens.Source(row, col, &sourceRow, &sourceCol);
+    // Rounded to 1/1024 pixel; never negative, the law holds the position
+    // inside the frame. Host rows are bottom-up.
+    const auto fixedRow = static_cast<int32_t>(sourceRow * 1024 + 0.5);
+    const auto fixedCol = static_cast<int32_t>(sourceCol * 1024 + 0.5);
+    return {fixedRow & 1023, fixedCol & 1023, (r.lastHostRow - (fixedRow >> 10)) * r.frameWidth + (fixedCol >> 10)};
+}
+
 struct Kernels {
     CpuLevel level;
     // Writes `count` pixels to dst: pixel k blends the 2 x 2 neighbourhood
@@ -109,11 +135,16 @@ struct Kernels {
     // directions; returns how many it made (the plain loop makes the rest).
     std::size_t (*panoRing)(const double* sinTheta, const double* cosTheta, std::size_t count, const PanoRing& ring,
                             MapEntry* out);
+    // out[x] = DirectViewEntry(row, x) for the first of `count` pixels;
+    // returns how many it made (the plain loop makes the rest).
+    std::size_t (*directViewRow)(const DirectViewRow& row, std::size_t count, MapEntry* out);
     // Whether images that gain rows are resized faster in two passes.
     bool twoPassResize;
 };
 
 const Kernels& PlainKernels();
+// The AVX2 loop of directViewRow (direct_view_avx2.cpp).
+std::size_t DirectViewRowAvx2(const DirectViewRow& row, std::size_t count, MapEntry* out);
 const Kernels& Sse41Kernels();
 const Kernels& Avx2Kernels();
 

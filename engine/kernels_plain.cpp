@@ -89,13 +89,14 @@ std::size_t NoViewRowEntries(const LaneRow&, int, std::size_t, MapEntry*) { retu
 // And so do the plain loops of the lens map's axes and the panorama's rings.
 std::size_t NoLensAxes(const LensRatios*, std::size_t, const AxisLine&, LensAxis*) { return 0; }
 std::size_t NoPanoRing(const double*, const double*, std::size_t, const PanoRing&, MapEntry*) { return 0; }
+std::size_t NoDirectViewRow(const DirectViewRow&, std::size_t, MapEntry*) { return 0; }
 
 }  // namespace
 
 const Kernels& PlainKernels() {
     static const Kernels table{
         CpuLevel::Plain, SampleAll<false>, SampleAll<true>, FlipRowAll, BlendRowsAll, ColumnSumsAll,
-        SumsBlendAll,    NoViewRowEntries, NoLensAxes,      NoPanoRing, false};
+        SumsBlendAll,    NoViewRowEntries, NoLensAxes,      NoPanoRing, NoDirectViewRow, false};
     return table;
 }
 

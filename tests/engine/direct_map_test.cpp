@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine_test_util.h"
+#include "kernels.h"
 
 namespace zub {
 namespace {
@@ -260,6 +261,48 @@ TEST(DirectMap, SamplesGreyOutsideBottomUpAndOnAnyThreads) {
     }
     EXPECT_GT(grey, 0u);
     EXPECT_LT(grey, 320u * 240u);
+}
+
+// The wide loops of a view's map rows make the entries the plain one makes,
+// for random circles (equal and unequal radii, centres off the frame), rows
+// of points crossing the box, the frame and the table's far end, and runs of
+// any length.
+TEST(DirectViewRow, EveryPathMakesThePlainEntries) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int width = 16 + static_cast<int>(unit(rng) * 900), height = 16 + static_cast<int>(unit(rng) * 700);
+        const Circle circle = test::RandomCircle(width, height, rng);
+        LensLaw law;
+        if (!law.Configure(circle, width, height) || law.Run().identity) continue;
+        const auto count = static_cast<std::size_t>(unit(rng) * 70);
+        std::vector<double> columns(count);
+        const double start = (unit(rng) - 0.5) * 400, step = unit(rng) * 3;
+        for (std::size_t x = 0; x < count; ++x) columns[x] = start + step * static_cast<double>(x);
+        const double angle = unit(rng) * 6.3;
+        const DirectViewRow row{columns.data(),
+                                (unit(rng) - 0.2) * height,
+                                (unit(rng) - 0.2) * width,
+                                std::sin(angle),
+                                std::cos(angle),
+                                unit(rng) * height / 3,
+                                unit(rng) * width / 3,
+                                height - 1 - unit(rng) * height / 3,
+                                width - 1 - unit(rng) * width / 3,
+                                law.Run(),
+                                width,
+                                height - 1};
+        std::vector<MapEntry> plain(count);
+        for (std::size_t x = 0; x < count; ++x) plain[x] = DirectViewEntry(row, x);
+        for (const CpuLevel level : test::CpuLevelsFrom(CpuLevel::Sse41)) {
+            std::vector<MapEntry> wide(count, MapEntry{7, 7, 7});
+            const std::size_t made = KernelsFor(level).directViewRow(row, count, wide.data());
+            ASSERT_LE(made, count);
+            for (std::size_t x = made; x < count; ++x) wide[x] = DirectViewEntry(row, x);
+            for (std::size_t x = 0; x < count; ++x)
+                ASSERT_TRUE(test::SameEntry(plain[x], wide[x])) << "trial " << trial << " pixel " << x;
+        }
+    }
 }
 
 TEST(DirectMap, BuildsNothingWithoutALawOrAPicture) {
