@@ -1,5 +1,7 @@
 #include "canvas.h"
 
+#include <zubfisheye/engine.h>
+
 #include <algorithm>
 
 namespace zub {
@@ -28,16 +30,37 @@ void Canvas::Stretch(const uint8_t* topRow, std::ptrdiff_t rowStep, Size source,
     const int64_t endColumn = std::min<int64_t>(destination.width, int64_t{m_size.width} - x);
     const int64_t firstRow = std::max<int64_t>(0, -int64_t{y});
     const int64_t endRow = std::min<int64_t>(destination.height, int64_t{m_size.height} - y);
-    for (int64_t i = firstRow; i < endRow; ++i) {
-        const uint8_t* row = topRow + i * source.height / destination.height * rowStep;
-        uint8_t* to = &m_rgb[static_cast<std::size_t>(((y + i) * m_size.width + x + firstColumn) * 3)];
-        for (int64_t j = firstColumn; j < endColumn; ++j, to += 3) {
-            const uint8_t* from = row + j * source.width / destination.width * 3;
-            to[0] = from[2];
-            to[1] = from[1];
-            to[2] = from[0];
-        }
+    if (firstColumn >= endColumn || firstRow >= endRow) return;
+    const auto count = static_cast<std::size_t>(endColumn - firstColumn);
+    const auto sourceRow = [&](int64_t i) { return topRow + i * source.height / destination.height * rowStep; };
+    const auto target = [&](int64_t i) {
+        return &m_rgb[static_cast<std::size_t>(((y + i) * m_size.width + x + firstColumn) * 3)];
+    };
+    const int rows = static_cast<int>(endRow - firstRow);
+    if (source.width == destination.width) {
+        // One source column per destination column: each row is one run, its
+        // bytes exchanged as FlipFrame exchanges them.
+        ParallelBands(rows, count, [&](int first, int last) {
+            for (int64_t i = firstRow + first; i < firstRow + last; ++i)
+                FlipFrame(sourceRow(i) + firstColumn * 3, target(i), static_cast<int>(count), 1, false);
+        });
+        return;
     }
+    m_columns.resize(count);
+    for (int64_t j = firstColumn; j < endColumn; ++j)
+        m_columns[static_cast<std::size_t>(j - firstColumn)] = j * source.width / destination.width * 3;
+    ParallelBands(rows, count, [&](int first, int last) {
+        for (int64_t i = firstRow + first; i < firstRow + last; ++i) {
+            const uint8_t* row = sourceRow(i);
+            uint8_t* to = target(i);
+            for (const std::ptrdiff_t from : m_columns) {
+                to[0] = row[from + 2];
+                to[1] = row[from + 1];
+                to[2] = row[from];
+                to += 3;
+            }
+        }
+    });
 }
 
 }  // namespace zub

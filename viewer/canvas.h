@@ -4,6 +4,7 @@
 #ifndef ZUB_VIEWER_CANVAS_H
 #define ZUB_VIEWER_CANVAS_H
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,9 @@ private:
 
     Size m_size;
     std::vector<uint8_t> m_rgb;
+    // The source column of each column drawn, in bytes, kept between draws so
+    // that drawing does not allocate.
+    std::vector<std::ptrdiff_t> m_columns;
 };
 
 }  // namespace zub
