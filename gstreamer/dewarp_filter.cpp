@@ -1,19 +1,10 @@
 #include "dewarp_filter.h"
 
 #include <host_circle/host_frame_circle.h>
-#include <zubfisheye/threads.h>
 
 #include <utility>
 
 namespace zub::gst {
-namespace {
-
-std::mutex& ComponentMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-}  // namespace
 
 Settings DewarpFilter::Requested() const {
     const std::lock_guard<std::mutex> lock(m_mutex);
@@ -49,12 +40,11 @@ void DewarpFilter::Configure(PixelLayout layout, int inWidth, int inHeight, int 
     m_input = {inWidth, inHeight};
     m_output = {outWidth, outHeight};
     m_hostFrame.assign(static_cast<std::size_t>(inWidth) * inHeight * 3, 0);
-    m_rgb.assign(static_cast<std::size_t>(outWidth) * outHeight * 3, 0);
     Stop();
 }
 
 void DewarpFilter::Stop() {
-    const std::lock_guard<std::mutex> lock(ComponentMutex());
+    const std::lock_guard<std::mutex> lock(m_viewerMutex);
     m_viewer.reset();
 }
 
@@ -71,8 +61,8 @@ FrameReport DewarpFilter::Process(const ImageView& input, uint8_t* output, int o
     FrameReport report;
     ToHostFrame(input, m_layout, m_hostFrame.data());
 
-    const std::lock_guard<std::mutex> lock(ComponentMutex());
-    if (threads) ZubFisheye_SetEngineThreads(*threads);
+    if (threads) SetEngineThreads(*threads);
+    const std::lock_guard<std::mutex> lock(m_viewerMutex);
     const bool fresh = !m_viewer;
     if (fresh) Open(settings);
     Apply(settings, fresh, &report);
@@ -80,17 +70,15 @@ FrameReport DewarpFilter::Process(const ImageView& input, uint8_t* output, int o
         for (const MouseMessage& message : m_pointer.Translate(event, m_output))
             m_viewer->Send(message.message, message.wParam, message.lParam);
     m_viewer->Advance(m_clock.Step(time.timestamp, time.duration));
-    m_viewer->ReadPixels(m_rgb.data());
-    RgbToBgr(m_rgb.data(), m_output.width, m_output.height, output, outStride);
+    RgbToBgr(m_viewer->Pixels(), m_output.width, m_output.height, output, outStride);
     return report;
 }
 
 void DewarpFilter::Open(const Settings& settings) {
     // The old viewer and its buffers go before the new one is made.
     m_viewer.reset();
-    const host::Size output = {m_output.width, m_output.height};
-    m_viewer = std::make_unique<host::HeadlessViewer>(output, settings.mode, settings.surface, settings.renderer);
-    if (m_viewer->PictureSize() != output) throw host::ViewerError("the viewer does not take the output size");
+    m_viewer = std::make_unique<host::CoreViewer>(host::Size{m_output.width, m_output.height}, settings.mode,
+                                                  settings.surface, settings.renderer);
     m_clock.Restart();
     m_pointer.Reset();
 }

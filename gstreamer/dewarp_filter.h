@@ -3,15 +3,15 @@
 // input frame into an output picture.
 //
 // Properties and pointer events arrive on any thread; they are taken over at
-// the next frame, on the streaming thread. Every call into the component and
-// the window system is made under one lock for the whole process, since they
-// share one window system and one virtual clock. The engine's thread count is
-// the component's, one for the process: the count an element was given last
-// reaches it at that element's next frame, and the last count to arrive wins.
+// the next frame, on the streaming thread. The viewer is a viewer core of the
+// element's own, drawing into memory on its own clock: elements share no lock
+// and run in parallel, each on its streaming thread. The engine's thread count
+// is one for the process: the count an element was given last reaches it at
+// that element's next frame, and the last count to arrive wins.
 #ifndef ZUB_GST_DEWARP_FILTER_H
 #define ZUB_GST_DEWARP_FILTER_H
 
-#include <headless_host/headless_viewer.h>
+#include <host_viewer/core_viewer.h>
 #include <zubfisheye/engine.h>
 
 #include <cstdint>
@@ -57,7 +57,7 @@ public:
     // caps; a new size opens a new viewer at the next frame.
     void Configure(PixelLayout layout, int inWidth, int inHeight, int outWidth, int outHeight);
     // Dewarps one frame into the output picture (blue, green, red, rows top-down
-    // outStride bytes apart). Throws host::ViewerError when there is no viewer.
+    // outStride bytes apart). Throws host::ViewerError when no viewer opens.
     FrameReport Process(const ImageView& input, uint8_t* output, int outStride, FrameTime time);
     // Closes the viewer.
     void Stop();
@@ -74,16 +74,18 @@ private:
     bool m_threadsPending = false;  // a count was given since the last frame
     std::vector<PointerEvent> m_pointerQueue;
 
+    // The viewer, closed by Stop on whichever thread stops the element.
+    std::mutex m_viewerMutex;
+    std::unique_ptr<host::CoreViewer> m_viewer;
+
     // Used on the streaming thread only.
     PixelLayout m_layout = PixelLayout::kBgr;
     Extent m_input{0, 0};
     Extent m_output{0, 0};
-    std::unique_ptr<host::HeadlessViewer> m_viewer;
     Settings m_applied;
     FrameClock m_clock;
     PointerTranslator m_pointer;
     std::vector<uint8_t> m_hostFrame;
-    std::vector<uint8_t> m_rgb;
 };
 
 }  // namespace zub::gst

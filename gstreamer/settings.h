@@ -2,7 +2,7 @@
 #ifndef ZUB_GST_SETTINGS_H
 #define ZUB_GST_SETTINGS_H
 
-#include <headless_host/headless_viewer.h>
+#include <host_viewer/core_viewer.h>
 #include <host_circle/circle_choice.h>
 
 #include <optional>
@@ -13,13 +13,13 @@ using host::CircleChoice;
 using host::FormatCircle;
 using host::Mode;
 using host::ParseCircle;
-using host::Renderer;
+using zub::Renderer;
 
 struct Settings {
     Mode mode = Mode::kM1;
     CircleChoice circle{CircleChoice::kAuto};
     bool surface = false;
-    std::optional<Renderer> renderer;  // empty until set: the component's own choice
+    std::optional<Renderer> renderer;  // empty until set: ZUBFISHEYE_RENDER's, else one-pass
     bool operator==(const Settings&) const = default;
 };
 

@@ -250,7 +250,8 @@ static void gst_zub_fisheye_class_init(GstZubFisheyeClass* klass) {
                             "auto", flags));
     g_object_class_install_property(
         object, PROP_SURFACE,
-        g_param_spec_boolean("surface", "Surface drawing", "Draw through ZubDDrawV2's surfaces instead of DrawDib",
+        g_param_spec_boolean("surface", "Surface drawing",
+                             "Draw through the viewer's surface path instead of its bitmap path (the same picture)",
                              FALSE, flags));
     g_object_class_install_property(
         object, PROP_RENDER,

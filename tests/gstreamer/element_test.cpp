@@ -2,7 +2,7 @@
 // picture of the synthetic camera's room, the engine's thread count, pointer
 // events, and circle=auto.
 #include <gst/video/navigation.h>
-#include <zubfisheye/threads.h>
+#include <zubfisheye/engine.h>
 
 #include <cmath>
 #include <functional>
@@ -219,19 +219,19 @@ TEST_F(ElementTest, TwoElementsInOneProcessShowTheirOwnModes) {
 
 // ---- The engine's thread count ------------------------------------------------
 
-// The component's count is one for the process: each case gives the default
+// The engine's count is one for the process: each case gives the default
 // back.
 class ThreadsTest : public ElementTest {
 protected:
     void TearDown() override {
         ElementTest::TearDown();
-        ZubFisheye_SetEngineThreads(0);
+        SetEngineThreads(0);
     }
 };
 
 TEST_F(ThreadsTest, AChangeWhilePlayingRunsTheEngineAtItFromTheNextFrame) {
-    ZubFisheye_SetEngineThreads(0);
-    const int defaultCount = ZubFisheye_GetEngineThreads();
+    SetEngineThreads(0);
+    const int defaultCount = EngineThreads();
     Set("circle", CircleText(m_camera.Params()).c_str());
     // M3 has no AutoPan: a frame gives the same picture whenever it comes.
     Set("mode", "m3");
@@ -239,21 +239,21 @@ TEST_F(ThreadsTest, AChangeWhilePlayingRunsTheEngineAtItFromTheNextFrame) {
     std::vector<Pixels> single;
     for (int32_t i = 0; i < 4; ++i) single.push_back(Push());
     ExpectM3(single.back());
-    EXPECT_EQ(ZubFisheye_GetEngineThreads(), 1);
+    EXPECT_EQ(EngineThreads(), 1);
     int before = 1;
     for (int32_t i = 0; i < 4; ++i) {
         const int count = i % 2 ? 1 : 4;
         SCOPED_TRACE("frame " + std::to_string(i) + " on " + std::to_string(count) + " threads");
         Set("threads", std::to_string(count).c_str());
-        EXPECT_EQ(ZubFisheye_GetEngineThreads(), before);
+        EXPECT_EQ(EngineThreads(), before);
         const Pixels shown = PushFrame(i, gst_util_uint64_scale(m_next++, GST_SECOND, 30));
-        EXPECT_EQ(ZubFisheye_GetEngineThreads(), count);
+        EXPECT_EQ(EngineThreads(), count);
         EXPECT_TRUE(shown.rgb == single[i].rgb);
         before = count;
     }
     Set("threads", "0");
     Push();
-    EXPECT_EQ(ZubFisheye_GetEngineThreads(), defaultCount);
+    EXPECT_EQ(EngineThreads(), defaultCount);
 }
 
 // Only a count set on an element reaches the engine, at that element's next
@@ -268,20 +268,20 @@ TEST_F(ThreadsTest, TheLastCountSetOnAnyElementWins) {
         gst_buffer_unref(gst_harness_pull(second));
     };
     Set("circle", CircleText(m_camera.Params()).c_str());
-    ZubFisheye_SetEngineThreads(5);
+    SetEngineThreads(5);
     Push();
-    EXPECT_EQ(ZubFisheye_GetEngineThreads(), 5) << "threads never set";
+    EXPECT_EQ(EngineThreads(), 5) << "threads never set";
     Set("threads", "2");
     gst_util_set_object_arg(G_OBJECT(element), "threads", "3");
     Push();
-    EXPECT_EQ(ZubFisheye_GetEngineThreads(), 2);
+    EXPECT_EQ(EngineThreads(), 2);
     pushSecond();
-    EXPECT_EQ(ZubFisheye_GetEngineThreads(), 3);
+    EXPECT_EQ(EngineThreads(), 3);
     Push();
-    EXPECT_EQ(ZubFisheye_GetEngineThreads(), 3) << "nothing set since";
+    EXPECT_EQ(EngineThreads(), 3) << "nothing set since";
     Set("threads", "2");
     Push();
-    EXPECT_EQ(ZubFisheye_GetEngineThreads(), 2) << "the same count set again";
+    EXPECT_EQ(EngineThreads(), 2) << "the same count set again";
     gst_object_unref(element);
     gst_harness_teardown(second);
 }

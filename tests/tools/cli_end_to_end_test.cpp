@@ -1,11 +1,10 @@
 // The zubfisheye program run as a user runs it, on small generated inputs.
 #include <gtest/gtest.h>
-#include <headless_host/headless_viewer.h>
+#include <host_viewer/core_viewer.h>
+#include <inherited_state.h>
 #include <synthcam/synthetic_camera.h>
 #include <sys/wait.h>
-#include <test_access.h>
 #include <zubfisheye/engine.h>
-#include <zubfisheye/threads.h>
 
 #include <algorithm>
 #include <cmath>
@@ -219,13 +218,12 @@ TEST_P(CommandLineOverlaps, WritingTheFramesOfASerialRun) {
     const Decoded written = DecodeAll(Path("serial.mkv"));
     const Decoded writtenPano = DecodeAll(Path("serial-pano.mkv"));
 
-    // One thread for the kernels here and in the component, whose viewer
-    // starts from the state at load as the program's only viewer does.
+    // One thread for the kernels, and a viewer that starts from the state at
+    // load as the program's only viewer does.
     SetEngineThreads(1);
-    ZubFisheye_SetEngineThreads(1);
-    ZubFisheyeTest_ResetInheritedState();
+    ResetInheritedState();
     const Decoded clip = DecodeAll(Path("clip.mkv"));
-    host::HeadlessViewer host(Size{330, 250}, mode, false);
+    host::CoreViewer host(Size{330, 250}, mode, false);
     Panorama panorama(clip.width, clip.height, circle, std::nullopt);
     // The viewer is shown the first frame once before the recording starts.
     host.InputFrame(clip.frames[0].data(), clip.width, clip.height);
@@ -244,7 +242,6 @@ TEST_P(CommandLineOverlaps, WritingTheFramesOfASerialRun) {
         panos.push_back(InHostLayout(pano, panorama.Width(), panorama.Height()));
     }
     SetEngineThreads(0);
-    ZubFisheye_SetEngineThreads(0);
 
     ASSERT_EQ(written.frames.size(), views.size());
     for (std::size_t i = 0; i < views.size(); ++i) {

@@ -1,9 +1,8 @@
 #include "host_loop.h"
 
-#include <headless_host/headless_viewer.h>
+#include <host_viewer/core_viewer.h>
 #include <unistd.h>
 #include <zubfisheye/engine.h>
-#include <zubfisheye/headless.h>
 
 #include <future>
 #include <memory>
@@ -33,25 +32,7 @@ constexpr int kCameraFrames = 90;
 // size of the viewer's template is shorter and would squash them vertically.
 constexpr Size kLayoutExtent = {650, 530};
 
-using host::HeadlessViewer;
-
-// While it lives, the window system's copies of whole rows (each picture the
-// viewer draws at its own size, and the read-back) run on this program's
-// engine workers instead of on the main thread alone. The viewer works on its
-// own workers; these are otherwise used only to read pictures of many
-// megapixels.
-class RowCopiesOnWorkers {
-public:
-    RowCopiesOnWorkers() { ZubHeadless_SetRowRunner(&Run); }
-    ~RowCopiesOnWorkers() { ZubHeadless_SetRowRunner(nullptr); }
-    RowCopiesOnWorkers(const RowCopiesOnWorkers&) = delete;
-    RowCopiesOnWorkers& operator=(const RowCopiesOnWorkers&) = delete;
-
-private:
-    static void Run(int rows, std::size_t rowBytes, ZubHeadlessRowBand band, void* context) {
-        ParallelBands(rows, rowBytes / 3, [&](int first, int last) { band(context, first, last); });
-    }
-};
+using host::CoreViewer;
 
 std::unique_ptr<FrameSource> OpenSource(const Options& options) {
     if (options.input.empty()) return std::make_unique<CameraSource>(options.camera);
@@ -99,7 +80,7 @@ private:
 // What the viewer shows, and the panorama when asked for.
 class ViewerPictures : public Pictures {
 public:
-    ViewerPictures(const Options& options, const FrameSource& source, HeadlessViewer& viewer, const uint8_t* firstFrame)
+    ViewerPictures(const Options& options, const FrameSource& source, CoreViewer& viewer, const uint8_t* firstFrame)
         : m_width(source.Width()),
           m_height(source.Height()),
           // The circle is settled before any output is opened, so that a bad
@@ -151,7 +132,7 @@ private:
     int m_width;
     int m_height;
     std::optional<Circle> m_circle;  // with the video on standard output it is printed with the messages
-    HeadlessViewer& m_viewer;
+    CoreViewer& m_viewer;
     std::unique_ptr<QueuedOutput> m_output;
     std::unique_ptr<PanoramaOutput> m_panorama;
 };
@@ -163,8 +144,7 @@ void RunHost(const Options& options) {
     const std::unique_ptr<FrameSource> source = OpenSource(options);
     ReadAhead frames(*source);
     // The viewer opens while the first frame is decoded.
-    const RowCopiesOnWorkers rowCopies;
-    std::optional<HeadlessViewer> viewer;
+    std::optional<CoreViewer> viewer;
     if (!options.raw)
         viewer.emplace(options.size.value_or(kLayoutExtent), options.mode, options.surface, options.renderer);
     const uint8_t* frame = frames.Next();

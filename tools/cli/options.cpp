@@ -177,11 +177,11 @@ Viewer:
       --mode m1|m2|m3    display mode (default m1, either case): m1 three views
                          and AutoPan, m2 two views over the panorama strip, m3
                          two 180-degree halves of the panorama
-      --size WxH         size of the viewer window (default 650x530, the
+      --size WxH         size of the viewer's picture (default 650x530, the
                          layouts' own extent: M1's views are 320x240); the
                          layouts scale with it
-      --surface          draw through the ZubDDrawV2 surface path instead of
-                         DrawDib
+      --surface          draw through the viewer's surface path instead of
+                         its bitmap path (the same picture)
       --render exact|onepass
                          how the viewer makes its pictures: onepass samples
                          each pixel once from the frame, exact runs the chain

@@ -2,7 +2,7 @@
 #ifndef ZUB_CLI_OPTIONS_H
 #define ZUB_CLI_OPTIONS_H
 
-#include <headless_host/headless_viewer.h>
+#include <host_viewer/core_viewer.h>
 #include <host_circle/circle_choice.h>
 
 #include <optional>
@@ -13,7 +13,6 @@ namespace zub::cli {
 
 using host::CircleChoice;
 using host::Mode;
-using host::Renderer;
 using host::Size;
 
 struct Options {
@@ -28,7 +27,7 @@ struct Options {
     std::optional<Size> size;   // empty: 650 x 530, the layouts' own extent
     std::optional<int> frames;  // empty: the whole input
     bool surface = false;
-    std::optional<Renderer> renderer;  // empty: the component's own choice
+    std::optional<Renderer> renderer;  // empty: ZUBFISHEYE_RENDER's, else one-pass
     bool overwrite = false;
     bool raw = false;     // the frames themselves, without the viewer
     CircleChoice circle;  // kUnset: auto for a file, the camera's own circle for the synthetic camera

@@ -1,0 +1,97 @@
+#include "host_viewer/core_viewer.h"
+
+#include <ZubFisheye.h>
+#include <canvas_viewer.h>
+#include <resource.h>
+
+#include <cstring>
+#include <vector>
+
+namespace zub::host {
+
+namespace {
+
+// The window messages the viewer takes, with their window-system values.
+constexpr unsigned kWmMouseMove = 0x0200;
+constexpr unsigned kWmLButtonDown = 0x0201;
+constexpr unsigned kWmLButtonUp = 0x0202;
+constexpr unsigned kWmMouseWheel = 0x020A;
+constexpr unsigned kWmCommand = 0x0111;
+
+int32_t ModeCommand(Mode mode) {
+    switch (mode) {
+        case Mode::kM2: return ID_MODE_M2;
+        case Mode::kM3: return ID_MODE_M3;
+        case Mode::kM1: break;
+    }
+    return ID_MODE_M1;
+}
+
+// The signed 16-bit halves of a message parameter.
+int32_t LowWord(uint64_t value) { return static_cast<int16_t>(value & 0xFFFF); }
+int32_t HighWord(uint64_t value) { return static_cast<int16_t>((value >> 16) & 0xFFFF); }
+
+}  // namespace
+
+CoreViewer::CoreViewer(Size picture, Mode mode, bool surface, std::optional<Renderer> renderer)
+    : m_pictureSize(picture) {
+    if (picture.width <= 0 || picture.height <= 0) throw ViewerError("the viewer has no picture area");
+    // The canvas always has the surface path, as the component's viewer has
+    // with its display library beside it; the flag chooses it.
+    m_viewer = std::make_unique<CanvasViewer>(zub::Size{picture.width, picture.height},
+                                              renderer.value_or(DefaultRenderer()), true);
+    SetSurface(surface);
+    SetMode(mode);
+}
+
+CoreViewer::~CoreViewer() = default;
+
+void CoreViewer::SetMode(Mode mode) { m_viewer->Command(ModeCommand(mode)); }
+
+void CoreViewer::SetSurface(bool surface) { m_viewer->Core().m_bSurfaceMode = surface; }
+
+void CoreViewer::InputFrame(const uint8_t* hostFrame, int width, int height) {
+    m_viewer->Core().InputFrame(hostFrame, width, height, FISHEYE_FORMAT_BGR24);
+}
+
+void CoreViewer::SetAlignInfo(const Circle& circle) {
+    FisheyeAlignInfo info{};
+    info.nCenterRow = circle.centreRow;
+    info.nCenterCol = circle.centreCol;
+    info.nRadius = circle.radius;
+    info.nRadiusV = circle.radiusV;
+    m_viewer->Core().SetAlignInfo(FISHEYE_KIND_ALIGNINFO, &info);
+}
+
+void CoreViewer::ResetViews(Mode mode) {
+    // Reset View would give a window its standard size; the picture keeps its own.
+    m_viewer->Command(ID_RESET_VIEW);
+    SetMode(mode);
+}
+
+void CoreViewer::Send(unsigned message, uintptr_t wParam, intptr_t lParam) {
+    ViewerCore& core = m_viewer->Core();
+    const auto point = static_cast<uint64_t>(lParam);
+    switch (message) {
+        case kWmLButtonDown: core.LButtonDown(LowWord(point), HighWord(point)); break;
+        case kWmLButtonUp: core.LButtonUp(); break;
+        case kWmMouseMove: core.MouseMove(LowWord(point), HighWord(point)); break;
+        case kWmMouseWheel: core.MouseWheel(HighWord(wParam)); break;
+        case kWmCommand:
+            // A control's notification carries its code in the high word.
+            if (HighWord(wParam) == 0) m_viewer->Command(static_cast<int32_t>(wParam & 0xFFFF));
+            break;
+        default: break;
+    }
+}
+
+void CoreViewer::Advance(int milliseconds) { m_viewer->Advance(milliseconds); }
+
+void CoreViewer::ReadPixels(uint8_t* rgb) const {
+    const std::vector<uint8_t>& picture = m_viewer->Picture().Rgb();
+    std::memcpy(rgb, picture.data(), picture.size());
+}
+
+const uint8_t* CoreViewer::Pixels() const { return m_viewer->Picture().Rgb().data(); }
+
+}  // namespace zub::host

@@ -1,0 +1,84 @@
+// One viewer of the component's viewer core, drawing into a picture in memory
+// on a clock of its own: frames in, virtual time on, the picture out. It needs
+// no window system and shares no lock with any other viewer, so a host runs
+// one per picture it makes, each on a thread of its own.
+#ifndef ZUB_HOST_VIEWER_CORE_VIEWER_H
+#define ZUB_HOST_VIEWER_CORE_VIEWER_H
+
+#include <renderer.h>
+#include <zubfisheye/engine.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace zub {
+class CanvasViewer;
+}
+
+namespace zub::host {
+
+enum class Mode { kM1, kM2, kM3 };
+
+struct Size {
+    int width;
+    int height;
+    bool operator==(const Size&) const = default;
+};
+
+// The period of the viewer's frame timer.
+inline constexpr int kFramePeriodMs = 33;
+
+class ViewerError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Everything but InputFrame runs on the thread that drives the viewer.
+class CoreViewer {
+public:
+    // Opens the viewer on a picture of the given size, in the given mode and
+    // drawing path, drawn by `renderer` or, without one, by DefaultRenderer().
+    // Throws ViewerError for a size without area.
+    CoreViewer(Size picture, Mode mode, bool surface, std::optional<Renderer> renderer = std::nullopt);
+    ~CoreViewer();
+    CoreViewer(const CoreViewer&) = delete;
+    CoreViewer& operator=(const CoreViewer&) = delete;
+
+    // The size of every picture ReadPixels gives.
+    Size PictureSize() const { return m_pictureSize; }
+
+    void SetMode(Mode mode);
+    void SetSurface(bool surface);
+    // Copies the host's frame in; any thread may call it.
+    void InputFrame(const uint8_t* hostFrame, int width, int height);
+    // Hands the circle in as a host with a stored alignment does; the
+    // viewer takes it once it has a frame.
+    void SetAlignInfo(const Circle& circle);
+    // Starts the views afresh in the given mode, with maps built for the
+    // circle in force at the next processed frame.
+    void ResetViews(Mode mode);
+    // A window message as the viewer window takes it: the left button, the
+    // mouse's moves and wheel (points packed as two signed 16-bit values, x
+    // in the low word; the wheel's delta in wParam's high word) and the
+    // commands that need no dialog. Any other message is passed over, as the
+    // window's default processing does.
+    void Send(unsigned message, uintptr_t wParam, intptr_t lParam);
+    // Runs the viewer's clock on for that much virtual time.
+    void Advance(int milliseconds);
+    // One frame period: the viewer processes the waiting frame.
+    void Tick() { Advance(kFramePeriodMs); }
+    // The picture, red, green, blue, rows top-down: copied out, or seen in
+    // place until the viewer next draws.
+    void ReadPixels(uint8_t* rgb) const;
+    const uint8_t* Pixels() const;
+
+private:
+    std::unique_ptr<CanvasViewer> m_viewer;
+    Size m_pictureSize;
+};
+
+}  // namespace zub::host
+
+#endif
