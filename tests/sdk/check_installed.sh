@@ -52,7 +52,7 @@ else
     plugins=$prefix/lib/gstreamer-1.0
     if [ -f "$plugins/libgstzubfisheye.so" ]; then
         stripped "$plugins/libgstzubfisheye.so"
-        # GStreamer loads it from its folder, and it finds the component in lib.
+        # GStreamer loads it from its folder; it needs no other library of the SDK.
         registry=$(mktemp)
         GST_PLUGIN_PATH=$plugins GST_REGISTRY=$registry gst-inspect-1.0 zubfisheye >/dev/null ||
             { rm -f "$registry"; fail "GStreamer cannot load the installed plugin"; }
