@@ -20,7 +20,7 @@
 #     included) of a 2048 x 2048 camera, M1, the viewer moved to 650 x 530,
 #     one core, against a memcpy of the frame in the same run. Target <= 6 x.
 #  4. The same for a 4000 x 3000 camera in M3. Target <= 3 x.
-#  5. Viewers of a 2048 x 2048 camera in M1 at 650 x 530 that one process
+#  5. Viewer cores of a 2048 x 2048 camera in M1 at 650 x 530 that one process
 #     holds at 30 frames a second, each on its own thread, default threads
 #     (zub_bench_viewers_held: 95% of the frames within their 33 ms slot).
 #     Target >= 48.

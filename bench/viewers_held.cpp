@@ -1,24 +1,20 @@
 // How many viewers one process holds at 30 frames a second. N viewers run at
-// once, each on a thread of its own with its own component and host window,
-// M1 at 650 x 530, each handed a camera frame (2048 x 2048 unless told) in
-// every 33 ms slot and ticked once for it. A viewer is held when at least 95%
-// of its frames are processed before their slot ends; a frame whose slot has
-// passed before the viewer is free again is superseded, as a live camera's
-// would be, and counts as missed. The cameras' slots are spread evenly over
-// the period. N grows through the list until some viewer is not held.
-//
-// The headless window system keeps its windows, device contexts, timers and
-// clock in process-wide tables with no lock of their own, and a tick draws
-// through them; so every call into it, the tick included, is made under one
-// lock for the process, as the GStreamer element does. Only the hand-in runs
-// outside it. The figure is what that lock lets the viewers do together.
+// once, each a viewer core drawing into a picture of its own on a thread of its
+// own, as a host of the core runs them: M1 at 650 x 530, each handed a camera
+// frame (2048 x 2048 unless told) in every 33 ms slot and ticked once for it.
+// A viewer is held when at least 95% of its frames are processed before their
+// slot ends; a frame whose slot has passed before the viewer is free again is
+// superseded, as a live camera's would be, and counts as missed. The cameras'
+// slots are spread evenly over the period. N grows through the list until some
+// viewer is not held. The viewers share no lock; they share the engine's
+// worker threads, and the renderer is the one ZUBFISHEYE_RENDER names.
 //
 //   zub_bench_viewers_held [--seconds S] [--camera WxH] [N ...]
 #include <ZubFisheye.h>
+#include <canvas_viewer.h>
 #include <resource.h>
 #include <synthcam/synthetic_camera.h>
 #include <unistd.h>
-#include <zubfisheye/headless.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,7 +23,6 @@
 #include <cstring>
 #include <fstream>
 #include <latch>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -35,15 +30,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr unsigned kWmTimer = 0x0113;
-constexpr unsigned kWmCommand = 0x0111;
-constexpr uintptr_t kFrameTimer = 100;
 constexpr int kViewerWidth = 650, kViewerHeight = 530;
-constexpr auto kPeriod = std::chrono::milliseconds(33);
+constexpr int kFramePeriodMs = 33;
+constexpr auto kPeriod = std::chrono::milliseconds(kFramePeriodMs);
 constexpr double kHeldShare = 0.95;
 constexpr int kWarmUpFrames = 3;
-
-std::mutex g_windowSystem;
 
 struct Camera {
     int width, height, radius;
@@ -56,60 +47,40 @@ Camera MakeCamera(int width, int height) {
     return {width, height, radius, {camera.HostFrame(0), camera.HostFrame(1)}};
 }
 
-// One viewer in its own host window, made, warmed up and destroyed under the
-// window system's lock.
+// One viewer drawing into its own picture, warmed up.
 class Viewer {
 public:
-    explicit Viewer(const Camera& camera) : m_camera(camera) {
-        const std::lock_guard<std::mutex> hold(g_windowSystem);
-        m_host = ZubHeadless_CreateWindow(kViewerWidth, kViewerHeight);
-        m_fisheye = IFishEye_Create();
-        m_window = m_fisheye->CreateWnd(0, static_cast<ZF_HWND>(m_host));
-        const ZF_RECT rect = {0, 0, kViewerWidth, kViewerHeight};
-        m_fisheye->MoveWnd(0, &rect);
-        ZubHeadless_SendMessage(m_window, kWmCommand, ID_MODE_M1, 0);
+    explicit Viewer(const Camera& camera)
+        : m_camera(camera), m_viewer({kViewerWidth, kViewerHeight}, zub::DefaultRenderer(), false) {
+        m_viewer.Command(ID_MODE_M1);
         const FisheyeAlignInfo circle = {0, camera.height / 2, camera.width / 2, camera.radius, camera.radius, {}};
         // The first frames build the maps and settle the layout.
         for (int i = 0; i < kWarmUpFrames; ++i) {
             Feed();
-            if (i == 0) m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &circle);
-            ZubHeadless_SendMessage(m_window, kWmTimer, kFrameTimer, 0);
+            if (i == 0) m_viewer.Core().SetAlignInfo(FISHEYE_KIND_ALIGNINFO, &circle);
+            m_viewer.Advance(kFramePeriodMs);
         }
     }
-    ~Viewer() {
-        const std::lock_guard<std::mutex> hold(g_windowSystem);
-        m_fisheye->DestroyWnd(0);
-        IFishEye_Release(m_fisheye);
-        ZubHeadless_DestroyWindow(m_host);
-    }
-    Viewer(const Viewer&) = delete;
-    Viewer& operator=(const Viewer&) = delete;
-
-    bool Open() const { return m_window != nullptr; }
 
     void Process() {
         Feed();
-        const std::lock_guard<std::mutex> hold(g_windowSystem);
-        ZubHeadless_SendMessage(m_window, kWmTimer, kFrameTimer, 0);
+        m_viewer.Advance(kFramePeriodMs);
     }
 
 private:
     void Feed() {
         const std::vector<uint8_t>& frame = m_camera.frames[++m_index % 2];
-        m_fisheye->InputFrame(0, frame.data(), m_camera.width, m_camera.height, FISHEYE_FORMAT_BGR24);
+        m_viewer.Core().InputFrame(frame.data(), m_camera.width, m_camera.height, FISHEYE_FORMAT_BGR24);
     }
 
     const Camera& m_camera;
-    void* m_host = nullptr;
-    IFishEye* m_fisheye = nullptr;
-    ZF_HWND m_window = nullptr;
+    zub::CanvasViewer m_viewer;
     int m_index = 0;
 };
 
 struct Tally {
     int onTime = 0, processed = 0;
-    bool open = true;
-    Clock::duration busy{};  // hand-in, wait for the lock and tick, of the frames processed
+    Clock::duration busy{};  // hand-in and tick, of the frames processed
 };
 
 // The slots of one camera from its first one on: each frame waits for its
@@ -148,9 +119,7 @@ bool Round(const Camera& camera, int viewers, int frames) {
             Viewer viewer(camera);
             ready.count_down();
             go.wait();
-            Tally& tally = tallies[static_cast<std::size_t>(i)];
-            if (viewer.Open()) tally = RunSlots(viewer, start + kPeriod * i / viewers, frames);
-            else tally.open = false;
+            tallies[static_cast<std::size_t>(i)] = RunSlots(viewer, start + kPeriod * i / viewers, frames);
             // Every viewer stays until the last one has run its slots.
             done.count_down();
             leave.wait();
@@ -164,20 +133,19 @@ bool Round(const Camera& camera, int viewers, int frames) {
     leave.count_down();
     for (std::thread& t : threads) t.join();
 
-    int held = 0, open = 0, processed = 0;
+    int held = 0, processed = 0;
     double worst = 1;
     Clock::duration busy{};
     for (const Tally& t : tallies) {
         const double share = static_cast<double>(t.onTime) / frames;
         worst = std::min(worst, share);
         held += share >= kHeldShare;
-        open += t.open;
         processed += t.processed;
         busy += t.busy;
     }
     const double busyMs = std::chrono::duration<double, std::milli>(busy).count() / std::max(processed, 1);
-    std::printf("viewers %3d: %3d held, %3d opened, worst on time %5.1f%%, %5.2f ms a processed frame, resident %.0f MB\n",
-                viewers, held, open, 100 * worst, busyMs, resident);
+    std::printf("viewers %3d: %3d held, worst on time %5.1f%%, %5.2f ms a processed frame, resident %.0f MB\n", viewers,
+                held, 100 * worst, busyMs, resident);
     std::fflush(stdout);
     return held == viewers;
 }
@@ -205,7 +173,7 @@ int main(int argc, char** argv) {
         }
     }
     if (counts.empty()) counts = {1, 2, 4, 8, 12, 16, 24, 32, 48, 64};
-    const int frames = std::max(1, static_cast<int>(seconds * 1000 / 33));
+    const int frames = std::max(1, static_cast<int>(seconds * 1000 / kFramePeriodMs));
     const Camera camera = MakeCamera(width, height);
     std::printf("%dx%d camera, M1 at %dx%d, %d frames a viewer, held: %.0f%% within the 33 ms slot\n", width, height,
                 kViewerWidth, kViewerHeight, frames, 100 * kHeldShare);
