@@ -13,8 +13,8 @@
 #     clip of the synthetic camera, written to the null muxer: processor
 #     seconds (user + system) on one core, against ffmpeg's v360 making one
 #     flat 650 x 530 view of the same clip. Decoding alone and decoding to
-#     BGR are shown beside them.
-#  2. The same in M3, against v360's 650 x 530 equirectangular picture.
+#     BGR are shown beside them. Target <= 1 x.
+#  2. The same in M3, against v360's 650 x 530 equirectangular picture. Target <= 1 x.
 #  3. One viewer frame (the frame handed in and one tick of the frame timer
 #     through the public interface on the headless backend, drawing
 #     included) of a 2048 x 2048 camera, M1, the viewer moved to 650 x 530,
@@ -88,11 +88,11 @@ while [ "$round" -lt "$rounds" ]; do
 done
 for renderer in $renderers; do
     row "1 CLI M1 650x530, CPU s, 1 core" "$renderer" "$(best "m1.$renderer") s" "v360 flat $(best flat) s" \
-        "$(ratio "$(best "m1.$renderer")" "$(best flat)")" "-" >> "$rows"
+        "$(ratio "$(best "m1.$renderer")" "$(best flat)")" "<= 1 x" >> "$rows"
 done
 for renderer in $renderers; do
     row "2 CLI M3 650x530, CPU s, 1 core" "$renderer" "$(best "m3.$renderer") s" "v360 equirect $(best equi) s" \
-        "$(ratio "$(best "m3.$renderer")" "$(best equi)")" "-" >> "$rows"
+        "$(ratio "$(best "m3.$renderer")" "$(best equi)")" "<= 1 x" >> "$rows"
 done
 context="ffmpeg decoding alone $(best decode) s, decoding to BGR $(best bgr) s (150 frames, CPU s, 1 core)"
 
