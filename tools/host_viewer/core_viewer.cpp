@@ -77,10 +77,9 @@ void CoreViewer::Send(unsigned message, uintptr_t wParam, intptr_t lParam) {
         case kWmLButtonUp: core.LButtonUp(); break;
         case kWmMouseMove: core.MouseMove(LowWord(point), HighWord(point)); break;
         case kWmMouseWheel: core.MouseWheel(HighWord(wParam)); break;
-        case kWmCommand:
-            // A control's notification carries its code in the high word.
-            if (HighWord(wParam) == 0) m_viewer->Command(static_cast<int32_t>(wParam & 0xFFFF));
-            break;
+        // The command is the low word, whatever the high word holds, as the
+        // viewer window's message table takes it.
+        case kWmCommand: m_viewer->Command(static_cast<int32_t>(wParam & 0xFFFF)); break;
         default: break;
     }
 }
