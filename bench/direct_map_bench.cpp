@@ -16,10 +16,10 @@ struct ViewOfCamera {
     LensLaw law;
     ViewChain chain;
 
-    ViewOfCamera(int w, int h) : width(w), height(h) {
-        const int radius = std::min(w, h) * 15 / 32;
+    ViewOfCamera(int w, int h) : ViewOfCamera(w, h, std::min(w, h) * 15 / 32, 0.9f) {}
+    ViewOfCamera(int w, int h, int radius, float angle) : width(w), height(h) {
         law.Configure({h / 2, w / 2, radius, radius}, w, h);
-        chain = {ViewWindowForCircle(h / 2, w / 2, radius, 0.9f, -346), 0, 320, 240, 320, 240};
+        chain = {ViewWindowForCircle(h / 2, w / 2, radius, angle, -346), 0, 320, 240, 320, 240};
     }
 };
 
@@ -38,8 +38,7 @@ void BM_DirectMapBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectMapBuild)->Apply(SizeArgs);
 
-void BM_DirectMapSample(benchmark::State& state) {
-    ViewOfCamera v(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+void SampleView(benchmark::State& state, const ViewOfCamera& v) {
     const std::vector<uint8_t> frame = NoiseFrame(v.width, v.height);
     DirectMap map;
     map.Build(v.law, v.chain);
@@ -51,7 +50,16 @@ void BM_DirectMapSample(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 320 * 240);
 }
+
+void BM_DirectMapSample(benchmark::State& state) {
+    SampleView(state, ViewOfCamera(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+}
 BENCHMARK(BM_DirectMapSample)->Apply(SizeArgs);
+
+// A view of a circle that a 16:9 frame cuts at the top and bottom, turned
+// towards the cut: a quarter of it grey, the picture's edge crossing its rows.
+void BM_DirectMapSampleCutCircle(benchmark::State& state) { SampleView(state, ViewOfCamera(1280, 720, 600, 2.5f)); }
+BENCHMARK(BM_DirectMapSampleCutCircle)->Unit(benchmark::kMicrosecond)->Apply(BestOfFive);
 
 }  // namespace
 }  // namespace zub::bench

@@ -20,10 +20,11 @@ __attribute__((target("avx2"))) inline __m256i EntryPair(const MapEntry* low, co
     return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(high), reinterpret_cast<const __m128i*>(low));
 }
 
-// Lanes of the entry pair whose index, taken as unsigned, is below `end`.
-__attribute__((target("avx2"))) inline __m256i IndexBelow(__m256i entries, __m256i endFlipped) {
+// Lanes where a < end, both taken as unsigned; end comes with its sign bit
+// flipped.
+__attribute__((target("avx2"))) inline __m256i Below(__m256i a, __m256i endFlipped) {
     const __m256i sign = _mm256_set1_epi32(static_cast<int32_t>(0x80000000u));
-    return _mm256_cmpgt_epi32(endFlipped, _mm256_xor_si256(entries, sign));
+    return _mm256_cmpgt_epi32(endFlipped, _mm256_xor_si256(a, sign));
 }
 
 // The byte pairs (q0, q1) of the three channels of a pixel and its right
@@ -37,29 +38,47 @@ __attribute__((target("avx2"))) inline __m256i ChannelPairs() {
                                    0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1);
 }
 
-// Two pixels per register, one in each 128-bit lane: pixel i + k in the low
-// lane and pixel i + 4 + k in the high lane, so that packing the four pairs
-// leaves pixels i..i+3 in the low lane and i+4..i+7 in the high lane. The
-// weights come straight from the entries.
-template <bool Swap>
-__attribute__((target("avx2"))) inline __m256i BlendPair(const uint8_t* src, int stride, __m256i entries,
-                                                         const MapEntry* low, const MapEntry* high) {
+// The fields of eight entries, one per lane: entries 0..3 of the group in
+// the low 128-bit lane, 4..7 in the high one. The column fraction comes as
+// the word pair of the multiply-add, (1024 - fc) in the even word (negative
+// where a resize extrapolates) and fc in the odd one.
+struct EntryFields {
+    __m256i rowFraction, columnWeights, index;
+};
+
+__attribute__((target("avx2"), always_inline)) inline EntryFields Fields(const MapEntry* e) {
+    const __m256i e0 = EntryPair(e, e + 4), e1 = EntryPair(e + 1, e + 5);
+    const __m256i e2 = EntryPair(e + 2, e + 6), e3 = EntryPair(e + 3, e + 7);
+    const __m256i fractions01 = _mm256_unpacklo_epi32(e0, e1), fractions23 = _mm256_unpacklo_epi32(e2, e3);
+    const __m256i fc = _mm256_unpackhi_epi64(fractions01, fractions23);
+    const __m256i wc =
+        _mm256_blend_epi16(_mm256_sub_epi32(_mm256_set1_epi32(1024), fc), _mm256_slli_epi32(fc, 16), 0xAA);
+    return {_mm256_unpacklo_epi64(fractions01, fractions23), wc,
+            _mm256_unpacklo_epi64(_mm256_unpackhi_epi32(e0, e1), _mm256_unpackhi_epi32(e2, e3))};
+}
+
+// Pixels k (low lane) and 4 + k (high lane) of a group, four int32 lanes
+// each, so that packing the four pairs leaves pixels 0..3 in the low lane and
+// 4..7 in the high lane. The row blend (1024 - fr) top + fr bottom is taken
+// as 1024 top + fr (bottom - top): the same integer modulo 2^32, with one
+// multiply.
+template <bool Swap, int k>
+__attribute__((target("avx2"), always_inline)) inline __m256i BlendPair(const uint8_t* src, int stride,
+                                                                        const MapEntry* e, const EntryFields& f) {
+    constexpr int kLane = k * 0x55;
     const __m256i pairs = ChannelPairs<Swap>();
-    const __m256i k1024 = _mm256_set1_epi32(1024);
-    const __m256i fr = _mm256_shuffle_epi32(entries, 0x00);
-    const __m256i fc = _mm256_shuffle_epi32(entries, 0x55);
-    // (1024 - fc) in the even words, fc in the odd ones; 1024 - fc is negative
-    // where a resize extrapolates.
-    const __m256i wc = _mm256_blend_epi16(_mm256_sub_epi32(k1024, fc), _mm256_slli_epi32(fc, 16), 0xAA);
-    const uint8_t* pLow = src + static_cast<std::ptrdiff_t>(low->index) * 3;
-    const uint8_t* pHigh = src + static_cast<std::ptrdiff_t>(high->index) * 3;
+    const __m256i fr = _mm256_shuffle_epi32(f.rowFraction, kLane);
+    const __m256i wc = _mm256_shuffle_epi32(f.columnWeights, kLane);
+    const uint8_t* pLow = src + static_cast<std::ptrdiff_t>(e[k].index) * 3;
+    const uint8_t* pHigh = src + static_cast<std::ptrdiff_t>(e[k + 4].index) * 3;
     const __m256i top = _mm256_shuffle_epi8(
         _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(pHigh), reinterpret_cast<const __m128i*>(pLow)), pairs);
     const __m256i bottom = _mm256_shuffle_epi8(_mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(pHigh + stride),
                                                                    reinterpret_cast<const __m128i*>(pLow + stride)),
                                                pairs);
-    const __m256i v = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_madd_epi16(top, wc), _mm256_sub_epi32(k1024, fr)),
-                                       _mm256_mullo_epi32(_mm256_madd_epi16(bottom, wc), fr));
+    const __m256i sumTop = _mm256_madd_epi16(top, wc), sumBottom = _mm256_madd_epi16(bottom, wc);
+    const __m256i v =
+        _mm256_add_epi32(_mm256_slli_epi32(sumTop, 10), _mm256_mullo_epi32(_mm256_sub_epi32(sumBottom, sumTop), fr));
     return _mm256_srai_epi32(v, 20);
 }
 
@@ -83,28 +102,21 @@ enum class Group { Blended, Grey, Plain };
 // four readable bytes. Blended writes 28 bytes at out, the 24 of the group
 // and 4 that the next group or the tail overwrites; Grey writes the 24 bytes
 // of a group wholly outside the sampled range; Plain, for a group with an
-// entry past the wide bound, writes nothing. The bounds are tested on the
-// entry registers that the blend uses.
+// entry past the wide bound, writes nothing.
 template <bool Swap>
 __attribute__((target("avx2"), always_inline)) inline Group SampleGroup(const uint8_t* src, int stride,
                                                                         const MapEntry* e, __m256i wideEnd,
                                                                         __m256i insideEnd, uint8_t* out) {
-    constexpr int kIndexLanes = 0x44;  // lanes 2 and 6 hold the indexes
-    const __m256i e0 = EntryPair(e, e + 4), e1 = EntryPair(e + 1, e + 5);
-    const __m256i e2 = EntryPair(e + 2, e + 6), e3 = EntryPair(e + 3, e + 7);
-    const __m256i wide = _mm256_and_si256(_mm256_and_si256(IndexBelow(e0, wideEnd), IndexBelow(e1, wideEnd)),
-                                          _mm256_and_si256(IndexBelow(e2, wideEnd), IndexBelow(e3, wideEnd)));
-    if ((_mm256_movemask_ps(_mm256_castsi256_ps(wide)) & kIndexLanes) != kIndexLanes) {
-        const __m256i inside = _mm256_or_si256(_mm256_or_si256(IndexBelow(e0, insideEnd), IndexBelow(e1, insideEnd)),
-                                               _mm256_or_si256(IndexBelow(e2, insideEnd), IndexBelow(e3, insideEnd)));
-        if (_mm256_movemask_ps(_mm256_castsi256_ps(inside)) & kIndexLanes) return Group::Plain;
+    const EntryFields f = Fields(e);
+    if (_mm256_movemask_ps(_mm256_castsi256_ps(Below(f.index, wideEnd))) != 0xFF) {
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(Below(f.index, insideEnd)))) return Group::Plain;
         std::memset(out, 128, 24);
         return Group::Grey;
     }
-    const __m256i v01 = _mm256_packus_epi32(BlendPair<Swap>(src, stride, e0, e, e + 4),
-                                            BlendPair<Swap>(src, stride, e1, e + 1, e + 5));
-    const __m256i v23 = _mm256_packus_epi32(BlendPair<Swap>(src, stride, e2, e + 2, e + 6),
-                                            BlendPair<Swap>(src, stride, e3, e + 3, e + 7));
+    const __m256i v01 =
+        _mm256_packus_epi32(BlendPair<Swap, 0>(src, stride, e, f), BlendPair<Swap, 1>(src, stride, e, f));
+    const __m256i v23 =
+        _mm256_packus_epi32(BlendPair<Swap, 2>(src, stride, e, f), BlendPair<Swap, 3>(src, stride, e, f));
     StoreEight(v01, v23, out);
     return Group::Blended;
 }
