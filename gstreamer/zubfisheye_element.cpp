@@ -1,11 +1,13 @@
 #include "zubfisheye_element.h"
 
 #include <gst/video/gstvideofilter.h>
+#include <display_mode.h>
 #include <gst/video/video.h>
 
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dewarp_filter.h"
 
@@ -49,13 +51,17 @@ G_DEFINE_TYPE(GstZubFisheye, gst_zub_fisheye, GST_TYPE_VIDEO_FILTER)
 
 GType gst_zub_fisheye_mode_get_type(void) {
     static GType type = 0;
-    static const GEnumValue values[] = {
-        {static_cast<gint>(zub::gst::Mode::kM1), "M1_3 Views + 1 AutoPan", "m1"},
-        {static_cast<gint>(zub::gst::Mode::kM2), "M2_1 View + 1 AutoPan + 1 CPI", "m2"},
-        {static_cast<gint>(zub::gst::Mode::kM3), "M3_2 Views (180)", "m3"},
-        {0, nullptr, nullptr},
-    };
-    if (g_once_init_enter(&type)) g_once_init_leave(&type, g_enum_register_static("GstZubFisheyeMode", values));
+    // The viewer's own table of modes: its menu labels and names. GLib keeps
+    // the array for the life of the process.
+    static const std::vector<GEnumValue> values = [] {
+        std::vector<GEnumValue> rows;
+        for (const zub::DisplayModeEntry& mode : zub::DisplayModes())
+            rows.push_back({static_cast<gint>(mode.mode), mode.label, mode.name});
+        rows.push_back({0, nullptr, nullptr});
+        return rows;
+    }();
+    if (g_once_init_enter(&type))
+        g_once_init_leave(&type, g_enum_register_static("GstZubFisheyeMode", values.data()));
     return type;
 }
 

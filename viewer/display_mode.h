@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "layout.h"
 #include "viewer_state.h"
@@ -58,6 +59,10 @@ std::span<const DisplayModeEntry> DisplayModes();
 const DisplayMode* DisplayModeOf(Mode mode);
 // The mode a command chooses; none for any other command.
 const DisplayModeEntry* DisplayModeCommanded(int32_t command);
+// The row of a mode; none for no mode.
+const DisplayModeEntry* DisplayModeEntryOf(Mode mode);
+// The mode of a name, in either case; none for any other name.
+const DisplayModeEntry* DisplayModeNamed(std::string_view name);
 
 // The modes, each in its file.
 const DisplayMode& M1Mode();

@@ -1,6 +1,9 @@
 // The table of display modes, and what every mode shares.
 #include <resource.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "display_mode.h"
 #include "viewer_core.h"
 
@@ -15,9 +18,25 @@ std::span<const DisplayModeEntry> DisplayModes() {
     return kModes;
 }
 
-const DisplayMode* DisplayModeOf(Mode mode) {
+const DisplayModeEntry* DisplayModeEntryOf(Mode mode) {
     for (const DisplayModeEntry& entry : DisplayModes())
-        if (entry.mode == mode) return &entry.behaviour;
+        if (entry.mode == mode) return &entry;
+    return nullptr;
+}
+
+const DisplayMode* DisplayModeOf(Mode mode) {
+    const DisplayModeEntry* entry = DisplayModeEntryOf(mode);
+    return entry ? &entry->behaviour : nullptr;
+}
+
+const DisplayModeEntry* DisplayModeNamed(std::string_view name) {
+    const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    for (const DisplayModeEntry& entry : DisplayModes()) {
+        const std::string_view own = entry.name;
+        if (own.size() == name.size() && std::equal(own.begin(), own.end(), name.begin(),
+                                                    [&](char a, char b) { return a == lower(b); }))
+            return &entry;
+    }
     return nullptr;
 }
 

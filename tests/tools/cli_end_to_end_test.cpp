@@ -1,4 +1,5 @@
 // The zubfisheye program run as a user runs it, on small generated inputs.
+#include <display_mode.h>
 #include <gtest/gtest.h>
 #include <host_viewer/core_viewer.h>
 #include <inherited_state.h>
@@ -210,9 +211,8 @@ class CommandLineOverlaps : public CommandLine, public testing::WithParamInterfa
 // to the viewer one after another and unwrapping each.
 TEST_P(CommandLineOverlaps, WritingTheFramesOfASerialRun) {
     const Mode mode = GetParam();
-    const char* const modes[] = {"m1", "m2", "m3"};
     const Circle circle{230, 330, 220, 220};
-    const Result result = Run(std::string("-i clip.mkv --mode ") + modes[static_cast<int>(mode)] +
+    const Result result = Run(std::string("-i clip.mkv --mode ") + DisplayModeEntryOf(mode)->name +
                               " --size 330x250 --circle 230,330,220 -o serial.mkv --panorama serial-pano.mkv -y");
     ASSERT_EQ(result.code, 0) << result.err;
     const Decoded written = DecodeAll(Path("serial.mkv"));

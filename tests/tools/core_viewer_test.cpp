@@ -3,6 +3,7 @@
 // gives for the same messages, and viewers on threads of their own, all at
 // once, give the pictures each gives alone.
 #include <ZubFisheye.h>
+#include <display_mode.h>
 #include <gtest/gtest.h>
 #include <host_viewer/core_viewer.h>
 #include <inherited_state.h>
@@ -55,8 +56,7 @@ public:
         m_viewer = m_fisheye->CreateWnd(0, static_cast<ZF_HWND>(m_host));
         const ZF_RECT fill = {0, 0, size.width, size.height};
         m_fisheye->MoveWnd(0, &fill);
-        const unsigned modes[] = {ID_MODE_M1, ID_MODE_M2, ID_MODE_M3};
-        Send(kWmCommand, modes[static_cast<int>(mode)], 0);
+        Send(kWmCommand, static_cast<uintptr_t>(DisplayModeEntryOf(mode)->command), 0);
     }
     ~WindowViewer() {
         m_fisheye->DestroyWnd(0);

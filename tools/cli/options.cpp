@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <display_mode.h>
+
 #include <cctype>
 #include <charconv>
 #include <map>
@@ -43,12 +45,12 @@ CircleChoice ParseCircle(const std::string& value) {
 }
 
 Mode ParseMode(const std::string& value) {
-    std::string lower = value;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "m1") return Mode::kM1;
-    if (lower == "m2") return Mode::kM2;
-    if (lower == "m3") return Mode::kM3;
-    Fail("--mode wants m1, m2 or m3, not '" + value + "'");
+    if (const DisplayModeEntry* mode = DisplayModeNamed(value)) return mode->mode;
+    std::string names;
+    const std::span<const DisplayModeEntry> modes = DisplayModes();
+    for (std::size_t i = 0; i < modes.size(); ++i)
+        names += std::string(i == 0 ? "" : i + 1 == modes.size() ? " or " : ", ") + modes[i].name;
+    Fail("--mode wants " + names + ", not '" + value + "'");
 }
 
 Renderer ParseRenderer(const std::string& value) {

@@ -2,6 +2,7 @@
 
 #include <ZubFisheye.h>
 #include <canvas_viewer.h>
+#include <display_mode.h>
 #include <resource.h>
 
 #include <cstring>
@@ -19,12 +20,8 @@ constexpr unsigned kWmMouseWheel = 0x020A;
 constexpr unsigned kWmCommand = 0x0111;
 
 int32_t ModeCommand(Mode mode) {
-    switch (mode) {
-        case Mode::kM2: return ID_MODE_M2;
-        case Mode::kM3: return ID_MODE_M3;
-        case Mode::kM1: break;
-    }
-    return ID_MODE_M1;
+    const DisplayModeEntry* entry = DisplayModeEntryOf(mode);
+    return entry ? entry->command : ID_MODE_M1;
 }
 
 // The signed 16-bit halves of a message parameter.

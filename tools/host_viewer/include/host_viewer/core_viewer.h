@@ -6,6 +6,7 @@
 #define ZUB_HOST_VIEWER_CORE_VIEWER_H
 
 #include <renderer.h>
+#include <viewer_state.h>
 #include <zubfisheye/engine.h>
 
 #include <cstdint>
@@ -19,7 +20,8 @@ class CanvasViewer;
 
 namespace zub::host {
 
-enum class Mode { kM1, kM2, kM3 };
+// The display modes of the viewer (kNone is none of them).
+using Mode = zub::Mode;
 
 struct Size {
     int width;
