@@ -390,6 +390,7 @@ const Kernels& Avx2Kernels() {
         k.viewRowEntries = ViewRowEntries;
         k.lensAxes = LensAxes;
         k.panoRing = PanoRingEntries;
+        k.directViewRow = DirectViewRowAvx2;
         k.twoPassResize = true;
         return k;
     }();
