@@ -45,6 +45,13 @@ public:
     virtual std::span<const View> Shown() const { return {}; }
 };
 
+// The band of pan positions M2's and M3's views take (3 <= x < 643,
+// 345 < y < 545) and their reach, `origin` - y.
+inline std::optional<int32_t> StripBandReach(Position at, int32_t origin) {
+    if (at.x < 3 || at.x >= 643 || at.y <= 345 || at.y >= 545) return std::nullopt;
+    return origin - at.y;
+}
+
 struct DisplayModeEntry {
     Mode mode;
     int32_t command;

@@ -37,10 +37,7 @@ public:
         s.hitView = View::kNone;
     }
 
-    std::optional<int32_t> Reach(Position at) const override {
-        if (at.x < 3 || at.x >= 643 || at.y <= 345 || at.y >= 545) return std::nullopt;
-        return 965 - at.y;
-    }
+    std::optional<int32_t> Reach(Position at) const override { return StripBandReach(at, 965); }
 
     bool ShowsPanorama() const override { return true; }
 

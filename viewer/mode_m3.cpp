@@ -28,10 +28,7 @@ public:
     }
 
     // Only AutoPan extracts here, and what it makes is never shown.
-    std::optional<int32_t> Reach(Position at) const override {
-        if (at.x < 3 || at.x >= 643 || at.y <= 345 || at.y >= 545) return std::nullopt;
-        return 665 - at.y;
-    }
+    std::optional<int32_t> Reach(Position at) const override { return StripBandReach(at, 665); }
 
     bool ShowsPanorama() const override { return true; }
 
