@@ -59,12 +59,24 @@ __attribute__((target("avx2"))) std::size_t DirectViewRowAvx2(const DirectViewRo
         // Grey pixels: fractions 0, index -1.
         const __m128i mask = _mm256_castsi256_si128(
             _mm256_permutevar8x32_epi32(_mm256_castpd_si256(shown), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
-        alignas(16) int32_t rows[4], cols[4], indexes[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(rows), _mm_and_si128(_mm_and_si128(fixedRow, fraction), mask));
-        _mm_store_si128(reinterpret_cast<__m128i*>(cols), _mm_and_si128(_mm_and_si128(fixedCol, fraction), mask));
-        _mm_store_si128(reinterpret_cast<__m128i*>(indexes), _mm_or_si128(_mm_and_si128(index, mask),
-                                                                           _mm_andnot_si128(mask, _mm_set1_epi32(-1))));
-        for (int k = 0; k < 4; ++k) out[x + k] = {rows[k], cols[k], indexes[k]};
+        const __m128i rows = _mm_and_si128(_mm_and_si128(fixedRow, fraction), mask);
+        const __m128i cols = _mm_and_si128(_mm_and_si128(fixedCol, fraction), mask);
+        const __m128i indexes = _mm_or_si128(_mm_and_si128(index, mask), _mm_andnot_si128(mask, _mm_set1_epi32(-1)));
+        // Interleaved as four entries: r0 c0 i0 r1 | c1 i1 r2 c2 | i2 r3 c3 i3.
+        const __m128i rc01 = _mm_unpacklo_epi32(rows, cols), rc23 = _mm_unpackhi_epi32(rows, cols);
+        const __m128i i0 = _mm_shuffle_epi32(indexes, 0x00), i1 = _mm_shuffle_epi32(indexes, 0x55);
+        const __m128i i2 = _mm_shuffle_epi32(indexes, 0xAA), i3 = _mm_shuffle_epi32(indexes, 0xFF);
+        // r0 c0 i0 r1: r0 c0 from rc01, i0, then r1 (lane 2 of rc01).
+        const __m128i first = _mm_blend_epi32(_mm_shuffle_epi32(rc01, 0x84), i0, 0x4);
+        // c1 i1 r2 c2: c1 (lane 3 of rc01), i1, r2 c2 (lanes 0, 1 of rc23).
+        const __m128i second =
+            _mm_blend_epi32(_mm_blend_epi32(_mm_shuffle_epi32(rc01, 0x03), _mm_shuffle_epi32(rc23, 0x40), 0xC), i1, 0x2);
+        // i2 r3 c3 i3: i2, r3 c3 (lanes 2, 3 of rc23), i3.
+        const __m128i third = _mm_blend_epi32(_mm_blend_epi32(_mm_shuffle_epi32(rc23, 0x38), i2, 0x1), i3, 0x8);
+        __m128i* to = reinterpret_cast<__m128i*>(out + x);
+        _mm_storeu_si128(to, first);
+        _mm_storeu_si128(to + 1, second);
+        _mm_storeu_si128(to + 2, third);
     }
     return x;
 }
