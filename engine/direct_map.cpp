@@ -23,11 +23,16 @@ constexpr int kMaxZoom = 31;
 
 // Where the drawn pixels of a view lie in the corrected frame. Up to the
 // turned window the chain scales each axis apart, so the cut's column of each
-// drawn column and the window's row of each drawn row are worked out once.
+// drawn column and the window's row of each drawn row are worked out once,
+// into tables the map keeps between builds (AutoPan's view is built on every
+// frame).
 class ViewPoints {
 public:
-    ViewPoints(const ViewChain& v, int frameWidth, int frameHeight)
-        : m_cutColumn(v.drawnWidth), m_windowRow(v.drawnHeight) {
+    ViewPoints(const ViewChain& v, int frameWidth, int frameHeight, std::vector<double>& cutColumn,
+               std::vector<double>& windowRow)
+        : m_cutColumn(cutColumn), m_windowRow(windowRow) {
+        m_cutColumn.resize(static_cast<std::size_t>(v.drawnWidth));
+        m_windowRow.resize(static_cast<std::size_t>(v.drawnHeight));
         const int cropWidth = 320 - 10 * v.zoom, cropHeight = 240 - 7 * v.zoom;
         const double stepX = ResizeStep(cropWidth, v.imageWidth) / 1024.0;
         const double stepY = ResizeStep(cropHeight, v.imageHeight) / 1024.0;
@@ -58,30 +63,13 @@ public:
                 m_endRow, m_endCol, lens, frameWidth, lastHostRow};
     }
 
-    // emit(x, row, col) for each pixel of drawn row y that shows the frame,
-    // grey(x) for the others.
-    template <class Emit, class Grey>
-    void Row(int y, int width, const Emit& emit, const Grey& grey) const {
-        const double wr = m_windowRow[y];
-        const double row0 = m_row + wr * m_cos, col0 = m_col - wr * m_sin, sin = m_sin, cos = m_cos;
-        const double firstRow = m_firstRow, firstCol = m_firstCol, endRow = m_endRow, endCol = m_endCol;
-        const double* columns = m_cutColumn.data();
-        for (int x = 0; x < width; ++x) {
-            const double row = row0 + columns[x] * sin, col = col0 + columns[x] * cos;
-            if (row >= firstRow && row < endRow && col >= firstCol && col < endCol) {
-                emit(x, row, col);
-            } else {
-                grey(x);
-            }
-        }
-    }
-
 private:
     static double Stretched(int at, int image, int drawn) {
         return drawn == image ? at : static_cast<double>(at) * image / drawn;
     }
 
-    std::vector<double> m_cutColumn, m_windowRow;
+    std::vector<double>& m_cutColumn;
+    std::vector<double>& m_windowRow;
     double m_row = 0, m_col = 0, m_cos = 0, m_sin = 0;
     double m_firstRow = 0, m_firstCol = 0, m_endRow = 0, m_endCol = 0;
 };
@@ -105,19 +93,14 @@ public:
             m_ring[y] = p.firstRing + p.ringStep * std::min(y * stepY, p.sourceHeight - 1.0);
     }
 
-    template <class Emit, class Grey>
-    void Row(int y, int width, const Emit& emit, const Grey& grey) const {
-        const double ring = m_ring[y], centreRow = m_centreRow, centreCol = m_centreCol;
-        const double lastRow = m_lastRow, lastCol = m_lastCol;
-        const double *sines = m_sin.data(), *cosines = m_cos.data();
-        for (int x = 0; x < width; ++x) {
-            const double row = centreRow + ring * sines[x], col = centreCol + ring * cosines[x];
+    // The entries of drawn row y.
+    void Row(int y, const LensLaw::Numbers& lens, int32_t frameWidth, int32_t lastHostRow, MapEntry* out) const {
+        const double ring = m_ring[y];
+        for (std::size_t x = 0; x < m_sin.size(); ++x) {
+            const double row = m_centreRow + ring * m_sin[x], col = m_centreCol + ring * m_cos[x];
             // The panorama's neighbourhoods stay four rows and one column inside.
-            if (row >= 0 && col >= 0 && col < lastCol && row < lastRow) {
-                emit(x, row, col);
-            } else {
-                grey(x);
-            }
+            const bool inside = row >= 0 && col >= 0 && col < m_lastCol && row < m_lastRow;
+            out[x] = inside ? HostEntry(lens, row, col, frameWidth, lastHostRow) : MapEntry{0, 0, -1};
         }
     }
 
@@ -128,68 +111,47 @@ private:
 
 }  // namespace
 
-template <class Points>
-void DirectMap::BuildRows(const LensLaw& law, int width, int height, const Points& points) {
-    if (!law.Configured()) return Clear();
-    // Every entry is written below: a map of the same size is rebuilt in place.
+bool DirectMap::Resize(const LensLaw& law, int width, int height) {
+    if (!law.Configured() || width <= 0 || height <= 0) {
+        Clear();
+        return false;
+    }
+    // Every entry is written by the build: a map of the same size is rebuilt in place.
     m_entries.resize(static_cast<std::size_t>(width) * height);
     m_width = width;
     m_height = height;
     m_frameWidth = law.Width();
     m_frameHeight = law.Height();
-    ParallelRows(height, static_cast<std::size_t>(width) * 4, [&](int first, int last) {
-        // Copies, so that the stores of the entries cannot change them.
-        const LensLaw::Numbers lens = law.Run();
-        const int frameWidth = m_frameWidth, lastHostRow = m_frameHeight - 1;
-        for (int y = first; y < last; ++y) {
-            MapEntry* out = m_entries.data() + static_cast<std::size_t>(y) * width;
-            points.Row(
-                y, width,
-                [&](int x, double row, double col) {
-                    double sourceRow, sourceCol;
-                    lens.Source(row, col, &sourceRow, &sourceCol);
-                    // Rounded to 1/1024 pixel; never negative, the law holds
-                    // the position inside the frame. Host rows are bottom-up.
-                    const auto fixedRow = static_cast<int64_t>(sourceRow * 1024 + 0.5);
-                    const auto fixedCol = static_cast<int64_t>(sourceCol * 1024 + 0.5);
-                    const auto r = static_cast<int32_t>(fixedRow >> 10), c = static_cast<int32_t>(fixedCol >> 10);
-                    out[x] = {static_cast<int32_t>(fixedRow & 1023), static_cast<int32_t>(fixedCol & 1023),
-                              (lastHostRow - r) * frameWidth + c};
-                },
-                [&](int x) { out[x] = {0, 0, -1}; });
-        }
-    });
+    return true;
 }
 
 void DirectMap::Build(const LensLaw& law, const ViewChain& view) {
-    const bool sized = view.imageWidth > 0 && view.imageHeight > 0 && view.zoom >= 0 && view.zoom <= kMaxZoom &&
-                       view.drawnWidth > 0 && view.drawnHeight > 0;
-    if (!sized) return Clear();
-    const ViewPoints points(view, law.Width(), law.Height());
-    if (!law.Configured() || law.Run().identity) return BuildRows(law, view.drawnWidth, view.drawnHeight, points);
-    // Every entry is written below: a map of the same size is rebuilt in place.
-    m_entries.resize(static_cast<std::size_t>(view.drawnWidth) * view.drawnHeight);
-    m_width = view.drawnWidth;
-    m_height = view.drawnHeight;
-    m_frameWidth = law.Width();
-    m_frameHeight = law.Height();
+    const bool sized = view.imageWidth > 0 && view.imageHeight > 0 && view.zoom >= 0 && view.zoom <= kMaxZoom;
+    if (!sized || !Resize(law, view.drawnWidth, view.drawnHeight)) return Clear();
+    const ViewPoints points(view, law.Width(), law.Height(), m_columns, m_rows);
     const Kernels& kernels = ActiveKernels();
     const auto width = static_cast<std::size_t>(m_width);
     ParallelRows(m_height, width * 4, [&](int first, int last) {
+        // Copies, so that the stores of the entries cannot change them.
         const LensLaw::Numbers lens = law.Run();
         for (int y = first; y < last; ++y) {
             MapEntry* out = m_entries.data() + static_cast<std::size_t>(y) * width;
             const DirectViewRow row = points.RowFor(y, lens, m_frameWidth, m_frameHeight - 1);
-            for (std::size_t x = kernels.directViewRow(row, width, out); x < width; ++x) out[x] = DirectViewEntry(row, x);
+            const std::size_t made = lens.identity ? 0 : kernels.directViewRow(row, width, out);
+            for (std::size_t x = made; x < width; ++x) out[x] = DirectViewEntry(row, x);
         }
     });
 }
 
 void DirectMap::Build(const LensLaw& law, const PanoramaChain& panorama) {
-    const bool sized = panorama.sourceWidth >= 2 && panorama.sourceHeight >= 2 && panorama.drawnWidth > 0 &&
-                       panorama.drawnHeight > 0;
-    if (!sized) return Clear();
-    BuildRows(law, panorama.drawnWidth, panorama.drawnHeight, PanoramaPoints(panorama, law.Width(), law.Height()));
+    const bool sized = panorama.sourceWidth >= 2 && panorama.sourceHeight >= 2;
+    if (!sized || !Resize(law, panorama.drawnWidth, panorama.drawnHeight)) return Clear();
+    const PanoramaPoints points(panorama, law.Width(), law.Height());
+    ParallelRows(m_height, static_cast<std::size_t>(m_width) * 4, [&](int first, int last) {
+        const LensLaw::Numbers lens = law.Run();
+        for (int y = first; y < last; ++y)
+            points.Row(y, lens, m_frameWidth, m_frameHeight - 1, m_entries.data() + static_cast<std::size_t>(y) * m_width);
+    });
 }
 
 void DirectMap::Clear() {

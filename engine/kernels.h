@@ -77,8 +77,8 @@ struct PanoRing {
 // A row of a view's composed map (DirectMap): drawn pixel x lies at the
 // corrected-frame point (row0 + columns[x] sin, col0 + columns[x] cos), shows
 // the frame where that point lies in [firstRow, endRow) x [firstCol, endCol)
-// and is mid-grey elsewhere, and reads the host frame where the lens law
-// (not the identity) puts it.
+// and is mid-grey elsewhere, and reads the host frame where the lens law puts
+// it (the wide loops take no identity law).
 struct DirectViewRow {
     const double* columns;
     double row0, col0, sin, cos;
@@ -87,17 +87,23 @@ struct DirectViewRow {
     int32_t frameWidth, lastHostRow;
 };
 
+// The composed-map entry of corrected-frame point (row, col): where the lens
+// law puts it in the host frame, rounded to 1/1024 pixel (never negative, the
+// law holds the position inside the frame), its rows counted bottom-up.
+inline MapEntry HostEntry(const LensLaw::Numbers& lens, double row, double col, int32_t frameWidth,
+                          int32_t lastHostRow) {
+    double sourceRow, sourceCol;
+    lens.Source(row, col, &sourceRow, &sourceCol);
+    const auto fixedRow = static_cast<int32_t>(sourceRow * 1024 + 0.5);
+    const auto fixedCol = static_cast<int32_t>(sourceCol * 1024 + 0.5);
+    return {fixedRow & 1023, fixedCol & 1023, (lastHostRow - (fixedRow >> 10)) * frameWidth + (fixedCol >> 10)};
+}
+
 // Entry x of a view's composed map.
 inline MapEntry DirectViewEntry(const DirectViewRow& r, std::size_t x) {
     const double row = r.row0 + r.columns[x] * r.sin, col = r.col0 + r.columns[x] * r.cos;
     if (!(row >= r.firstRow && row < r.endRow && col >= r.firstCol && col < r.endCol)) return {0, 0, -1};
-    double sourceRow, sourceCol;
-    r.lens.Source(row, col, &sourceRow, &sourceCol);
-    // Rounded to 1/1024 pixel; never negative, the law holds the position
-    // inside the frame. Host rows are bottom-up.
-    const auto fixedRow = static_cast<int32_t>(sourceRow * 1024 + 0.5);
-    const auto fixedCol = static_cast<int32_t>(sourceCol * 1024 + 0.5);
-    return {fixedRow & 1023, fixedCol & 1023, (r.lastHostRow - (fixedRow >> 10)) * r.frameWidth + (fixedCol >> 10)};
+    return HostEntry(r.lens, row, col, r.frameWidth, r.lastHostRow);
 }
 
 struct Kernels {

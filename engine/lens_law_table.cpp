@@ -54,7 +54,6 @@ bool LensLaw::Configure(const Circle& circle, int width, int height) {
     m_height = height;
     m_centreRow = centreRow;
     m_centreCol = centreCol;
-    m_radius = Rh > 0 ? Rh : 0;
     return true;
 }
 

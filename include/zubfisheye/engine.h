@@ -266,7 +266,6 @@ public:
     int Height() const { return m_height; }
     int CentreRow() const { return m_centreRow; }
     int CentreCol() const { return m_centreCol; }
-    int Radius() const { return m_radius; }
     // The law's numbers for a run over many points, copied out so that the
     // run's own stores cannot change them under it.
     struct Numbers {
@@ -303,7 +302,6 @@ private:
     int m_height = 0;
     int m_centreRow = 0;
     int m_centreCol = 0;
-    int m_radius = 0;
     bool m_identity = false;
 };
 
@@ -364,10 +362,13 @@ public:
     void Sample(const uint8_t* hostFrame, uint8_t* rows, std::ptrdiff_t stride) const;
 
 private:
-    template <class PointAt>
-    void BuildRows(const LensLaw& law, int width, int height, const PointAt& pointAt);
+    // Sizes the map for a width x height picture of the law's frame; false,
+    // leaving it empty, for an unconfigured law or a picture without area.
+    bool Resize(const LensLaw& law, int width, int height);
 
     std::vector<MapEntry> m_entries;
+    // A view's position of each drawn column and row, kept between builds.
+    std::vector<double> m_columns, m_rows;
     int m_width = 0;
     int m_height = 0;
     int m_frameWidth = 0;
