@@ -15,7 +15,7 @@ constexpr uint8_t kMidGrey = 128;
 }  // namespace
 
 Size ViewerCore::ViewSize() const {
-    return {ScaledSize(kViewBase.width, m_state.scaleX), ScaledSize(kViewBase.height, m_state.scaleY)};
+    return M1ViewSize(m_state.scaleX, m_state.scaleY);
 }
 
 uint8_t* ViewerCore::Target(ByteBuffer& buffer, Size size) {

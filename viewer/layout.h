@@ -60,6 +60,11 @@ inline Position M1ViewOrigin(View view, float sx, float sy) {
             lower ? ScaledOffset(kViewBase.height, sy) + kLayoutGap : 0};
 }
 
+// The size of a view image, and of each M1 view, at the scale.
+inline Size M1ViewSize(float sx, float sy) {
+    return {ScaledSize(kViewBase.width, sx), ScaledSize(kViewBase.height, sy)};
+}
+
 // The two tall views of M2: their size and the left edge of the right one.
 inline Size M2ViewSize(float sx, float sy) {
     return {ScaledSize(kM2ViewBase.width, sx), ScaledSize(kM2ViewBase.height, sy)};

@@ -76,7 +76,7 @@ public:
     }
 
     std::optional<Placement> PlacementOf(View view, const ViewerState& s) const override {
-        const Size size = {ScaledSize(kViewBase.width, s.scaleX), ScaledSize(kViewBase.height, s.scaleY)};
+        const Size size = M1ViewSize(s.scaleX, s.scaleY);
         const Position at = M1ViewOrigin(view, s.scaleX, s.scaleY);
         return Placement{at.x, at.y, size.width, size.height};
     }

@@ -20,7 +20,9 @@ public:
         core.InvalidateAll();
         s.mode = Mode::kM3;
         s.viewsInit = false;
-        if (core.m_pFrame && core.m_pPano && core.m_pHalfLeft && core.m_pHalfRight)
+        // The chain of whole frames cuts its halves at once; the one-pass
+        // renderer has none.
+        if (!core.OnePass() && core.m_pFrame && core.m_pPano && core.m_pHalfLeft && core.m_pHalfRight)
             SplitPanorama(core.m_pPano.get(), core.m_pHalfLeft.get(), core.m_pHalfRight.get(), core.m_nRadius);
         s.autoPan = false;
         s.activeView = View::kNone;
