@@ -2,10 +2,20 @@
 
 #include <zubfisheye/engine.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
 namespace zub {
+
+namespace {
+
+// The copy goes in pieces far below the size from which the C library's
+// memcpy writes around the cache: the frame is sampled soon after, which
+// takes up to four times as long from memory as from the cache.
+constexpr std::size_t kCopyChunk = 64 * 1024;
+
+}  // namespace
 
 void PendingFrame::Put(const uint8_t* pixels, int32_t width, int32_t height) {
     const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
@@ -13,7 +23,9 @@ void PendingFrame::Put(const uint8_t* pixels, int32_t width, int32_t height) {
     if (m_pixels.size() != bytes) m_pixels.AllocateUnfilled(bytes);
     const std::size_t row = static_cast<std::size_t>(width) * 3;
     ParallelBands(height, static_cast<std::size_t>(width), [&](int first, int last) {
-        std::memcpy(m_pixels.get() + first * row, pixels + first * row, (last - first) * row);
+        const std::size_t end = last * row;
+        for (std::size_t at = first * row; at < end; at += kCopyChunk)
+            std::memcpy(m_pixels.get() + at, pixels + at, std::min(kCopyChunk, end - at));
     });
     m_width = width;
     m_height = height;
