@@ -97,6 +97,10 @@ void ViewerCore::SetAlignInfo(int32_t nKind, const FisheyeAlignInfo* pInfo) {
                          m_nFrameHeight))
         return;
     SetCircle(pInfo->nCenterRow, pInfo->nCenterCol, pInfo->nRadius, pInfo->nRadiusV);
+    // The views follow the circle at once; the maps are made for it at the
+    // next tick, so that a restored circle is never shown through the maps of
+    // the one it replaced.
+    m_state.rebuildMap = true;
 }
 
 void ViewerCore::AllocRadiusBuffers(int32_t radius) {

@@ -219,8 +219,9 @@ TEST_F(ComponentTest, TheFirstFrameAfterM1UnwrapsItsPanorama) {
 }
 
 // A circle handed in after the maps were built moves the views at once and
-// the maps only at the next map tick: until then the views read the
-// corrected frame outside the maps' square, and what they read is made.
+// the maps at the next tick, which draws the views of the new circle from the
+// frame corrected before: that correction is made beyond the old maps'
+// square, as far as those views read.
 TEST_F(ComponentTest, ACircleHandedInBeforeTheMapTickGivesTheViewsAllTheyRead) {
     UseExactChain();
     Open();
@@ -228,12 +229,13 @@ TEST_F(ComponentTest, ACircleHandedInBeforeTheMapTickGivesTheViewsAllTheyRead) {
     Feed(NoiseFrame(320, 200, 1), 320, 200);
     m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &small);
     Tick();
-    Feed(NoiseFrame(320, 200, 2), 320, 200);
-    Tick();
-    m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &large);
-    const auto frame = NoiseFrame(320, 200, 3);
+    const auto frame = NoiseFrame(320, 200, 2);
     Feed(frame, 320, 200);
     Tick();
+    m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &large);
+    Feed(NoiseFrame(320, 200, 3), 320, 200);
+    Tick();
+    ASSERT_EQ(Core().m_pipeline.Radius(), 90);
     FisheyePipeline pipeline;
     ASSERT_TRUE(pipeline.Configure({100, 160, 40, 40}, 320, 200));
     std::vector<uint8_t> whole(frame.size()), square(frame.size());
@@ -294,7 +296,7 @@ TEST_F(ComponentTest, SetAlignInfoBeforeTheFirstFrameChangesNothing) {
     EXPECT_EQ(v.m_nRadiusV, 0);
 }
 
-TEST_F(ComponentTest, SetAlignInfoAfterTheFirstFrameReplacesTheCircleWithoutARebuild) {
+TEST_F(ComponentTest, SetAlignInfoAfterTheFirstFrameReplacesTheCircleAndAsksForItsMaps) {
     Open();
     Feed(NoiseFrame(640, 480, 1), 640, 480);
     Tick();
@@ -303,13 +305,15 @@ TEST_F(ComponentTest, SetAlignInfoAfterTheFirstFrameReplacesTheCircleWithoutAReb
     m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, nullptr);
     ViewerCore& v = Core();
     EXPECT_EQ(v.m_nRadius, 320);
+    EXPECT_FALSE(State().rebuildMap);
     m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
     EXPECT_EQ(v.m_nCenterRow, 200);
     EXPECT_EQ(v.m_nCenterCol, 300);
     EXPECT_EQ(v.m_nRadius, 150);
     EXPECT_EQ(v.m_nRadiusV, 140);
+    // The maps in force stay until the next tick makes them for this circle.
     EXPECT_TRUE(State().mapReady);
-    EXPECT_FALSE(State().rebuildMap);
+    EXPECT_TRUE(State().rebuildMap);
 }
 
 TEST_F(ComponentTest, ALargerRadiusGrowsThePanoramaBuffers) {

@@ -162,6 +162,25 @@ TEST_F(CameraTest, M3ShowsTheTwoHalvesOfTheRoom) {
     }
 }
 
+// A host restores a saved circle after the viewer has shown frames: from the
+// next tick the maps are made for it, as the views are.
+TEST_F(CameraTest, ACircleRestoredLaterIsTheMapsCircleFromTheNextTick) {
+    Frame();
+    Frame();
+    const synth::CameraParams& p = m_camera.Params();
+    const FisheyeAlignInfo info = {0, p.centreRow + 20, p.centreCol - 30, p.radius - 40, p.radius - 40, {}};
+    m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
+    Frame();
+    const int mapsRow = Core().OnePass() ? Core().m_direct.law.CentreRow() : Core().m_pipeline.CentreRow();
+    const int mapsCol = Core().OnePass() ? Core().m_direct.law.CentreCol() : Core().m_pipeline.CentreCol();
+    EXPECT_EQ(mapsRow, info.nCenterRow);
+    EXPECT_EQ(mapsCol, info.nCenterCol);
+    EXPECT_EQ(Core().m_nCenterRow, info.nCenterRow);
+    if (!Core().OnePass()) {
+        EXPECT_EQ(Core().m_pipeline.Radius(), info.nRadius);
+    }
+}
+
 TEST_F(CameraTest, M3WithATinyRadiusDrawsGrey) {
     Frame();
     const FisheyeAlignInfo info = {0, 485, 597, 40, 40, {}};
