@@ -73,6 +73,7 @@ void AlgImg::SetCircle(int32_t row, int32_t col, int32_t radius) {
 bool AlgImg::OnInitDialog() {
     Dialog::OnInitDialog();
     LayOutClientArea();
+    CentreOverOwner();
     m_hDrawDib = DrawDibOpen();
     m_nAlgOffsetX = 0;
     m_nAlgOffsetY = 0;

@@ -2,6 +2,7 @@
 // dialog's own command routing.
 #include <platform/dialog.h>
 
+#include <algorithm>
 #include <exception>
 
 namespace zub::platform {
@@ -54,5 +55,24 @@ bool Dialog::OnInitDialog() {
 void Dialog::OnOK() { EndDialog(kIdOk); }
 
 void Dialog::OnCancel() { EndDialog(kIdCancel); }
+
+Rect CentredPopup(const Rect& popup, const Rect& owner, const Rect& workArea) {
+    const bool ownerShown = owner.left < workArea.right && owner.right > workArea.left && owner.top < workArea.bottom &&
+                            owner.bottom > workArea.top;
+    const Rect& around = ownerShown ? owner : workArea;
+    // The rectangle's own coordinate type: LONG on Windows.
+    using Coord = decltype(popup.left);
+    const Coord width = popup.right - popup.left, height = popup.bottom - popup.top;
+    Coord left = around.left + ((around.right - around.left) - width) / 2;
+    Coord top = around.top + ((around.bottom - around.top) - height) / 2;
+    left = std::max<Coord>(std::min<Coord>(left, workArea.right - width), workArea.left);
+    top = std::max<Coord>(std::min<Coord>(top, workArea.bottom - height), workArea.top);
+    Rect at = popup;
+    at.left = left;
+    at.top = top;
+    at.right = left + width;
+    at.bottom = top + height;
+    return at;
+}
 
 }  // namespace zub::platform

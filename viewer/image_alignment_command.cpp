@@ -9,8 +9,11 @@
 namespace zub {
 
 void CFishEyeDlg::OnImageAlignment() {
-    platform::InvalidateAllWindows();
     ViewerCore& core = m_core;
+    // The command reaches the viewer again while its dialog is up (the dialog's
+    // modal loop delivers what the host posts): the open dialog stays the only one.
+    if (core.m_bAligning) return;
+    platform::InvalidateAllWindows();
     // Before the first frame there is nothing to align: the mode stays.
     if (!core.m_pFrame) return;
     const Mode mode = core.m_state.mode;

@@ -156,6 +156,17 @@ Rect Dialog::GetItemRect(int controlId) const {
     return c ? Rect{c->x, c->y, c->x + c->width, c->y + c->height} : Rect{0, 0, 0, 0};
 }
 
+void Dialog::CentreOverOwner() {
+    const Window* self = LookUpWindow(m_hWnd);
+    if (!self || !self->owner) return;
+    const Window* host = LookUpWindow(self->owner);
+    while (host && host->parent) host = LookUpWindow(host->parent);
+    if (!host) return;
+    const auto rectOf = [](const Window& w) { return Rect{w.x, w.y, w.x + w.width, w.y + w.height}; };
+    const Rect at = CentredPopup(rectOf(*self), rectOf(*host), kWorkArea);
+    SetWindowRect(m_hWnd, at.left, at.top, self->width, self->height, false);
+}
+
 uintptr_t Dialog::SetTimer(uintptr_t id, unsigned milliseconds) { return StartTimer(m_hWnd, id, milliseconds); }
 
 bool Dialog::KillTimer(uintptr_t id) { return StopTimer(m_hWnd, id); }

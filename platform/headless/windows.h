@@ -20,6 +20,8 @@ inline constexpr const char* kButtonClass = "Button";
 
 // The widest and tallest window a screen holds, in pixels.
 inline constexpr int kMaxWindowSide = 16384;
+// The screen's work area: the coordinates top-level windows stand in.
+inline constexpr Rect kWorkArea = {0, 0, kMaxWindowSide, kMaxWindowSide};
 
 // Non-client border around the client area.
 struct Frame {

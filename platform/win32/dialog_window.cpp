@@ -100,6 +100,19 @@ Rect Dialog::GetItemRect(int controlId) const {
     return rect;
 }
 
+void Dialog::CentreOverOwner() {
+    const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+    if (owner == nullptr) return;
+    RECT popup{}, host{};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!::GetWindowRect(m_hWnd, &popup) || !::GetWindowRect(::GetAncestor(owner, GA_ROOT), &host) ||
+        !::GetMonitorInfoA(::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const RECT at = CentredPopup(popup, host, monitor.rcWork);
+    ::SetWindowPos(m_hWnd, nullptr, at.left, at.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 uintptr_t Dialog::SetTimer(uintptr_t id, unsigned milliseconds) {
     return ::SetTimer(m_hWnd, id, milliseconds, nullptr) != 0 ? id : 0;
 }

@@ -237,6 +237,32 @@ INSTANTIATE_TEST_SUITE_P(Cameras, AlignmentCameraTest, ::testing::ValuesIn(kCame
                                     std::to_string(info.param.camera.height);
                          });
 
+// The dialog stands centred over the host's window; the command handed to
+// the viewer again while it is up opens no second dialog.
+TEST_F(AlignmentTest, TheDialogStandsOverTheHostAndOpensOnce) {
+    Frame();
+    int hostX = -1, hostY = -1, hostWidth = 0, hostHeight = 0;
+    ASSERT_TRUE(ZubHeadless_GetWindowRect(m_host, &hostX, &hostY, &hostWidth, &hostHeight));
+    int x = -1, y = -1, width = 0, height = 0;
+    bool sent = false;
+    Align(
+        [&](void* dialog) {
+            if (sent) return;
+            sent = true;
+            ZubHeadless_GetWindowRect(dialog, &x, &y, &width, &height);
+            ZubHeadless_SendMessage(m_window, kWmCommand, ID_IMAGE_ALIGNMENT, 0);
+        },
+        kIdCancel);
+    EXPECT_EQ(m_runs, 1);
+    ASSERT_GT(width, 0);
+    EXPECT_EQ(x, hostX + (hostWidth - width) / 2);
+    EXPECT_EQ(y, hostY + (hostHeight - height) / 2);
+    // The viewer is itself again: the mode came back and a new dialog opens.
+    EXPECT_EQ(Core().m_state.mode, Mode::kM1);
+    Align([](void*) {}, kIdCancel);
+    EXPECT_EQ(m_runs, 1);
+}
+
 TEST_F(AlignmentTest, PointerZonesAndTheirCursors) {
     Frame();
     Align(

@@ -147,15 +147,17 @@ void MenuAtTheEndOfTheCoordinates(RobustnessTest& t) {
     EXPECT_EQ(t.m_before[1], kIntMax - 100);
 }
 
-// The alignment dialog opens at the viewer's origin, moved back no further
-// than its own size so that its rectangle ends within the coordinates.
+// The alignment dialog stands over the host's window, wherever the viewer
+// went, and its rectangle ends within the coordinates.
 void DialogWithinTheCoordinates(RobustnessTest& t) {
     const int32_t* rect = t.m_before;
+    int32_t host[4] = {};
+    ASSERT_TRUE(ZubHeadless_GetWindowRect(t.m_host, &host[0], &host[1], &host[2], &host[3]));
     for (int axis = 0; axis < 2; ++axis) {
         const int32_t start = rect[axis], size = rect[axis + 2];
         ASSERT_GT(size, 0);
         EXPECT_LE(int64_t{start} + size, kIntMax);
-        EXPECT_GE(start, kIntMax - 10 - size);
+        EXPECT_EQ(start, host[axis] + (host[axis + 2] - size) / 2);
     }
 }
 

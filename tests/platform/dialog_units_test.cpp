@@ -133,5 +133,29 @@ TEST_F(DialogUnitsTest, CreationFailsWithoutTemplateOrParent) {
     EXPECT_EQ(viewer.inits, 1);
 }
 
+// A popup asked to stand over its owner's top-level window goes to the
+// window's middle, to the work area's middle when the window is off the
+// screen, and is kept on the work area.
+TEST(CentredPopupTest, CentresOverTheOwnerInsideTheWorkArea) {
+    struct Case {
+        const char* name;
+        Rect owner;
+        Rect expected;
+    };
+    const Rect work = {0, 0, 1920, 1040};
+    const Rect popup = {5, 7, 5 + 480, 7 + 460};
+    const Case cases[] = {
+        {"inside", {100, 100, 1380, 1124}, {500, 382, 980, 842}},
+        {"reaching past the right", {1600, 200, 2400, 800}, {1440, 270, 1920, 730}},
+        {"above the top", {-300, -400, 500, 200}, {0, 0, 480, 460}},
+        {"wholly off the screen", {3000, 3000, 3800, 3600}, {720, 290, 1200, 750}},
+        {"a sliver on the screen", {-799, 0, 1, 600}, {0, 70, 480, 530}},
+        {"smaller than the popup", {900, 500, 1000, 560}, {710, 300, 1190, 760}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CentredPopup(popup, c.owner, work), c.expected) << c.name;
+    // A popup larger than the work area keeps its top-left corner on it.
+    EXPECT_EQ(CentredPopup({0, 0, 2000, 1200}, {100, 100, 300, 300}, work), (Rect{0, 0, 2000, 1200}));
+}
+
 }  // namespace
 }  // namespace zub::platform::test

@@ -117,6 +117,28 @@ TEST_F(ModalDialogTest, EscapeAndCloseCancel) {
     }
 }
 
+// Centred over the host's window while that is on the screen; on the
+// middle of the work area when it is not.
+TEST_F(ModalDialogTest, CentreOverOwnerStandsOverTheHostWindowOnTheScreen) {
+    RECT work{};
+    ASSERT_TRUE(::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+    for (const POINT hostAt : {POINT{work.left + 40, work.top + 30}, POINT{-5000, -5000}}) {
+        ASSERT_TRUE(::MoveWindow(host.Get(), hostAt.x, hostAt.y, 700, 560, FALSE));
+        ModalProbe modal(&viewer);
+        RECT dialog{}, hostRect{};
+        modal.whileRunning = [&](ModalProbe& self) {
+            self.CentreOverOwner();
+            ::GetWindowRect(self.GetSafeHwnd(), &dialog);
+            self.EndDialog(IDCANCEL);
+        };
+        modal.DoModal();
+        ::GetWindowRect(host.Get(), &hostRect);
+        const RECT& around = hostAt.x < 0 ? work : hostRect;
+        EXPECT_NEAR(dialog.left + dialog.right, around.left + around.right, 1) << hostAt.x;
+        EXPECT_NEAR(dialog.top + dialog.bottom, around.top + around.bottom, 1) << hostAt.x;
+    }
+}
+
 TEST_F(ModalDialogTest, AMissingTemplateGivesMinusOne) {
     Dialog missing(999, &viewer);
     EXPECT_EQ(missing.DoModal(), -1);

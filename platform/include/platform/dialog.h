@@ -85,6 +85,9 @@ public:
     Rect GetWindowRect() const;
     // A control's window rectangle in this dialog's client coordinates.
     Rect GetItemRect(int controlId) const;
+    // Moves a popup dialog to stand centred over the top-level window of its
+    // owner, inside the work area of the screen that window is on.
+    void CentreOverOwner();
     // Starts or restarts a timer; returns its identifier, 0 on failure.
     uintptr_t SetTimer(uintptr_t id, unsigned milliseconds);
     bool KillTimer(uintptr_t id);
@@ -133,6 +136,12 @@ private:
     int m_delivering = 0;  // messages of this dialog being handled
     bool m_deleteWhenIdle = false;
 };
+
+// Where a popup of window rectangle `popup` stands centred over `owner`: in
+// the middle of the work area instead when the owner lies wholly outside it,
+// and moved into the work area as far as it fits (its top-left corner kept
+// inside when it is larger).
+Rect CentredPopup(const Rect& popup, const Rect& owner, const Rect& workArea);
 
 // A child control of a dialog, bound with Dialog::GetDlgItem.
 class Control {
