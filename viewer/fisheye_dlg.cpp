@@ -18,11 +18,26 @@ void CFishEyeDlg::DoDataExchange() { m_btnOK.Attach(GetDlgItem(IDC_FISHEYE_OK));
 
 bool CFishEyeDlg::OnInitDialog() {
     Dialog::OnInitDialog();
+    OpenAtLayoutExtent();
     m_core.Start();
     m_hDrawDib = DrawDibOpen();
     SetTimer(kFrameTimer, kTimerPeriodMs);
     m_hDisplayLib = DisplayLibrary::Instance().module;
     return true;
+}
+
+void CFishEyeDlg::OpenAtLayoutExtent() {
+    // The template's width is the layouts' width in its dialog units, which
+    // follow the screen's dpi (650 pixels at 96 dpi); its height is shorter
+    // than the layouts, and a host that never moves the viewer would see them
+    // cut. The height is made the layouts' at the width's scale.
+    const Rect window = GetWindowRect(), client = GetClientRect();
+    const int32_t clientWidth = client.right - client.left, clientHeight = client.bottom - client.top;
+    if (clientWidth <= 0) return;
+    const auto height = static_cast<int32_t>(
+        (int64_t{kLayoutReferenceCy} * clientWidth + kLayoutReferenceCx / 2) / kLayoutReferenceCx);
+    MoveWindow(window.left, window.top, window.right - window.left,
+               (window.bottom - window.top) - clientHeight + height, false);
 }
 
 intptr_t CFishEyeDlg::OnPaint(const Message&) {

@@ -63,6 +63,10 @@ private:
     bool HasSurfacePath() const override;
     bool DrawSurface(const uint8_t* bgr, Size source, int32_t x, int32_t y, Size destination) override;
 
+    // Sizes the window just made so that its client area is the layouts'
+    // extent at the template's own scale for the screen.
+    void OpenAtLayoutExtent();
+
     // The context menu and the commands the window runs itself.
     void BuildOptionMenu(platform::Hmenu popup);
     bool DispatchMenuCommand(int id);

@@ -34,9 +34,10 @@ TEST_F(ComponentTest, CreateWndOpensAShownChildInM1WithTheFrameTimer) {
     EXPECT_NE(ViewerInside::DisplayLibrary(viewer), nullptr);
     int width = 0, height = 0;
     ASSERT_TRUE(ZubHeadless_GetClientSize(window, &width, &height));
-    EXPECT_GT(width, 0);
-    // The scale reference is the layouts' own extent, not the template's size.
-    EXPECT_NE(height, 530);
+    // It opens at the layouts' extent, so that a host that never moves it
+    // sees every layout whole; that extent is the scale reference.
+    EXPECT_EQ(width, 650);
+    EXPECT_EQ(height, 530);
     EXPECT_EQ(State().initCx, 650);
     EXPECT_EQ(State().initCy, 530);
     EXPECT_EQ(ZubHeadless_CountTimers(), 1);

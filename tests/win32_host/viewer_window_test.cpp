@@ -25,15 +25,23 @@ TEST_F(ViewerWindowTest, OpensAsAVisibleChildOfTheHostWindow) {
     EXPECT_TRUE(style & WS_CHILD);
     EXPECT_FALSE(style & WS_CAPTION);
     EXPECT_EQ(::GetMenu(m_viewer), nullptr);
-    // At the top-left corner of the host's client area, sized by its template.
+    // At the top-left corner of the host's client area.
     RECT window{};
     ::GetWindowRect(m_viewer, &window);
     POINT corner{0, 0};
     ::ClientToScreen(m_window.Get(), &corner);
     EXPECT_EQ(window.left, corner.x);
     EXPECT_EQ(window.top, corner.y);
+    // As wide as its template, which follows the screen's dpi, and as tall
+    // as the layouts at that width's scale: 650 x 530 at 96 dpi.
+    const HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSX);
+    ::ReleaseDC(nullptr, screen);
+    if (dpi == 96) {
+        EXPECT_EQ(m_initialSize.cx, 650);
+    }
     EXPECT_GT(m_initialSize.cx, 320);
-    EXPECT_GT(m_initialSize.cy, 240);
+    EXPECT_EQ(m_initialSize.cy, (530 * m_initialSize.cx + 325) / 650);
     ::testing::Test::RecordProperty("viewer_client",
                                     std::to_string(m_initialSize.cx) + "x" + std::to_string(m_initialSize.cy));
     // Before any frame the whole client area shows one colour.
