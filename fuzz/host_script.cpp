@@ -370,7 +370,8 @@ void HostScript::OtherMessage(Component& c) {
     static constexpr Message kMessages[] = {
         {kWmClose, 0},   {kWmSysCommand, kScClose}, {kWmKeyDown, kVkReturn}, {kWmKeyDown, kVkEscape},
         {kWmPaint, 0},   {kWmSize, 0},              {kWmTimer, 100},         {kWmTimer, 1},
-        {kWmTimer, 7},   {kWmSetCursor, 0},         {kWmUninitMenuPopup, 0},
+        {kWmTimer, 7},   {kWmSetCursor, 0},         {kWmUninitMenuPopup, 0}, {kWmDestroy, 0},
+        {kWmNcDestroy, 0},
     };
     const Message m = kMessages[m_in.ConsumeIntegralInRange<std::size_t>(0, std::size(kMessages) - 1)];
     // To the viewer, or to the dialog it runs.

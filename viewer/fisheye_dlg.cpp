@@ -62,6 +62,18 @@ void CFishEyeDlg::Close() {
 }
 
 intptr_t CFishEyeDlg::OnDestroy(const Message&) {
+    if (!m_bClosed) EndViewer();
+    return Default();
+}
+
+intptr_t CFishEyeDlg::OnNcDestroy(const Message&) {
+    // Without a WM_DESTROY before it (a host sent it), the viewer ends here:
+    // the window lets go of it after this message.
+    if (!m_bClosed) EndViewer();
+    return Default();
+}
+
+void CFishEyeDlg::EndViewer() {
     // A dialog or menu open on the viewer ends as if the user cancelled it,
     // and the dialog's window goes before the frame it shows is released
     // below; the handlers that run them return once their loop has.
@@ -71,18 +83,17 @@ intptr_t CFishEyeDlg::OnDestroy(const Message&) {
         m_pAlignDialog->DestroyWindow();
     }
     if (m_bMenuOpen) EndMenu();
-    const intptr_t result = Default();
     DrawDibClose(m_hDrawDib);
     m_hDrawDib = nullptr;
     // The converter goes with the viewer whether or not frames arrived.
     m_pColor.Release();
-    if (m_core.m_pFrame) KillTimer(kFrameTimer);
+    KillTimer(kFrameTimer);
     m_core.End();
-    return result;
 }
 
 intptr_t CFishEyeDlg::OnFrameTimer(const Message&) {
-    m_core.Tick();
+    // A viewer that has ended takes no more frames.
+    if (!m_bClosed) m_core.Tick();
     return Default();
 }
 
@@ -128,6 +139,7 @@ intptr_t CFishEyeDlg::WindowProc(const Message& message) {
         OnMessage(kWmSize, &CFishEyeDlg::OnSize),
         OnMessage(kWmClose, &CFishEyeDlg::OnClose),
         OnMessage(kWmDestroy, &CFishEyeDlg::OnDestroy),
+        OnMessage(kWmNcDestroy, &CFishEyeDlg::OnNcDestroy),
         OnMessage(kWmTimer, &CFishEyeDlg::OnFrameTimer),
         OnMessage(kWmLButtonDown, &CFishEyeDlg::OnLButtonDown),
         OnMessage(kWmLButtonUp, &CFishEyeDlg::OnLButtonUp),

@@ -79,6 +79,9 @@ private:
     intptr_t OnSize(const platform::Message& message);
     intptr_t OnClose(const platform::Message& message);
     intptr_t OnDestroy(const platform::Message& message);
+    intptr_t OnNcDestroy(const platform::Message& message);
+    // What the viewer's end releases, once, at the first of the two messages.
+    void EndViewer();
     intptr_t OnFrameTimer(const platform::Message& message);
     intptr_t OnLButtonDown(const platform::Message& message);
     intptr_t OnLButtonUp(const platform::Message& message);

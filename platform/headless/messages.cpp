@@ -52,7 +52,16 @@ void PaintPass() {
 intptr_t SendToWindow(Hwnd hWnd, unsigned message, uintptr_t wParam, intptr_t lParam) {
     const Window* w = LookUpWindow(hWnd);
     if (!w) return 0;
-    if (w->dialog) return w->dialog->Deliver({message, wParam, lParam});
+    if (w->dialog) {
+        const intptr_t result = w->dialog->Deliver({message, wParam, lParam});
+        // The dialog forgets its window at WM_NCDESTROY, and the window the
+        // dialog: one that a host's own WM_NCDESTROY leaves standing reaches no
+        // dialog, and never one that has gone since.
+        if (message == kWmNcDestroy) {
+            if (Window* still = LookUpWindow(hWnd)) still->dialog = nullptr;
+        }
+        return result;
+    }
     if (w->callback) {
         w->callback(w->callbackContext, hWnd, message, wParam, lParam);
         return 0;

@@ -1,6 +1,7 @@
 // The component boundary and the viewer's lifecycle: creation and release,
 // frames and circles handed in, the reset, and the clean-up.
 #include <cstring>
+#include <vector>
 
 #include "component_fixture.h"
 #include "host_double.h"
@@ -436,6 +437,36 @@ TEST_F(ComponentTest, DestroyAfterFramesLeavesNoTimerAndNoWindow) {
     EXPECT_LT(ZubHeadless_CountWindows(), windows);
     EXPECT_FALSE(Inherited().mapReady);
     EXPECT_FALSE(Inherited().autoPan);
+}
+
+// A host that sends the viewer's window the messages of its end itself, then
+// goes on as usual: the viewer ends once, nothing it held stays open, and
+// nothing of it is reached after DestroyWnd and Release.
+TEST_F(ComponentTest, RawEndMessagesFromTheHostLeaveNothingBehind) {
+    const std::vector<unsigned> cases[] = {{kWmNcDestroy}, {kWmDestroy}, {kWmClose}, {kWmDestroy, kWmNcDestroy}};
+    for (const std::vector<unsigned>& messages : cases) {
+        SCOPED_TRACE(testing::Message() << "first message 0x" << std::hex << messages[0] << ", " << messages.size());
+        ZF_HWND window = Open();
+        Feed(NoiseFrame(64, 48, 1), 64, 48);
+        Tick();
+        for (const unsigned message : messages) ZubHeadless_SendMessage(window, message, 0, 0);
+        Feed(NoiseFrame(64, 48, 2), 64, 48);
+        Tick();
+        if (ZubHeadless_IsWindow(window)) ZubHeadless_SendMessage(window, kWmPaint, 0, 0);
+        m_fisheye->DestroyWnd(0);
+        Tick();
+        EXPECT_EQ(ZubHeadless_CountTimers(), 0);
+        EXPECT_EQ(ZubHeadless_CountOpenDrawDibs(), 0);
+        // What the window system still holds of it reaches no viewer.
+        if (ZubHeadless_IsWindow(window)) {
+            ZubHeadless_SendMessage(window, kWmTimer, 1, 0);
+            ZubHeadless_SendMessage(window, kWmPaint, 0, 0);
+        }
+        Tick();
+    }
+    EXPECT_TRUE(IFishEye_Release(m_fisheye));
+    m_fisheye = nullptr;
+    Tick();
 }
 
 TEST_F(ComponentTest, ASecondViewerInheritsTheModuleState) {
