@@ -55,8 +55,8 @@ void ResizeBilinearToBitmap(uint8_t* dst, const uint8_t* src, int srcWidth, int 
 // Crops a 320 x 240 view by zoom step `zoom` and scales it to the display size.
 void ZoomCrop(uint8_t* dst, const uint8_t* src, int zoom, int dstWidth, int dstHeight);
 // Cuts the 720-column panorama into two 360-column halves, outermost ring
-// first, leaving out the 40 innermost rings.
-void SplitPanorama(const uint8_t* pano, uint8_t* left, uint8_t* right, int radius);
+// first, leaving out the innerRings innermost rings.
+void SplitPanorama(const uint8_t* pano, uint8_t* left, uint8_t* right, int radius, int innerRings);
 // Copies a blockWidth x blockHeight block whose top-left is source pixel
 // startPixel; block pixels outside the source are mid-grey.
 void CopyBlock(const uint8_t* src, int srcWidth, int srcHeight, int startPixel, uint8_t* dst, int blockWidth,

@@ -181,9 +181,10 @@ TEST_F(CameraTest, ACircleRestoredLaterIsTheMapsCircleFromTheNextTick) {
     }
 }
 
+// A single ring is too few rows for the halves' resampling.
 TEST_F(CameraTest, M3WithATinyRadiusDrawsGrey) {
     Frame();
-    const FisheyeAlignInfo info = {0, 485, 597, 40, 40, {}};
+    const FisheyeAlignInfo info = {0, 485, 597, 1, 1, {}};
     m_fisheye->SetAlignInfo(0, FISHEYE_KIND_ALIGNINFO, 148, &info);
     Command(ID_MODE_M3);
     Frame();

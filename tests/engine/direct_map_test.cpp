@@ -209,12 +209,14 @@ TEST(PanoramaChain, TheStripAndTheHalvesShowWhatTheChainOfWholeFramesShows) {
     EXPECT_LE(a.worst, 3);
     EXPECT_LT(a.mean, 1.2);
 
-    // The M3 halves: 360 columns each, the innermost 50 rings left out.
+    // The M3 halves: 360 columns each, as a viewer of this radius cuts them:
+    // the split leaves out the innermost 9 rings, the halves drawn 12.
+    const int shown = R - 12;
     std::vector<uint8_t> left(360 * R * 3), right(360 * R * 3), half(640 * 240 * 3);
-    SplitPanorama(whole.pano.data(), left.data(), right.data(), R);
+    SplitPanorama(whole.pano.data(), left.data(), right.data(), R, 9);
     for (const bool lower : {false, true}) {
-        ResizeBilinear(half.data(), (lower ? right : left).data(), 360, R - 50, 640, 240);
-        map.Build(law, PanoramaChain{128, 128, 360, R - 50, lower ? 360 : 0, R - 1, -1, 640, 240});
+        ResizeBilinear(half.data(), (lower ? right : left).data(), 360, shown, 640, 240);
+        map.Build(law, PanoramaChain{128, 128, 360, shown, lower ? 360 : 0, R - 1, -1, 640, 240});
         a = Compare(half, SampleTopDown(map, host));
         EXPECT_GT(a.compared, half.size() / 3 / 2) << lower;
         EXPECT_LE(a.worst, 3) << lower;

@@ -22,30 +22,56 @@ bool SamePixel(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, 3)
 
 bool IsGrey(const uint8_t* p) { return p[0] == 128 && p[1] == 128 && p[2] == 128; }
 
-TEST(SplitPanorama, CutsTheOuterRingsIntoTwoHalves) {
-    const int radius = 100, rows = 60, half = 360;
+struct SplitCase {
+    const char* name;
+    int radius, innerRings;
+};
+
+class SplitPanoramaCases : public testing::TestWithParam<SplitCase> {};
+
+// Half row k is ring radius - 1 - k, its first 360 columns on the left and
+// the others on the right; the innermost rings are not written.
+TEST_P(SplitPanoramaCases, CutsTheOuterRingsIntoTwoHalves) {
+    const SplitCase& c = GetParam();
+    const int rows = c.radius - c.innerRings, half = 360;
     std::mt19937 rng(43);
-    const std::vector<uint8_t> pano = test::RandomImage(kPanoColumns, radius, rng);
+    const std::vector<uint8_t> pano = test::RandomImage(kPanoColumns, c.radius, rng);
     std::vector<uint8_t> left(half * (rows + 1) * 3, kUnwritten);
     std::vector<uint8_t> right(left);
-    SplitPanorama(pano.data(), left.data(), right.data(), radius);
+    SplitPanorama(pano.data(), left.data(), right.data(), c.radius, c.innerRings);
     for (int k = 0; k < rows; ++k) {
-        const uint8_t* ring = &pano[(radius - 1 - k) * kPanoColumns * 3];
+        const uint8_t* ring = &pano[(c.radius - 1 - k) * kPanoColumns * 3];
         ASSERT_TRUE(std::equal(ring, ring + half * 3, &left[k * half * 3])) << k;
         ASSERT_TRUE(std::equal(ring + half * 3, ring + kPanoColumns * 3, &right[k * half * 3])) << k;
     }
-    EXPECT_TRUE(SamePixel(&left[0], &pano[99 * kPanoColumns * 3]));                               // row 0 = ring 99
-    EXPECT_TRUE(SamePixel(&right[(59 * half + 359) * 3], &pano[(40 * kPanoColumns + 719) * 3]));  // row 59 = ring 40
-    EXPECT_EQ(left[rows * half * 3], kUnwritten);
-    EXPECT_EQ(right[rows * half * 3], kUnwritten);
+    EXPECT_TRUE(std::all_of(left.begin() + rows * half * 3, left.end(), [](uint8_t b) { return b == kUnwritten; }));
+    EXPECT_TRUE(std::all_of(right.begin() + rows * half * 3, right.end(), [](uint8_t b) { return b == kUnwritten; }));
 }
 
-TEST(SplitPanorama, WithFortyRingsOrFewerWritesNothing) {
+INSTANTIATE_TEST_SUITE_P(RadiiAndInnerRings, SplitPanoramaCases,
+                         testing::Values(SplitCase{"FortyOfAHundred", 100, 40}, SplitCase{"EightOfAHundred", 100, 8},
+                                         SplitCase{"FortyOfFiveHundred", 500, 40}, SplitCase{"EveryRing", 37, 0},
+                                         SplitCase{"AllButOne", 20, 19}),
+                         [](const testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
+
+TEST(SplitPanorama, AHundredRingsLessFortyGiveSixtyRowsEndingAtRingForty) {
+    const int radius = 100, half = 360;
+    std::mt19937 rng(44);
+    const std::vector<uint8_t> pano = test::RandomImage(kPanoColumns, radius, rng);
+    std::vector<uint8_t> left(half * radius * 3), right(left);
+    SplitPanorama(pano.data(), left.data(), right.data(), radius, 40);
+    EXPECT_TRUE(SamePixel(&left[0], &pano[99 * kPanoColumns * 3]));                               // row 0 = ring 99
+    EXPECT_TRUE(SamePixel(&right[(59 * half + 359) * 3], &pano[(40 * kPanoColumns + 719) * 3]));  // row 59 = ring 40
+}
+
+TEST(SplitPanorama, LeavingOutEveryRingOrMoreWritesNothing) {
     const std::vector<uint8_t> pano(kPanoColumns * 40 * 3, 5);
-    std::vector<uint8_t> left(360 * 3, kUnwritten), right(360 * 3, kUnwritten);
-    SplitPanorama(pano.data(), left.data(), right.data(), 40);
-    EXPECT_EQ(left, std::vector<uint8_t>(360 * 3, kUnwritten));
-    EXPECT_EQ(right, std::vector<uint8_t>(360 * 3, kUnwritten));
+    for (const int innerRings : {40, 41}) {
+        std::vector<uint8_t> left(360 * 3, kUnwritten), right(360 * 3, kUnwritten);
+        SplitPanorama(pano.data(), left.data(), right.data(), 40, innerRings);
+        EXPECT_EQ(left, std::vector<uint8_t>(360 * 3, kUnwritten)) << innerRings;
+        EXPECT_EQ(right, std::vector<uint8_t>(360 * 3, kUnwritten)) << innerRings;
+    }
 }
 
 struct BlockCase {
