@@ -79,6 +79,7 @@ void DewarpFilter::Open(const Settings& settings) {
     m_viewer.reset();
     m_viewer = std::make_unique<host::CoreViewer>(host::Size{m_output.width, m_output.height}, settings.mode,
                                                   settings.surface, settings.renderer);
+    m_viewer->SetFillWindow(settings.fill);
     m_clock.Restart();
     m_pointer.Reset();
 }
@@ -92,6 +93,7 @@ void DewarpFilter::Apply(const Settings& settings, bool fresh, FrameReport* repo
     }
     if (!fresh) {
         if (settings.surface != m_applied.surface) m_viewer->SetSurface(settings.surface);
+        if (settings.fill != m_applied.fill) m_viewer->SetFillWindow(settings.fill);
         if (settings.mode != m_applied.mode) m_viewer->SetMode(settings.mode);
     }
     m_viewer->InputFrame(m_hostFrame.data(), m_input.width, m_input.height);

@@ -19,6 +19,7 @@ struct Settings {
     Mode mode = Mode::kM1;
     CircleChoice circle{CircleChoice::kAuto};
     bool surface = false;
+    bool fill = false;
     std::optional<Renderer> renderer;  // empty until set: ZUBFISHEYE_RENDER's, else one-pass
     bool operator==(const Settings&) const = default;
 };

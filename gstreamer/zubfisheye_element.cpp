@@ -32,7 +32,7 @@ struct GstZubFisheyeClass {
     GstVideoFilterClass parent_class;
 };
 
-enum { PROP_0, PROP_MODE, PROP_CIRCLE, PROP_SURFACE, PROP_RENDER, PROP_THREADS };
+enum { PROP_0, PROP_MODE, PROP_CIRCLE, PROP_SURFACE, PROP_FILL, PROP_RENDER, PROP_THREADS };
 
 GstStaticPadTemplate sink_template = GST_STATIC_PAD_TEMPLATE(
     "sink", GST_PAD_SINK, GST_PAD_ALWAYS,
@@ -94,6 +94,7 @@ void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* spe
             break;
         }
         case PROP_SURFACE: settings.surface = g_value_get_boolean(value); break;
+        case PROP_FILL: settings.fill = g_value_get_boolean(value); break;
         case PROP_RENDER: settings.renderer = static_cast<zub::gst::Renderer>(g_value_get_enum(value)); break;
         case PROP_THREADS: filter.RequestThreads(static_cast<int>(g_value_get_uint(value))); return;
         default: G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec); return;
@@ -108,6 +109,7 @@ void GetProperty(GObject* object, guint id, GValue* value, GParamSpec* spec) {
         case PROP_MODE: g_value_set_enum(value, static_cast<gint>(settings.mode)); break;
         case PROP_CIRCLE: g_value_set_string(value, zub::gst::FormatCircle(settings.circle).c_str()); break;
         case PROP_SURFACE: g_value_set_boolean(value, settings.surface); break;
+        case PROP_FILL: g_value_set_boolean(value, settings.fill); break;
         case PROP_RENDER:
             g_value_set_enum(value, static_cast<gint>(settings.renderer.value_or(zub::gst::Renderer::kOnePass)));
             break;
@@ -258,6 +260,12 @@ static void gst_zub_fisheye_class_init(GstZubFisheyeClass* klass) {
         object, PROP_SURFACE,
         g_param_spec_boolean("surface", "Surface drawing",
                              "Draw through the viewer's surface path instead of its bitmap path (the same picture)",
+                             FALSE, flags));
+    g_object_class_install_property(
+        object, PROP_FILL,
+        g_param_spec_boolean("fill", "Fill the picture",
+                             "Stretch the layout to the whole picture, each axis on its own; off, one factor keeps "
+                             "the pictures' proportions and centres the layout, the rest black",
                              FALSE, flags));
     g_object_class_install_property(
         object, PROP_RENDER,

@@ -49,6 +49,8 @@ void CFishEyeDlg::BuildOptionMenu(Hmenu popup) {
     if (platform::AppendMenu(popup, kMfPopup, reinterpret_cast<uintptr_t>(cameraMode.get()), "Camera_Mode"))
         cameraMode.release();
     platform::AppendMenu(popup, kMfString, ID_AUTOPAN_ON, "AutoPan_for_M1_LU");
+    platform::AppendMenu(popup, kMfString | (m_core.m_state.fillWindow ? platform::kMfChecked : 0), ID_FILL_WINDOW,
+                         "Fill_Window");
 }
 
 bool CFishEyeDlg::DispatchMenuCommand(int id) {
@@ -58,6 +60,7 @@ bool CFishEyeDlg::DispatchMenuCommand(int id) {
     }
     switch (id) {
         case ID_AUTOPAN_ON: OnAutoPanOn(); return true;
+        case ID_FILL_WINDOW: OnFillWindow(); return true;
         case ID_IMAGE_ALIGNMENT: OnImageAlignment(); return true;
         default: return false;
     }

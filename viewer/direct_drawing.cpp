@@ -61,15 +61,23 @@ void ViewerCore::PresentDirect(const DirectMap& map, Placement at) {
     // The host's bytes are blue first, as the surface and the bitmap take them.
     if (m_bSurfaceMode && m_window.HasSurfacePath()) {
         map.Sample(m_pFrame.get(), rows, static_cast<std::ptrdiff_t>(rowBytes));
-        if (m_window.DrawSurface(rows, size, at.x, at.y, size)) return;
+        if (ShowSurface(rows, size, at.x, at.y, size)) return;
     }
     map.Sample(m_pFrame.get(), rows + rowBytes * (at.height - 1), -static_cast<std::ptrdiff_t>(rowBytes));
-    m_window.DrawBitmap(rows, at.width, at.height, at.x, at.y, at.width, at.height);
+    ShowBitmap(rows, at.width, at.height, at.x, at.y, at.width, at.height);
 }
 
 void ViewerCore::PresentFill(Placement at, uint8_t value) {
+    const Position o = m_state.layoutOrigin;
+    FillClient({o.x + at.x, o.y + at.y, at.width, at.height}, value);
+}
+
+void ViewerCore::FillClient(Placement at, uint8_t value) {
     if (at.width <= 0 || at.height <= 0) return;
-    const std::size_t bytes = static_cast<std::size_t>(at.width) * static_cast<std::size_t>(at.height) * 3;
+    // Rows of any width: the bitmap path reads them padded to whole 32-bit
+    // words, so the fill covers the padded rows too.
+    const std::size_t row = (static_cast<std::size_t>(at.width) * 3 + 3) / 4 * 4;
+    const std::size_t bytes = row * static_cast<std::size_t>(at.height);
     m_presentScratch.Reserve(bytes);
     std::memset(m_presentScratch.get(), value, bytes);
     const Size size = {at.width, at.height};

@@ -26,6 +26,8 @@ public:
     // The radial value of the turned window of a pan position, none outside
     // the band of positions the mode's views take.
     virtual std::optional<int32_t> Reach(Position at) const = 0;
+    // What the mode's layout covers at scale 1.
+    virtual Size Extent() const = 0;
     // Whether the chain of whole frames unwraps the panorama for the mode.
     virtual bool ShowsPanorama() const = 0;
     // What a processed frame does before AutoPan advances.

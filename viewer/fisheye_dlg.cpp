@@ -44,6 +44,8 @@ intptr_t CFishEyeDlg::OnPaint(const Message&) {
     if (!m_core.m_bNewFrame) {
         PaintDC dc(GetSafeHwnd());
         SendMessage(kWmIconEraseBkgnd, reinterpret_cast<uintptr_t>(dc.Get()), 0);
+        // The erase took the black around the layout; the next frame paints it again.
+        m_core.MarginsErased();
     }
     return Default();
 }
@@ -148,6 +150,7 @@ intptr_t CFishEyeDlg::WindowProc(const Message& message) {
         OnMessage(kWmRButtonDown, &CFishEyeDlg::OnRButtonDown),
         OnCommand(IDC_FISHEYE_OK, &CFishEyeDlg::OnOKButton),
         OnCommand(ID_RESET_VIEW, &CFishEyeDlg::OnResetView),
+        OnCommand(ID_FILL_WINDOW, &CFishEyeDlg::OnFillWindow),
         OnCommand(ID_MODE_M1, &CFishEyeDlg::OnModeM1),
         OnCommand(ID_MODE_M2, &CFishEyeDlg::OnModeM2),
         OnCommand(ID_MODE_M3, &CFishEyeDlg::OnModeM3),

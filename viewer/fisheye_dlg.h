@@ -89,6 +89,7 @@ private:
     intptr_t OnMouseWheel(const platform::Message& message);
     intptr_t OnRButtonDown(const platform::Message& message);
     // The mode and window commands, run by the core.
+    void OnFillWindow() { m_core.SetFillWindow(!m_core.m_state.fillWindow); }
     void OnModeM1() { m_core.EnterMode(Mode::kM1); }
     void OnModeM2() { m_core.EnterMode(Mode::kM2); }
     void OnModeM3() { m_core.EnterMode(Mode::kM3); }

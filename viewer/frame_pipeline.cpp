@@ -54,7 +54,7 @@ void ViewerCore::DrawScaled(ByteBuffer& scaled, const uint8_t* src, Size source,
         // and the flip of the bitmap path give, without the flip's pass.
         m_presentScratch.Reserve(bytes);
         ResizeBilinearToBitmap(m_presentScratch.get(), src, source.width, source.height, at.width, at.height);
-        m_window.DrawBitmap(m_presentScratch.get(), at.width, at.height, at.x, at.y, at.width, at.height);
+        ShowBitmap(m_presentScratch.get(), at.width, at.height, at.x, at.y, at.width, at.height);
         return;
     }
     uint8_t* out = Target(scaled, {at.width, at.height});
@@ -73,10 +73,42 @@ void ViewerCore::Tick() {
 
 void ViewerCore::UpdateScale() {
     const Size client = m_window.ClientSize();
-    // A window that had no area at initialisation gives no reference size.
-    if (m_state.initCx <= 0 || m_state.initCy <= 0) return;
-    m_state.scaleX = static_cast<float>(client.width) / static_cast<float>(m_state.initCx);
-    m_state.scaleY = static_cast<float>(client.height) / static_cast<float>(m_state.initCy);
+    const DisplayMode* const mode = DisplayModeOf(m_state.mode);
+    if (m_state.fillWindow || !mode) {
+        // A window that had no area at initialisation gives no reference size.
+        if (m_state.initCx <= 0 || m_state.initCy <= 0) return;
+        m_state.scaleX = static_cast<float>(client.width) / static_cast<float>(m_state.initCx);
+        m_state.scaleY = static_cast<float>(client.height) / static_cast<float>(m_state.initCy);
+        m_state.layoutOrigin = {0, 0};
+    } else {
+        // One factor for both axes, so that pictures keep their proportions,
+        // and the layout centred.
+        const Size extent = mode->Extent();
+        const float scale = std::max(0.0f, std::min(static_cast<float>(client.width) / static_cast<float>(extent.width),
+                                                    static_cast<float>(client.height) / static_cast<float>(extent.height)));
+        m_state.scaleX = m_state.scaleY = scale;
+        m_state.layoutOrigin = {(client.width - ScaledEdge(extent.width, scale)) / 2,
+                                (client.height - ScaledEdge(extent.height, scale)) / 2};
+    }
+    FillMargins(client);
+}
+
+void ViewerCore::FillMargins(Size client) {
+    const DisplayMode* const mode = DisplayModeOf(m_state.mode);
+    const Size extent = mode && !m_state.fillWindow ? mode->Extent() : Size{0, 0};
+    const LayoutBox box{client, m_state.layoutOrigin,
+                        {ScaledEdge(extent.width, m_state.scaleX), ScaledEdge(extent.height, m_state.scaleY)}};
+    if (box == m_margined) return;
+    m_margined = box;
+    if (extent.width <= 0) return;
+    // Black around the layout: above and below it across the window, and
+    // beside it between them.
+    const Position o = box.origin;
+    const int32_t bottom = o.y + box.covered.height, right = o.x + box.covered.width;
+    for (const Placement& at : {Placement{0, 0, client.width, o.y}, Placement{0, bottom, client.width, client.height - bottom},
+                                Placement{0, o.y, o.x, box.covered.height},
+                                Placement{right, o.y, client.width - right, box.covered.height}})
+        FillClient(at, 0);
 }
 
 void ViewerCore::ProcessFrame() {

@@ -30,6 +30,8 @@ enum class View : int32_t { kNone = 0, k1 = 1, k3 = 3, k4 = 4, k6 = 6 };
 struct Size {
     int32_t width;
     int32_t height;
+
+    bool operator==(const Size&) const = default;
 };
 
 struct Position {
@@ -45,6 +47,12 @@ struct Position {
 // the window, so that every layout lies whole inside the viewer.
 inline constexpr int32_t kLayoutReferenceCx = 650;
 inline constexpr int32_t kLayoutReferenceCy = 530;
+
+// What each mode's layout covers at scale 1: M1's grid of four views, M2's
+// tall views above the strip, M3's two halves.
+inline constexpr Size kM1Extent = {645, 485};
+inline constexpr Size kM2Extent = {645, 525};
+inline constexpr Size kM3Extent = {640, 480};
 
 // Base sizes of the layouts, in pixels at scale 1.
 inline constexpr Size kViewBase = {320, 240};

@@ -38,6 +38,8 @@ public:
         return static_cast<int32_t>((at.y - 585) * 7.7);
     }
 
+    Size Extent() const override { return kM1Extent; }
+
     bool ShowsPanorama() const override { return false; }
 
     void BeforeAutoPan(ViewerCore& core) const override {

@@ -39,6 +39,8 @@ public:
 
     std::optional<int32_t> Reach(Position at) const override { return StripBandReach(at, 965); }
 
+    Size Extent() const override { return kM2Extent; }
+
     bool ShowsPanorama() const override { return true; }
 
     // The strip, drawn first; it keeps AutoPan running in M2.

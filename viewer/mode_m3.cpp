@@ -51,6 +51,8 @@ public:
     // Only AutoPan extracts here, and what it makes is never shown.
     std::optional<int32_t> Reach(Position at) const override { return StripBandReach(at, 665); }
 
+    Size Extent() const override { return kM3Extent; }
+
     bool ShowsPanorama() const override { return true; }
 
     void Draw(ViewerCore& core) const override {

@@ -10,6 +10,9 @@ namespace zub {
 bool ViewerCore::LButtonDown(int32_t x, int32_t y) {
     if (!m_pFrame) return false;
     ViewerState& s = m_state;
+    // The modes take points on their layout.
+    x -= s.layoutOrigin.x;
+    y -= s.layoutOrigin.y;
     const DisplayMode* const mode = DisplayModeOf(s.mode);
     s.lButtonDown = true;
     if (mode && !mode->Interactive()) return true;
@@ -33,6 +36,8 @@ bool ViewerCore::LButtonUp() {
 
 bool ViewerCore::MouseMove(int32_t x, int32_t y) {
     ViewerState& s = m_state;
+    x -= s.layoutOrigin.x;
+    y -= s.layoutOrigin.y;
     const DisplayMode* const mode = DisplayModeOf(s.mode);
     if ((s.dragging || s.lButtonDown) && mode && mode->Interactive()) {
         s.cur = mode->Drag(*this, x - s.last.x, y - s.last.y, x, y);

@@ -20,12 +20,23 @@ void ViewerCore::Present(const uint8_t* pixels, Size source, int32_t x, int32_t 
     m_presentScratch.Reserve(bytes);
     if (surface && m_window.HasSurfacePath()) {
         FlipFrame(pixels, m_presentScratch.get(), source.width, source.height, false);
-        if (m_window.DrawSurface(m_presentScratch.get(), source, x, y, destination)) return;
+        if (ShowSurface(m_presentScratch.get(), source, x, y, destination)) return;
     }
     // Rows reversed and bytes exchanged: the bottom-up bitmap DrawDib takes.
     FlipFrame(pixels, m_presentScratch.get(), source.width, source.height, true);
-    m_window.DrawBitmap(m_presentScratch.get(), source.width, source.height, x, y, destination.width,
+    ShowBitmap(m_presentScratch.get(), source.width, source.height, x, y, destination.width,
                         destination.height);
+}
+
+void ViewerCore::ShowBitmap(const uint8_t* bits, int32_t srcWidth, int32_t srcHeight, int32_t x, int32_t y,
+                            int32_t dstWidth, int32_t dstHeight) {
+    const Position o = m_state.layoutOrigin;
+    m_window.DrawBitmap(bits, srcWidth, srcHeight, o.x + x, o.y + y, dstWidth, dstHeight);
+}
+
+bool ViewerCore::ShowSurface(const uint8_t* bgr, Size source, int32_t x, int32_t y, Size destination) {
+    const Position o = m_state.layoutOrigin;
+    return m_window.DrawSurface(bgr, source, o.x + x, o.y + y, destination);
 }
 
 }  // namespace zub

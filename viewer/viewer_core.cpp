@@ -21,8 +21,12 @@ void ViewerCore::Start() {
     m_state.autoPan = true;
     m_state.lButtonDown = false;
     m_state.dragging = false;
+    // Fill_Window belongs to the window it was chosen in.
+    m_state.fillWindow = false;
     m_state.initCx = kLayoutReferenceCx;
     m_state.initCy = kLayoutReferenceCy;
+    // A new window has had no margins painted.
+    m_margined = {};
 }
 
 void ViewerCore::End() {
@@ -47,6 +51,11 @@ void ViewerCore::SetRenderer(Renderer renderer) {
 }
 
 void ViewerCore::OnAutoPanOn() { m_state.autoPan = true; }
+
+void ViewerCore::SetFillWindow(bool fill) {
+    m_state.fillWindow = fill;
+    m_window.InvalidateAll();
+}
 
 void ViewerCore::OnAutoPanOff() {
     m_state.autoPan = false;

@@ -75,6 +75,11 @@ public:
     void OnAutoPanOn();
     void OnAutoPanOff();
     void OnResetView();
+    // Fill_Window: the layouts stretched to the whole window, each axis on
+    // its own, from the next processed frame; off, one factor and centred.
+    void SetFillWindow(bool fill);
+    // The window's background was painted over the client area.
+    void MarginsErased() { m_margined = {}; }
     // What Open File and the buffer release do to the viewer itself.
     void OpenFileReset();
     void ReleaseViewBuffers();
@@ -226,9 +231,25 @@ private:
     void PresentDirect(const DirectMap& map, Placement at);
     // The placement filled with one byte value.
     void PresentFill(Placement at, uint8_t value);
+    // The same at client coordinates.
+    void FillClient(Placement at, uint8_t value);
+    // The window's drawing at layout coordinates.
+    void ShowBitmap(const uint8_t* bits, int32_t srcWidth, int32_t srcHeight, int32_t x, int32_t y, int32_t dstWidth,
+                    int32_t dstHeight);
+    bool ShowSurface(const uint8_t* bgr, Size source, int32_t x, int32_t y, Size destination);
+    // Paints the client area around the layout black when the layout moved.
+    void FillMargins(Size client);
     void RedrawDraggedView(View view);
 
     ViewerWindow& m_window;
+    // The layout whose margins were painted last.
+    struct LayoutBox {
+        Size client;
+        Position origin;
+        Size covered;
+        bool operator==(const LayoutBox&) const = default;
+    };
+    LayoutBox m_margined{};
 };
 
 }  // namespace zub

@@ -53,9 +53,15 @@ void ResetZoomSteps(ViewStates& views);
 
 
 struct ViewerState {
-    // Window scale: the client size over the size at window initialisation.
+    // Window scale: one factor that fits the mode's layout in the client area,
+    // or with fillWindow the client size over the size at window
+    // initialisation, each axis on its own.
     float scaleX = 1.0f;  // g_fScaleX
     float scaleY = 1.0f;  // g_fScaleY
+    bool fillWindow = false;
+    // Where the layout's top-left corner stands in the client area: centred
+    // with one factor, the corner with fillWindow.
+    Position layoutOrigin = {0, 0};
     int32_t initCx = 0;   // g_nInitCx
     int32_t initCy = 0;   // g_nInitCy
 

@@ -131,6 +131,8 @@ ZUB_HEADLESS_API int ZubHeadless_GetMenuItemCount(void* menu);
  * be null. Nonzero on success. */
 ZUB_HEADLESS_API int ZubHeadless_GetMenuItem(void* menu, int index, char* label, int labelSize, unsigned* id,
                                              void** submenu);
+/* Nonzero when the entry at index shows a check mark. */
+ZUB_HEADLESS_API int ZubHeadless_IsMenuItemChecked(void* menu, int index);
 /* Destroys the menu and its submenus; nonzero on success. */
 ZUB_HEADLESS_API int ZubHeadless_DestroyMenu(void* menu);
 

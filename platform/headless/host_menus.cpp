@@ -39,5 +39,11 @@ ZUB_HEADLESS_API int ZubHeadless_GetMenuItem(void* menu, int index, char* label,
     return 1;
 }
 
+ZUB_HEADLESS_API int ZubHeadless_IsMenuItemChecked(void* menu, int index) {
+    const Menu* m = LookUpMenu(AsMenu(menu));
+    if (!m || index < 0 || static_cast<size_t>(index) >= m->items.size()) return 0;
+    return m->items[static_cast<size_t>(index)].checked ? 1 : 0;
+}
+
 ZUB_HEADLESS_API int ZubHeadless_DestroyMenu(void* menu) { return DestroyMenu(AsMenu(menu)) ? 1 : 0; }
 }

@@ -66,7 +66,7 @@ bool AppendMenu(Hmenu menu, unsigned flags, uintptr_t item, const char* label) {
         if (!LookUpMenu(submenu)) return false;
         m->items.push_back({text, 0, submenu});
     } else {
-        m->items.push_back({text, static_cast<unsigned>(item), nullptr});
+        m->items.push_back({text, static_cast<unsigned>(item), nullptr, (flags & kMfChecked) != 0});
     }
     return true;
 }

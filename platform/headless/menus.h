@@ -14,6 +14,7 @@ struct MenuItem {
     std::string label;
     unsigned id;    // text entries
     Hmenu submenu;  // submenu entries; null for text entries
+    bool checked = false;
 };
 
 struct Menu {

@@ -14,10 +14,13 @@ protected:
     void SetUp() override {
         ComponentTest::SetUp();
         m_window = Open();
-        // A viewer that was initialised at 720 x 540: scale 1 at that size.
+        // A viewer that was initialised at 720 x 540: scale 1 at that size,
+        // the layouts stretched to the window as Fill_Window has them (the
+        // default's one factor, centred, is held in layout_fit_test.cpp).
         Resize(720, 540);
         State().initCx = 720;
         State().initCy = 540;
+        State().fillWindow = true;
     }
     void Resize(int width, int height) {
         const ZF_RECT rect = {0, 0, width, height};

@@ -36,6 +36,24 @@ protected:
     void* m_hostMenu = nullptr;
 };
 
+// Fill_Window, off at first, turns the stretch to the window on and off
+// again; its entry carries a check mark while it is on.
+TEST_F(CommandsTest, FillWindowTogglesTheStretchAndItsCheckMark) {
+    // Off, as in a viewer that never had it (this fixture's layouts use it).
+    State().fillWindow = false;
+    std::vector<int> checked;
+    MenuChoice choice([&](void* menu) {
+        void* option = EntriesOf(menu).back().submenu;
+        checked.push_back(ZubHeadless_IsMenuItemChecked(option, 3));
+        return static_cast<unsigned>(ID_FILL_WINDOW);
+    });
+    for (const bool expected : {true, false}) {
+        RightPress();
+        EXPECT_EQ(State().fillWindow, expected);
+    }
+    EXPECT_EQ(checked, (std::vector<int>{0, 1}));
+}
+
 TEST_F(CommandsTest, TheContextMenuAppendsFisheyeOptionToTheHostsMenu) {
     std::vector<MenuEntry> shown, option, cameraMode;
     MenuChoice choice([&](void* menu) {
@@ -49,12 +67,14 @@ TEST_F(CommandsTest, TheContextMenuAppendsFisheyeOptionToTheHostsMenu) {
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].label, "Host Entry");
     EXPECT_EQ(shown[1].label, "Fisheye Option");
-    ASSERT_EQ(option.size(), 3u);
+    ASSERT_EQ(option.size(), 4u);
     EXPECT_EQ(option[0].label, "Image_Alignment");
     EXPECT_EQ(option[0].id, 32808u);
     EXPECT_EQ(option[1].label, "Camera_Mode");
     EXPECT_EQ(option[2].label, "AutoPan_for_M1_LU");
     EXPECT_EQ(option[2].id, 32818u);
+    EXPECT_EQ(option[3].label, "Fill_Window");
+    EXPECT_EQ(option[3].id, 32823u);
     ASSERT_EQ(cameraMode.size(), 3u);
     EXPECT_EQ(cameraMode[0].label, "M1_3 Views + 1 AutoPan");
     EXPECT_EQ(cameraMode[0].id, 32811u);

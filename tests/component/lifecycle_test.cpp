@@ -1,5 +1,6 @@
 // The component boundary and the viewer's lifecycle: creation and release,
 // frames and circles handed in, the reset, and the clean-up.
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -41,6 +42,7 @@ TEST_F(ComponentTest, CreateWndOpensAShownChildInM1WithTheFrameTimer) {
     EXPECT_EQ(height, 530);
     EXPECT_EQ(State().initCx, 650);
     EXPECT_EQ(State().initCy, 530);
+    EXPECT_FALSE(State().fillWindow);
     EXPECT_EQ(ZubHeadless_CountTimers(), 1);
 }
 
@@ -539,19 +541,37 @@ TEST_F(ComponentTest, ASecondComponentOpensAViewerWhileTheFirstLives) {
     EXPECT_TRUE(IFishEye_Release(other));
 }
 
+// M1's grid is 645 x 485 at scale 1: in a window twice as wide and half as
+// tall again it takes the smaller factor on both axes, centred; Fill_Window
+// stretches each axis to the window over the size at initialisation.
 TEST_F(ComponentTest, ANewSizeReachesTheScaleWithTheNextProcessedFrame) {
-    Open();
-    Feed(NoiseFrame(64, 48, 1), 64, 48);
-    Tick();
-    const int32_t initCx = State().initCx, initCy = State().initCy;
-    const ZF_RECT rect = {0, 0, 2 * initCx, initCy + initCy / 2};
-    m_fisheye->MoveWnd(0, &rect);
-    Tick();
-    EXPECT_EQ(State().scaleX, 1.0f);
-    Feed(NoiseFrame(64, 48, 2), 64, 48);
-    Tick();
-    EXPECT_EQ(State().scaleX, 2.0f);
-    EXPECT_EQ(State().scaleY, static_cast<float>(initCy + initCy / 2) / static_cast<float>(initCy));
+    for (const bool fill : {false, true}) {
+        SCOPED_TRACE(fill ? "Fill_Window" : "one factor");
+        Open();
+        State().fillWindow = fill;
+        Feed(NoiseFrame(64, 48, 1), 64, 48);
+        Tick();
+        const float before = State().scaleX;
+        const int32_t initCx = State().initCx, initCy = State().initCy;
+        const ZF_RECT rect = {0, 0, 2 * 645, 485 + 485 / 2};
+        m_fisheye->MoveWnd(0, &rect);
+        Tick();
+        EXPECT_EQ(State().scaleX, before);
+        Feed(NoiseFrame(64, 48, 2), 64, 48);
+        Tick();
+        if (fill) {
+            EXPECT_EQ(State().scaleX, static_cast<float>(2 * 645) / static_cast<float>(initCx));
+            EXPECT_EQ(State().scaleY, static_cast<float>(485 + 485 / 2) / static_cast<float>(initCy));
+            EXPECT_EQ(State().layoutOrigin, (Position{0, 0}));
+        } else {
+            const float scale = static_cast<float>(485 + 485 / 2) / 485.0f;
+            EXPECT_EQ(State().scaleX, scale);
+            EXPECT_EQ(State().scaleY, scale);
+            const int32_t covered = static_cast<int32_t>(std::ceil(645 * static_cast<double>(scale)));
+            EXPECT_EQ(State().layoutOrigin, (Position{(2 * 645 - covered) / 2, 0}));
+        }
+        m_fisheye->DestroyWnd(0);
+    }
 }
 
 }  // namespace

@@ -258,7 +258,6 @@ TEST_F(ComponentTest, FullScreenInALargeParentShowsTheScaledLayout) {
     void* parent = ZubHeadless_CreateWindow(1920, 1080);
     IFishEye* fisheye = IFishEye_Create();
     ZF_HWND window = fisheye->CreateWnd(0, static_cast<ZF_HWND>(parent));
-    const int32_t initCx = StateOf(fisheye).initCx, initCy = StateOf(fisheye).initCy;
     ZubHeadless_SendMessage(window, kWmCommand, ID_VIEW_FULL_SCREEN, 0);
     const synth::SyntheticCamera camera;
     for (int i = 0; i < 2; ++i) {
@@ -266,18 +265,24 @@ TEST_F(ComponentTest, FullScreenInALargeParentShowsTheScaledLayout) {
         fisheye->InputFrame(0, frame.data(), 1280, 1024, FISHEYE_FORMAT_BGR24);
         ZubHeadless_Advance(33);
     }
-    const float sx = static_cast<float>(1920) / static_cast<float>(initCx);
-    const float sy = static_cast<float>(1080) / static_cast<float>(initCy);
-    EXPECT_EQ(StateOf(fisheye).scaleX, sx);
-    EXPECT_EQ(StateOf(fisheye).scaleY, sy);
+    // One factor, the grid's height into the window's, and the grid centred:
+    // views keep their 4:3 shape.
+    const float s = 1080.0f / 485.0f;
+    EXPECT_EQ(StateOf(fisheye).scaleX, s);
+    EXPECT_EQ(StateOf(fisheye).scaleY, s);
+    const int left = (1920 - static_cast<int>(std::ceil(645 * static_cast<double>(s)))) / 2;
+    EXPECT_EQ(StateOf(fisheye).layoutOrigin.x, left);
     // The lower-right view lies beyond the buffers' first capacity.
-    const int w = static_cast<int>(320 * static_cast<double>(sx)) / 4 * 4;
-    const int x = static_cast<int>(320 * static_cast<double>(sx)) + 5;
-    const int y = static_cast<int>(240 * static_cast<double>(sy)) + 5;
+    const int w = static_cast<int>(320 * static_cast<double>(s)) / 4 * 4;
+    const int x = left + static_cast<int>(320 * static_cast<double>(s)) + 5;
+    const int y = static_cast<int>(240 * static_cast<double>(s)) + 5;
     const Pixels screen = ReadWindow(window);
     EXPECT_GT(w, 640);
-    EXPECT_GT(screen.LitShare(x, y, std::min(w, screen.width - x), screen.height - y), 0.5);
+    EXPECT_GT(screen.LitShare(x, y, w, screen.height - y), 0.5);
     EXPECT_EQ(screen.LitShare(x - 5, 0, 5, screen.height), 0.0);
+    // Black beside the grid.
+    EXPECT_EQ(screen.LitShare(0, 0, left, screen.height), 0.0);
+    EXPECT_EQ(screen.LitShare(x + w + 1, 0, screen.width - x - w - 1, screen.height), 0.0);
     fisheye->DestroyWnd(0);
     IFishEye_Release(fisheye);
     ZubHeadless_DestroyWindow(parent);

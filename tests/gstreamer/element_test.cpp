@@ -36,8 +36,21 @@ TEST_F(ElementTest, TheViewerFillsTheSizeDownstreamAsks) {
     const Pixels p = PushTimes(2);
     ASSERT_EQ(p.width, 1300);
     ASSERT_EQ(p.height, 1060);
-    // M1's grid at twice the scale: the lower right view reaches (1290, 970).
+    // M1's grid at the width's factor, 1300 / 645, centred between black
+    // bands above and below: the lower right view reaches (1293, 1019).
     EXPECT_GT(p.LitShare(1200, 900, 80, 60), 0.9);
+    EXPECT_EQ(p.LitShare(1294, 0, 6, 1060), 0.0);
+    EXPECT_EQ(p.LitShare(0, 0, 1300, 41), 0.0);
+    EXPECT_EQ(p.LitShare(0, 1020, 1300, 40), 0.0);
+}
+
+TEST_F(ElementTest, FillStretchesTheLayoutToThePicture) {
+    gst_harness_set_sink_caps_str(m_harness, "video/x-raw,format=BGR,width=1300,height=1060");
+    Set("circle", CircleText(m_camera.Params()).c_str());
+    g_object_set(m_element, "fill", TRUE, nullptr);
+    const Pixels p = PushTimes(2);
+    // Twice the layouts' 650 x 530 reference: the lower right view reaches (1290, 970).
+    EXPECT_GT(p.LitShare(0, 0, 1300, 41), 0.5);
     EXPECT_EQ(p.LitShare(1292, 0, 8, 1060), 0.0);
 }
 

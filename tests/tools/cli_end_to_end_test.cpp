@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"M1FromCamera", "--camera 640x480 --frames 3 --size 400x300 -o m1.mkv", "m1.mkv", 3, 400, 300},
         OutputCase{"M2FromClip", "-i clip.mkv --mode m2 --size 520x390 -o m2.mkv", "m2.mkv", kClipFrames, 520, 390},
         OutputCase{"M3FromStill", "-i still.png --mode m3 --frames 4 --size 640x480 -o m3.mkv", "m3.mkv", 4, 640, 480},
-        OutputCase{"DefaultSizeStillToImage", "-i still.png -o own.png", "own.png", 1, 650, 530},
+        OutputCase{"DefaultSizeStillToImage", "-i still.png -o own.png", "own.png", 1, 646, 486},
+        OutputCase{"DefaultSizeOfM2", "-i still.png --mode m2 -o m2own.png", "m2own.png", 1, 646, 526},
         OutputCase{"SurfacePath", "-i clip.mkv --surface --frames 2 --size 400x300 -o surface.mkv", "surface.mkv", 2,
                    400, 300},
         OutputCase{"NumberedSeries", "-i clip.mkv --mode m2 --frames 3 --size 300x200 -o 'shot%02d.png'", "shot03.png",
@@ -299,6 +300,30 @@ TEST_F(CommandLine, M3HalvesShowTheTwoHalfTurns) {
     const Decoded halves = DecodeAll(Path("halves.png"));
     EXPECT_GE(ShareOnAzimuth(halves, 2, 0, 640, 0, 180.0 / 640), 0.95);
     EXPECT_GE(ShareOnAzimuth(halves, 242, 0, 640, 180, 180.0 / 640), 0.95);
+}
+
+// The share of a column of the last frame that is not black.
+double LitColumn(const Decoded& decoded, int col) {
+    const std::vector<uint8_t>& frame = decoded.frames.back();
+    int lit = 0;
+    for (int y = 0; y < decoded.height; ++y) {
+        const uint8_t* p = &frame[(static_cast<std::size_t>(y) * decoded.width + col) * 3];
+        lit += p[0] + p[1] + p[2] > 30;
+    }
+    return static_cast<double>(lit) / decoded.height;
+}
+
+// In a picture wider than the layout, one factor keeps the views' shape and
+// centres them between black bands; --fill stretches them to the edges.
+TEST_F(CommandLine, TheLayoutKeepsItsShapeUnlessFilled) {
+    ASSERT_EQ(Run("-i still.png --frames 2 --size 1300x486 -o shaped.png").code, 0);
+    ASSERT_EQ(Run("-i still.png --frames 2 --size 1300x486 --fill -o filled.png").code, 0);
+    const Decoded shaped = DecodeAll(Path("shaped.png")), filled = DecodeAll(Path("filled.png"));
+    for (const int col : {10, 1280}) {
+        EXPECT_EQ(LitColumn(shaped, col), 0.0) << col;
+        EXPECT_GT(LitColumn(filled, col), 0.5) << col;
+    }
+    EXPECT_GT(LitColumn(shaped, 650 - 160), 0.5);
 }
 
 TEST_F(CommandLine, M2StripShowsTheWholeTurn) {

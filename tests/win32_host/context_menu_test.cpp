@@ -56,7 +56,8 @@ TEST_F(ContextMenuTest, ShowsTheHostsMenuWithTheFisheyeOptionPopup) {
     RightClickAndChoose([](HWND) { PressKeys({VK_ESCAPE}); });
     EXPECT_EQ(m_host.menuRequests, 1);
     EXPECT_EQ(m_shownLabels, (std::vector<std::string>{kHostEntryLabel, "Fisheye Option"}));
-    EXPECT_EQ(m_optionLabels, (std::vector<std::string>{"Image_Alignment", "Camera_Mode", "AutoPan_for_M1_LU"}));
+    EXPECT_EQ(m_optionLabels,
+              (std::vector<std::string>{"Image_Alignment", "Camera_Mode", "AutoPan_for_M1_LU", "Fill_Window"}));
     EXPECT_EQ(m_modeLabels, (std::vector<std::string>{"M1_3 Views + 1 AutoPan", "M2_1 View + 1 AutoPan + 1 CPI ",
                                                       "M3_2 Views (180)"}));
     // The host's menu is as it was handed over once the popup has gone.

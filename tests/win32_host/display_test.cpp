@@ -33,6 +33,24 @@ TEST_P(DisplayTest, M1InA650By530ViewerDrawsViewsOfTheirOwnSize) {
     ExpectHueNear(screen.Hues({325 + 118, 0, 5, 240}), 140, 5, "view 1");
 }
 
+// Without Fill_Window the grid scales by one factor, the window's height over
+// its own, and stands centred with black beside it.
+TEST_P(DisplayTest, M1KeepsItsShapeCentredInAWideWindow) {
+    ::SendMessageA(m_viewer, WM_COMMAND, ID_FILL_WINDOW, 0);
+    constexpr int kWidth = 975, kHeight = 530;
+    Move(kWidth, kHeight);
+    RunFrames(3);
+    const Pixels screen = Screen();
+    const float factor = static_cast<float>(kHeight) / 485.0f;
+    const Scale s = {factor, factor};
+    const int covered = static_cast<int>(std::ceil(645 * static_cast<double>(factor))), left = (kWidth - covered) / 2;
+    const int w = s.W(320), h = s.H(240), right = left + s.X(320) + 5, below = s.Y(240) + 5;
+    for (Rect4 view : {Rect4{left, 0, w, h}, {right, 0, w, h}, {left, below, w, h}, {right, below, w, h}})
+        ExpectDrawn(screen, view);
+    for (Rect4 band : {Rect4{0, 0, left, kHeight}, Rect4{left + covered, 0, kWidth - left - covered, kHeight}})
+        EXPECT_EQ(screen.ShareOtherThan(band, RGB(0, 0, 0)), 0.0) << band.x;
+}
+
 // View 6 is made only while AutoPan runs, but drawn on every frame: stopped
 // by a press and then enlarged beyond the view size it was made at, it is
 // made again at the new size before it is drawn.

@@ -20,6 +20,8 @@ protected:
         ASSERT_NE(m_other, nullptr);
         m_otherViewer = m_other->CreateWnd(0, m_window.Get());
         ASSERT_NE(m_otherViewer, nullptr);
+        // Stretched as the first viewer is, so that Scale's rectangles hold.
+        ::SendMessageA(m_otherViewer, WM_COMMAND, ID_FILL_WINDOW, 0);
         m_scale = ScaleAt(kHalfWidth, kHeight);
         const RECT left = {0, 0, kHalfWidth, kHeight};
         const RECT right = {kHalfWidth, 0, 2 * kHalfWidth, kHeight};

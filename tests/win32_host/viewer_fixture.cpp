@@ -1,5 +1,7 @@
 #include "viewer_fixture.h"
 
+#include <resource.h>
+
 namespace zub::test {
 
 namespace {
@@ -23,6 +25,9 @@ void ViewerTest::SetUp() {
     m_viewer = m_fisheye->CreateWnd(0, m_window.Get());
     ASSERT_NE(m_viewer, nullptr);
     EXPECT_TRUE(m_fisheye->SetHost(&m_host));
+    // The layouts stretched to the viewer, each axis on its own, so that the
+    // rectangles of Scale hold; DisplayTest holds the default's one factor.
+    ::SendMessageA(m_viewer, WM_COMMAND, ID_FILL_WINDOW, 0);
     RECT client{};
     ::GetClientRect(m_viewer, &client);
     m_initialSize = {client.right, client.bottom};

@@ -26,11 +26,6 @@ namespace {
 
 // Frames of the synthetic camera when --frames does not say.
 constexpr int kCameraFrames = 90;
-// Without --size the viewer fills the size its layouts are drawn for at
-// scale 1 (M1's grid and M2's strip, each with its 5-pixel margin), so every
-// view comes out at its own size, 320 x 240 in M1, undistorted. The opening
-// size of the viewer's template is shorter and would squash them vertically.
-constexpr Size kLayoutExtent = {650, 530};
 
 using host::CoreViewer;
 
@@ -145,8 +140,13 @@ void RunHost(const Options& options) {
     ReadAhead frames(*source);
     // The viewer opens while the first frame is decoded.
     std::optional<CoreViewer> viewer;
-    if (!options.raw)
-        viewer.emplace(options.size.value_or(kLayoutExtent), options.mode, options.surface, options.renderer);
+    if (!options.raw) {
+        // Without --size the picture is the mode's own layout at scale 1, so
+        // that every view comes out at its own size (320 x 240 in M1).
+        viewer.emplace(options.size.value_or(CoreViewer::LayoutExtent(options.mode)), options.mode, options.surface,
+                       options.renderer);
+        viewer->SetFillWindow(options.fill);
+    }
     const uint8_t* frame = frames.Next();
     if (!frame) throw CliError(kExitInput, "no picture in " + options.input);
 

@@ -66,13 +66,15 @@ std::string LongName(const std::string& name) {
         {"-h", "--help"}, {"-i", "--input"}, {"-o", "--output"}, {"-f", "--format"}, {"-y", "--overwrite"}};
     static const std::set<std::string> longNames = {
         "--help", "--version", "--input",  "--output", "--format", "--overwrite", "--panorama", "--panorama-size",
-        "--mode", "--size",    "--camera", "--frames", "--circle", "--surface",   "--render",   "--raw"};
+        "--mode", "--size",    "--camera", "--frames", "--circle", "--surface",   "--render",   "--raw",
+        "--fill"};
     if (const auto s = shortNames.find(name); s != shortNames.end()) return s->second;
     return longNames.count(name) ? name : std::string();
 }
 
 bool IsFlag(const std::string& name) {
-    return name == "--help" || name == "--version" || name == "--overwrite" || name == "--surface" || name == "--raw";
+    return name == "--help" || name == "--version" || name == "--overwrite" || name == "--surface" || name == "--raw" ||
+           name == "--fill";
 }
 
 std::string NeedsName(const std::string& name, const std::string& value) {
@@ -137,6 +139,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             options.circle = ParseCircle(value);
         } else if (name == "--surface") {
             options.surface = true;
+        } else if (name == "--fill") {
+            options.fill = true;
         } else if (name == "--render") {
             options.renderer = ParseRenderer(value);
         } else if (name == "--raw") {
@@ -150,7 +154,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (options.panorama == "-") Fail("--panorama cannot go to standard output; give it a file name");
     if (options.panoramaSize && options.panorama.empty()) Fail("--panorama-size needs --panorama FILE");
     if (options.raw) {
-        for (const char* viewerOption : {"--mode", "--size", "--surface", "--render", "--circle", "--panorama"})
+        for (const char* viewerOption : {"--mode", "--size", "--surface", "--render", "--circle", "--panorama", "--fill"})
             if (seen.count(viewerOption))
                 Fail(std::string("--raw writes the frames themselves; ") + viewerOption + " does not apply");
     }
@@ -179,9 +183,13 @@ Viewer:
       --mode m1|m2|m3    display mode (default m1, either case): m1 three views
                          and AutoPan, m2 two views over the panorama strip, m3
                          two 180-degree halves of the panorama
-      --size WxH         size of the viewer's picture (default 650x530, the
-                         layouts' own extent: M1's views are 320x240); the
-                         layouts scale with it
+      --size WxH         size of the viewer's picture (default the mode's own
+                         layout at scale 1, even: 646x486 for m1, 646x526 for
+                         m2, 640x480 for m3; M1's views are 320x240); the
+                         layout scales with it by one factor, centred, the
+                         rest black
+      --fill             stretch the layout to the whole picture, each axis
+                         on its own
       --surface          draw through the viewer's surface path instead of
                          its bitmap path (the same picture)
       --render exact|onepass

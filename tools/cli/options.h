@@ -27,6 +27,7 @@ struct Options {
     std::optional<Size> size;   // empty: 650 x 530, the layouts' own extent
     std::optional<int> frames;  // empty: the whole input
     bool surface = false;
+    bool fill = false;
     std::optional<Renderer> renderer;  // empty: ZUBFISHEYE_RENDER's, else one-pass
     bool overwrite = false;
     bool raw = false;     // the frames themselves, without the viewer

@@ -47,6 +47,14 @@ void CoreViewer::SetMode(Mode mode) { m_viewer->Command(ModeCommand(mode)); }
 
 void CoreViewer::SetSurface(bool surface) { m_viewer->Core().m_bSurfaceMode = surface; }
 
+void CoreViewer::SetFillWindow(bool fill) { m_viewer->Core().SetFillWindow(fill); }
+
+Size CoreViewer::LayoutExtent(Mode mode) {
+    const DisplayMode* layout = DisplayModeOf(mode);
+    const zub::Size extent = layout ? layout->Extent() : zub::Size{kLayoutReferenceCx, kLayoutReferenceCy};
+    return {(extent.width + 1) / 2 * 2, (extent.height + 1) / 2 * 2};
+}
+
 void CoreViewer::InputFrame(const uint8_t* hostFrame, int width, int height) {
     m_viewer->Core().InputFrame(hostFrame, width, height, FISHEYE_FORMAT_BGR24);
 }

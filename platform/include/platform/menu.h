@@ -10,8 +10,9 @@ namespace zub::platform {
 
 Hmenu CreatePopupMenu();
 bool DestroyMenu(Hmenu menu);  // destroys its submenus too
-// Appends a text entry (kMfString, item = command id) or a submenu entry
-// (kMfPopup, item = the submenu's handle).
+// Appends a text entry (kMfString, item = command id; with kMfChecked it
+// shows a check mark) or a submenu entry (kMfPopup, item = the submenu's
+// handle).
 bool AppendMenu(Hmenu menu, unsigned flags, uintptr_t item, const char* label);
 // Removes an entry without destroying its submenu (kMfByPosition: by index).
 bool RemoveMenu(Hmenu menu, unsigned position, unsigned flags);

@@ -65,6 +65,7 @@ inline constexpr unsigned kVkEscape = 0x1B;
 
 // Menu flags.
 inline constexpr unsigned kMfString = 0x0000;
+inline constexpr unsigned kMfChecked = 0x0008;
 inline constexpr unsigned kMfPopup = 0x0010;
 inline constexpr unsigned kMfByPosition = 0x0400;
 inline constexpr unsigned kTpmReturnCmd = 0x0100;

@@ -53,6 +53,12 @@ public:
 
     void SetMode(Mode mode);
     void SetSurface(bool surface);
+    // Fill_Window: the layouts stretched to the whole picture, each axis on
+    // its own; off (the default), one factor keeps their proportions and
+    // centres them, the rest black.
+    void SetFillWindow(bool fill);
+    // The even size that holds the mode's layout at scale 1 without margins.
+    static Size LayoutExtent(Mode mode);
     // Copies the host's frame in; any thread may call it.
     void InputFrame(const uint8_t* hostFrame, int width, int height);
     // Hands the circle in as a host with a stored alignment does; the
