@@ -2,7 +2,7 @@
 # pkg-config file, and CPack's .deb (Linux) or .zip (Windows).
 include(CMakePackageConfigHelpers)
 
-set(headers ZubFisheye.h zubfisheye/engine.h)
+set(headers ZubFisheye.h zubfisheye/engine.h zubfisheye/commands.h)
 if(ZUB_PLATFORM STREQUAL "headless")
   list(APPEND headers zubfisheye/headless.h zubfisheye/render.h zubfisheye/threads.h)
 endif()

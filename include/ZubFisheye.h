@@ -182,8 +182,13 @@ protected:
  * On 32-bit Windows the host callbacks are thiscall (the object pointer in
  * ECX, the other arguments on the stack, removed by the callee), as C++
  * compilers there call member functions. GCC and Clang declare them in C with
- * __attribute__((thiscall)), which FISHEYE_HOSTCALL expands to:
+ * __attribute__((thiscall)), which FISHEYE_HOSTCALL expands to. GCC's
+ * -Wpedantic warns of thiscall on a plain C function (-Wattributes); the
+ * callbacks' definitions go between FISHEYE_HOST_CALLBACKS_BEGIN and
+ * FISHEYE_HOST_CALLBACKS_END, which keep that one warning out, so that a host
+ * built with -Wall -Wextra -Wpedantic -Werror compiles clean:
  *
+ *   FISHEYE_HOST_CALLBACKS_BEGIN
  *   static void FISHEYE_HOSTCALL HostReserved(IFishEyeHost* This) { (void)This; }
  *   static ZF_HMENU FISHEYE_HOSTCALL HostGetContextMenu(IFishEyeHost* This, bool bReserved,
  *                                                       ZF_HWND* phTarget) {
@@ -195,6 +200,7 @@ protected:
  *       if (nKind == FISHEYE_KIND_ALIGNINFO) g_savedCircle = *pInfo;
  *       return 0;
  *   }
+ *   FISHEYE_HOST_CALLBACKS_END
  *   static const IFishEyeHostVtbl kHostVtbl = {HostReserved, HostGetContextMenu, HostNotify};
  *   static IFishEyeHost g_host = {&kHostVtbl};
  *   ...
@@ -211,18 +217,21 @@ typedef struct IFishEyeHost IFishEyeHost;
 #if !defined(_WIN32) || !(defined(__i386__) || defined(_M_IX86)) || defined(__GNUC__) || defined(__clang__)
 #if defined(__GNUC__) && !defined(__clang__)
 /* GCC applies thiscall to plain C functions, and says so under -pedantic. */
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wattributes"
+#define FISHEYE_HOST_CALLBACKS_BEGIN \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wattributes\"")
+#define FISHEYE_HOST_CALLBACKS_END _Pragma("GCC diagnostic pop")
+#else
+#define FISHEYE_HOST_CALLBACKS_BEGIN
+#define FISHEYE_HOST_CALLBACKS_END
 #endif
+FISHEYE_HOST_CALLBACKS_BEGIN
 typedef struct IFishEyeHostVtbl {
     void(FISHEYE_HOSTCALL* Reserved)(IFishEyeHost* This);
     ZF_HMENU(FISHEYE_HOSTCALL* GetContextMenu)(IFishEyeHost* This, bool bReserved, ZF_HWND* phTarget);
     int32_t(FISHEYE_HOSTCALL* Notify)(IFishEyeHost* This, int32_t nReserved, int32_t nKind, int32_t nLength,
                                       const FisheyeAlignInfo* pInfo);
 } IFishEyeHostVtbl;
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+FISHEYE_HOST_CALLBACKS_END
 
 struct IFishEyeHost {
     const IFishEyeHostVtbl* lpVtbl;

@@ -45,12 +45,14 @@ void CFishEyeDlg::BuildOptionMenu(Hmenu popup) {
     OwnedMenu cameraMode;
     for (const DisplayModeEntry& mode : DisplayModes())
         platform::AppendMenu(cameraMode.get(), kMfString, static_cast<uintptr_t>(mode.command), mode.label);
-    platform::AppendMenu(popup, kMfString, ID_IMAGE_ALIGNMENT, "Image_Alignment");
-    if (platform::AppendMenu(popup, kMfPopup, reinterpret_cast<uintptr_t>(cameraMode.get()), "Camera_Mode"))
+    // In the order of the positions the public header gives them.
+    platform::AppendMenu(popup, kMfString, ID_IMAGE_ALIGNMENT, ZUBFISHEYE_MENU_IMAGE_ALIGNMENT);
+    if (platform::AppendMenu(popup, kMfPopup, reinterpret_cast<uintptr_t>(cameraMode.get()),
+                             ZUBFISHEYE_MENU_CAMERA_MODE))
         cameraMode.release();
-    platform::AppendMenu(popup, kMfString, ID_AUTOPAN_ON, "AutoPan_for_M1_LU");
+    platform::AppendMenu(popup, kMfString, ID_AUTOPAN_ON, ZUBFISHEYE_MENU_AUTOPAN);
     platform::AppendMenu(popup, kMfString | (m_core.m_state.fillWindow ? platform::kMfChecked : 0), ID_FILL_WINDOW,
-                         "Fill_Window");
+                         ZUBFISHEYE_MENU_FILL_WINDOW);
 }
 
 bool CFishEyeDlg::DispatchMenuCommand(int id) {
@@ -81,8 +83,8 @@ intptr_t CFishEyeDlg::OnRButtonDown(const Message&) {
         // it was handed over and does not grow with every press.
         OwnedMenu option;
         BuildOptionMenu(option.get());
-        const bool appended =
-            platform::AppendMenu(menu, kMfPopup, reinterpret_cast<uintptr_t>(option.get()), "Fisheye Option");
+        const bool appended = platform::AppendMenu(menu, kMfPopup, reinterpret_cast<uintptr_t>(option.get()),
+                                                   ZUBFISHEYE_MENU_FISHEYE_OPTION);
         m_bMenuOpen = true;
         id = platform::TrackPopupMenu(menu, kTpmReturnCmd, cursor.x, cursor.y, GetSafeHwnd());
         m_bMenuOpen = false;

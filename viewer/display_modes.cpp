@@ -11,9 +11,9 @@ namespace zub {
 
 std::span<const DisplayModeEntry> DisplayModes() {
     static const DisplayModeEntry kModes[] = {
-        {Mode::kM1, ID_MODE_M1, "M1_3 Views + 1 AutoPan", "m1", M1Mode()},
-        {Mode::kM2, ID_MODE_M2, "M2_1 View + 1 AutoPan + 1 CPI ", "m2", M2Mode()},
-        {Mode::kM3, ID_MODE_M3, "M3_2 Views (180)", "m3", M3Mode()},
+        {Mode::kM1, ID_MODE_M1, ZUBFISHEYE_MENU_MODE_M1, "m1", M1Mode()},
+        {Mode::kM2, ID_MODE_M2, ZUBFISHEYE_MENU_MODE_M2, "m2", M2Mode()},
+        {Mode::kM3, ID_MODE_M3, ZUBFISHEYE_MENU_MODE_M3, "m3", M3Mode()},
     };
     return kModes;
 }
@@ -33,8 +33,8 @@ const DisplayModeEntry* DisplayModeNamed(std::string_view name) {
     const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
     for (const DisplayModeEntry& entry : DisplayModes()) {
         const std::string_view own = entry.name;
-        if (own.size() == name.size() && std::equal(own.begin(), own.end(), name.begin(),
-                                                    [&](char a, char b) { return a == lower(b); }))
+        if (own.size() == name.size() &&
+            std::equal(own.begin(), own.end(), name.begin(), [&](char a, char b) { return a == lower(b); }))
             return &entry;
     }
     return nullptr;

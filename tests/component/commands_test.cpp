@@ -1,5 +1,7 @@
 // The context menu exchange with the host, and the commands that belong to
 // no display mode.
+#include <zubfisheye/commands.h>
+
 #include <cstring>
 
 #include "camera_fixture.h"
@@ -44,7 +46,7 @@ TEST_F(CommandsTest, FillWindowTogglesTheStretchAndItsCheckMark) {
     std::vector<int> checked;
     MenuChoice choice([&](void* menu) {
         void* option = EntriesOf(menu).back().submenu;
-        checked.push_back(ZubHeadless_IsMenuItemChecked(option, 3));
+        checked.push_back(ZubHeadless_IsMenuItemChecked(option, ZUBFISHEYE_MENU_FILL_WINDOW_POSITION));
         return static_cast<unsigned>(ID_FILL_WINDOW);
     });
     for (const bool expected : {true, false}) {
@@ -59,29 +61,29 @@ TEST_F(CommandsTest, TheContextMenuAppendsFisheyeOptionToTheHostsMenu) {
     MenuChoice choice([&](void* menu) {
         shown = EntriesOf(menu);
         option = EntriesOf(shown.back().submenu);
-        cameraMode = EntriesOf(option[1].submenu);
+        cameraMode = EntriesOf(option[ZUBFISHEYE_MENU_CAMERA_MODE_POSITION].submenu);
         return 0u;
     });
     RightPress();
     ASSERT_EQ(choice.calls, 1);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].label, "Host Entry");
-    EXPECT_EQ(shown[1].label, "Fisheye Option");
+    EXPECT_EQ(shown[1].label, ZUBFISHEYE_MENU_FISHEYE_OPTION);
     ASSERT_EQ(option.size(), 4u);
-    EXPECT_EQ(option[0].label, "Image_Alignment");
-    EXPECT_EQ(option[0].id, 32808u);
-    EXPECT_EQ(option[1].label, "Camera_Mode");
-    EXPECT_EQ(option[2].label, "AutoPan_for_M1_LU");
-    EXPECT_EQ(option[2].id, 32818u);
-    EXPECT_EQ(option[3].label, "Fill_Window");
-    EXPECT_EQ(option[3].id, 32823u);
+    EXPECT_EQ(option[ZUBFISHEYE_MENU_IMAGE_ALIGNMENT_POSITION].label, ZUBFISHEYE_MENU_IMAGE_ALIGNMENT);
+    EXPECT_EQ(option[ZUBFISHEYE_MENU_IMAGE_ALIGNMENT_POSITION].id, unsigned{ZUBFISHEYE_ID_IMAGE_ALIGNMENT});
+    EXPECT_EQ(option[ZUBFISHEYE_MENU_CAMERA_MODE_POSITION].label, ZUBFISHEYE_MENU_CAMERA_MODE);
+    EXPECT_EQ(option[ZUBFISHEYE_MENU_AUTOPAN_POSITION].label, ZUBFISHEYE_MENU_AUTOPAN);
+    EXPECT_EQ(option[ZUBFISHEYE_MENU_AUTOPAN_POSITION].id, unsigned{ZUBFISHEYE_ID_AUTOPAN_ON});
+    EXPECT_EQ(option[ZUBFISHEYE_MENU_FILL_WINDOW_POSITION].label, ZUBFISHEYE_MENU_FILL_WINDOW);
+    EXPECT_EQ(option[ZUBFISHEYE_MENU_FILL_WINDOW_POSITION].id, unsigned{ZUBFISHEYE_ID_FILL_WINDOW});
     ASSERT_EQ(cameraMode.size(), 3u);
-    EXPECT_EQ(cameraMode[0].label, "M1_3 Views + 1 AutoPan");
-    EXPECT_EQ(cameraMode[0].id, 32811u);
-    EXPECT_EQ(cameraMode[1].label, "M2_1 View + 1 AutoPan + 1 CPI ");
-    EXPECT_EQ(cameraMode[1].id, 32812u);
-    EXPECT_EQ(cameraMode[2].label, "M3_2 Views (180)");
-    EXPECT_EQ(cameraMode[2].id, 32813u);
+    EXPECT_EQ(cameraMode[0].label, ZUBFISHEYE_MENU_MODE_M1);
+    EXPECT_EQ(cameraMode[0].id, unsigned{ZUBFISHEYE_ID_MODE_M1});
+    EXPECT_EQ(cameraMode[1].label, ZUBFISHEYE_MENU_MODE_M2);
+    EXPECT_EQ(cameraMode[1].id, unsigned{ZUBFISHEYE_ID_MODE_M2});
+    EXPECT_EQ(cameraMode[2].label, ZUBFISHEYE_MENU_MODE_M3);
+    EXPECT_EQ(cameraMode[2].id, unsigned{ZUBFISHEYE_ID_MODE_M3});
     // The host's menu is left as it was handed over, press after press.
     EXPECT_EQ(ZubHeadless_GetMenuItemCount(m_hostMenu), 1);
     RightPress();

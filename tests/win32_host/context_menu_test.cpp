@@ -2,6 +2,7 @@
 // shows, a choice made with real keyboard and mouse input, and where the
 // choice goes.
 #include <resource.h>
+#include <zubfisheye/commands.h>
 
 #include <string>
 #include <vector>
@@ -55,11 +56,11 @@ TEST_F(ContextMenuTest, ShowsTheHostsMenuWithTheFisheyeOptionPopup) {
     RunFrames(1);
     RightClickAndChoose([](HWND) { PressKeys({VK_ESCAPE}); });
     EXPECT_EQ(m_host.menuRequests, 1);
-    EXPECT_EQ(m_shownLabels, (std::vector<std::string>{kHostEntryLabel, "Fisheye Option"}));
-    EXPECT_EQ(m_optionLabels,
-              (std::vector<std::string>{"Image_Alignment", "Camera_Mode", "AutoPan_for_M1_LU", "Fill_Window"}));
-    EXPECT_EQ(m_modeLabels, (std::vector<std::string>{"M1_3 Views + 1 AutoPan", "M2_1 View + 1 AutoPan + 1 CPI ",
-                                                      "M3_2 Views (180)"}));
+    EXPECT_EQ(m_shownLabels, (std::vector<std::string>{kHostEntryLabel, ZUBFISHEYE_MENU_FISHEYE_OPTION}));
+    EXPECT_EQ(m_optionLabels, (std::vector<std::string>{ZUBFISHEYE_MENU_IMAGE_ALIGNMENT, ZUBFISHEYE_MENU_CAMERA_MODE,
+                                                        ZUBFISHEYE_MENU_AUTOPAN, ZUBFISHEYE_MENU_FILL_WINDOW}));
+    EXPECT_EQ(m_modeLabels,
+              (std::vector<std::string>{ZUBFISHEYE_MENU_MODE_M1, ZUBFISHEYE_MENU_MODE_M2, ZUBFISHEYE_MENU_MODE_M3}));
     // The host's menu is as it was handed over once the popup has gone.
     EXPECT_EQ(Labels(m_host.Menu()), std::vector<std::string>{kHostEntryLabel});
     // Dismissed: command 0 goes to the host's window.

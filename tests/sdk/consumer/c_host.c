@@ -18,6 +18,7 @@ typedef struct TestHost {
     int seenReserved;
 } TestHost;
 
+FISHEYE_HOST_CALLBACKS_BEGIN
 static void FISHEYE_HOSTCALL HostReserved(IFishEyeHost* This) { (void)This; }
 
 /* No menu: the component then posts the result 0 to the target window. */
@@ -35,6 +36,7 @@ static int32_t FISHEYE_HOSTCALL HostNotify(IFishEyeHost* This, int32_t nReserved
     (void)This, (void)nReserved, (void)nKind, (void)nLength, (void)pInfo;
     return 0;
 }
+FISHEYE_HOST_CALLBACKS_END
 
 static const IFishEyeHostVtbl kHostVtbl = {HostReserved, HostGetContextMenu, HostNotify};
 

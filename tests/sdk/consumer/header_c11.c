@@ -1,2 +1,3 @@
-/* The public header on its own, as strict C11. */
+/* The public headers on their own, as strict C11. */
 #include <ZubFisheye.h>
+#include <zubfisheye/commands.h>
