@@ -59,13 +59,21 @@ FrameReport DewarpFilter::Process(const ImageView& input, uint8_t* output, int o
         pointer.swap(m_pointerQueue);
     }
     FrameReport report;
-    ToHostFrame(input, m_layout, m_hostFrame.data());
-
     if (threads) SetEngineThreads(*threads);
     const std::lock_guard<std::mutex> lock(m_viewerMutex);
     const bool fresh = !m_viewer;
-    if (fresh) Open(settings);
-    Apply(settings, fresh, &report);
+    if (fresh || settings.renderer != m_applied.renderer || settings.circle != m_applied.circle) {
+        // A new viewer or circle reads the frame more than once: it is kept.
+        ToHostFrame(input, m_layout, m_hostFrame.data());
+        if (fresh) Open(settings);
+        Apply(settings, fresh, &report);
+    } else {
+        ApplyViewSettings(settings);
+        // Made in the viewer's own buffer: one pass over the frame.
+        m_viewer->InputFrame(m_input.width, m_input.height,
+                             [&](uint8_t* hostFrame) { ToHostFrame(input, m_layout, hostFrame); });
+        m_applied = settings;
+    }
     for (const PointerEvent& event : pointer)
         for (const MouseMessage& message : m_pointer.Translate(event, m_output))
             m_viewer->Send(message.message, message.wParam, message.lParam);
@@ -91,11 +99,7 @@ void DewarpFilter::Apply(const Settings& settings, bool fresh, FrameReport* repo
         Apply(settings, true, report);
         return;
     }
-    if (!fresh) {
-        if (settings.surface != m_applied.surface) m_viewer->SetSurface(settings.surface);
-        if (settings.fill != m_applied.fill) m_viewer->SetFillWindow(settings.fill);
-        if (settings.mode != m_applied.mode) m_viewer->SetMode(settings.mode);
-    }
+    if (!fresh) ApplyViewSettings(settings);
     m_viewer->InputFrame(m_hostFrame.data(), m_input.width, m_input.height);
     if (!fresh && settings.circle == m_applied.circle) {
         m_applied = settings;
@@ -111,6 +115,12 @@ void DewarpFilter::Apply(const Settings& settings, bool fresh, FrameReport* repo
     if (!fresh) m_viewer->ResetViews(settings.mode);
     Prime();
     m_applied = settings;
+}
+
+void DewarpFilter::ApplyViewSettings(const Settings& settings) {
+    if (settings.surface != m_applied.surface) m_viewer->SetSurface(settings.surface);
+    if (settings.fill != m_applied.fill) m_viewer->SetFillWindow(settings.fill);
+    if (settings.mode != m_applied.mode) m_viewer->SetMode(settings.mode);
 }
 
 std::optional<Circle> DewarpFilter::ResolveCircle(const CircleChoice& setting, FrameReport* report) {

@@ -65,6 +65,8 @@ public:
 private:
     void Open(const Settings& settings);
     void Apply(const Settings& settings, bool fresh, FrameReport* report);
+    // The settings a viewer takes as it runs: drawing path, fill and mode.
+    void ApplyViewSettings(const Settings& settings);
     std::optional<Circle> ResolveCircle(const CircleChoice& setting, FrameReport* report);
     void Prime();
 

@@ -36,14 +36,21 @@ void ViewerCore::SetCircle(int32_t row, int32_t col, int32_t radius, int32_t rad
     m_state.savedCircle = {row, col, radius, radius};
 }
 
+bool ViewerCore::FrameSizeTaken(int32_t width, int32_t height) {
+    if (width < kMinFrameSide || height < kMinFrameSide) return false;
+    const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 3;
+    return bytes <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+}
+
 void ViewerCore::InputFrame(const uint8_t* pData, int32_t nWidth, int32_t nHeight, int32_t nFormat) {
-    if (nFormat != FISHEYE_FORMAT_BGR24 || !pData) return;
-    if (nWidth < kMinFrameSide || nHeight < kMinFrameSide) return;
-    const uint64_t bytes = static_cast<uint64_t>(nWidth) * static_cast<uint64_t>(nHeight) * 3;
-    if (bytes > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return;
+    if (nFormat != FISHEYE_FORMAT_BGR24 || !pData || !FrameSizeTaken(nWidth, nHeight)) return;
     // Any thread may call this: the copy is all it does; the window's thread
     // takes the frame over at its next tick.
     m_pending.Put(pData, nWidth, nHeight);
+}
+
+void ViewerCore::InputFrame(int32_t width, int32_t height, const std::function<void(uint8_t* hostFrame)>& make) {
+    if (FrameSizeTaken(width, height)) m_pending.Make(width, height, make);
 }
 
 void ViewerCore::AdoptPendingFrame() {

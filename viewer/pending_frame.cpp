@@ -18,15 +18,21 @@ constexpr std::size_t kCopyChunk = 64 * 1024;
 }  // namespace
 
 void PendingFrame::Put(const uint8_t* pixels, int32_t width, int32_t height) {
+    const std::size_t row = static_cast<std::size_t>(width) * 3;
+    Make(width, height, [&](uint8_t* frame) {
+        ParallelBands(height, static_cast<std::size_t>(width), [&](int first, int last) {
+            const std::size_t end = last * row;
+            for (std::size_t at = first * row; at < end; at += kCopyChunk)
+                std::memcpy(frame + at, pixels + at, std::min(kCopyChunk, end - at));
+        });
+    });
+}
+
+void PendingFrame::Make(int32_t width, int32_t height, const std::function<void(uint8_t* pixels)>& make) {
     const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
     const std::lock_guard<std::mutex> hold(m_lock);
     if (m_pixels.size() != bytes) m_pixels.AllocateUnfilled(bytes);
-    const std::size_t row = static_cast<std::size_t>(width) * 3;
-    ParallelBands(height, static_cast<std::size_t>(width), [&](int first, int last) {
-        const std::size_t end = last * row;
-        for (std::size_t at = first * row; at < end; at += kCopyChunk)
-            std::memcpy(m_pixels.get() + at, pixels + at, std::min(kCopyChunk, end - at));
-    });
+    make(m_pixels.get());
     m_width = width;
     m_height = height;
     m_waiting = true;

@@ -3,6 +3,7 @@
 #define ZUB_VIEWER_PENDING_FRAME_H
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 #include "image_buffer.h"
@@ -16,6 +17,9 @@ public:
     // Copies a frame of width x height packed 24-bit pixels in, replacing one
     // still waiting. On an allocation failure nothing changes.
     void Put(const uint8_t* pixels, int32_t width, int32_t height);
+    // The same with `make` writing the frame in place of a copy; it runs
+    // under the lock and must not call back into the viewer.
+    void Make(int32_t width, int32_t height, const std::function<void(uint8_t* pixels)>& make);
     // Exchanges the waiting frame with `frame`, whose buffer it keeps for the
     // next Put; false (and nothing changed) when no frame waits.
     bool Take(ImageBuffer<uint8_t>& frame, int32_t& width, int32_t& height);

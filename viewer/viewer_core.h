@@ -9,6 +9,7 @@
 #include <zubfisheye/engine.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -55,6 +56,10 @@ public:
     // Frame and circle input from the host. InputFrame may be called from any
     // thread; everything else runs on the thread that drives the core.
     void InputFrame(const uint8_t* pData, int32_t nWidth, int32_t nHeight, int32_t nFormat);
+    // A frame of blue, green, red pixels, rows bottom-up, that `make` writes
+    // in place of a copy, for a host that makes its frames itself (make runs
+    // on the calling thread and must not call the core).
+    void InputFrame(int32_t width, int32_t height, const std::function<void(uint8_t* hostFrame)>& make);
     void SetAlignInfo(int32_t nKind, const FisheyeAlignInfo* pInfo);
     // A tick of either frame timer: processes the waiting frame, if any.
     void Tick();
@@ -213,6 +218,8 @@ private:
     void ReleaseWorkingBuffers();
 
     // The frame pipeline.
+    // Whether a frame of that size is taken at all.
+    static bool FrameSizeTaken(int32_t width, int32_t height);
     void UpdateScale();
     void ProcessFrame();
     // Starts making m_pCorrected from the frame; makes the rest of what may

@@ -239,5 +239,27 @@ TEST(ParallelCoreViewers, ShowWhatEachShowsAlone) {
     }
 }
 
+// A frame the host writes in the viewer's own buffer shows as the same frame
+// copied in; a size the viewer does not take is never asked to be written.
+TEST(CoreViewerFrames, AFrameMadeInPlaceShowsAsOneCopiedIn) {
+    const Camera camera(800, 600);
+    ResetInheritedState();
+    CoreViewer copied({500, 400}, Mode::kM1, false);
+    Drive(copied, camera);
+    ResetInheritedState();
+    CoreViewer made({500, 400}, Mode::kM1, false);
+    for (int i = 0; i < kFrames; ++i) {
+        const std::vector<uint8_t>& frame = camera.Frame(i);
+        made.InputFrame(camera.params.width, camera.params.height,
+                        [&](uint8_t* hostFrame) { std::copy(frame.begin(), frame.end(), hostFrame); });
+        if (i == 0) made.SetAlignInfo(camera.CircleOf());
+        made.Tick();
+    }
+    EXPECT_TRUE(PictureOf(made) == PictureOf(copied));
+    bool asked = false;
+    made.InputFrame(2, 2, [&](uint8_t*) { asked = true; });
+    EXPECT_FALSE(asked);
+}
+
 }  // namespace
 }  // namespace zub::host

@@ -59,6 +59,10 @@ void CoreViewer::InputFrame(const uint8_t* hostFrame, int width, int height) {
     m_viewer->Core().InputFrame(hostFrame, width, height, FISHEYE_FORMAT_BGR24);
 }
 
+void CoreViewer::InputFrame(int width, int height, const std::function<void(uint8_t* hostFrame)>& make) {
+    m_viewer->Core().InputFrame(width, height, make);
+}
+
 void CoreViewer::SetAlignInfo(const Circle& circle) {
     FisheyeAlignInfo info{};
     info.nCenterRow = circle.centreRow;

@@ -10,6 +10,7 @@
 #include <zubfisheye/engine.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -61,6 +62,11 @@ public:
     static Size LayoutExtent(Mode mode);
     // Copies the host's frame in; any thread may call it.
     void InputFrame(const uint8_t* hostFrame, int width, int height);
+    // Has `make` write the frame in the viewer's own buffer instead of a
+    // copy: one pass over the frame fewer, and the frame is still in the
+    // processor's cache when the viewer samples it. make runs on the calling
+    // thread and must not call the viewer.
+    void InputFrame(int width, int height, const std::function<void(uint8_t* hostFrame)>& make);
     // Hands the circle in as a host with a stored alignment does; the
     // viewer takes it once it has a frame.
     void SetAlignInfo(const Circle& circle);
