@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what the native build, its tests, the benchmarks, the
 # command-line host and the GStreamer plugin need on Debian 12, as root; clang
-# with its libFuzzer for the fuzz targets.
+# with its libFuzzer for the fuzz targets; Debian's package tools, which make
+# and check the .deb packages.
 set -eu
 apt-get update
 DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
@@ -11,4 +12,5 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
     ffmpeg \
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-tools \
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-x \
-    xvfb xauth xdotool
+    xvfb xauth xdotool \
+    dpkg-dev file lintian man-db

@@ -15,7 +15,7 @@ std::string SharedObjectName(const char* fileName) {
     const bool isDll = std::equal(extension.begin(), extension.end(), kExtension.begin(),
                                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
     if (!isDll) return "";
-    return "lib" + std::string(name.substr(0, name.size() - kExtension.size())) + ".so";
+    return "lib" + std::string(name.substr(0, name.size() - kExtension.size())) + ".so." ZUB_SOVERSION;
 }
 
 }  // namespace zub::platform::headless

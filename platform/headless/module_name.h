@@ -6,8 +6,9 @@
 
 namespace zub::platform::headless {
 
-// "X.dll" (any case of the extension) -> "libX.so"; empty for a name that is
-// not a plain "*.dll" file name (a path, or nothing before the extension).
+// "X.dll" (any case of the extension) -> "libX.so.1", the SONAME that the
+// modules of this major version carry; empty for a name that is not a plain
+// "*.dll" file name (a path, or nothing before the extension).
 std::string SharedObjectName(const char* fileName);
 
 }  // namespace zub::platform::headless

@@ -10,9 +10,9 @@ TEST(SharedObjectNameTest, MapsDllNamesToSharedObjects) {
         const char* given;
         const char* expected;
     } cases[] = {
-        {"ZubDDrawV2.dll", "libZubDDrawV2.so"},
-        {"ZubDDrawV2.DLL", "libZubDDrawV2.so"},
-        {"a.dll", "liba.so"},
+        {"ZubDDrawV2.dll", "libZubDDrawV2.so.1"},
+        {"ZubDDrawV2.DLL", "libZubDDrawV2.so.1"},
+        {"a.dll", "liba.so.1"},
         {".dll", ""},
         {"ZubDDrawV2", ""},
         {"ZubDDrawV2.so", ""},

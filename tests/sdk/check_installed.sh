@@ -1,22 +1,42 @@
 #!/bin/sh
-# An installed SDK ships no test hooks, and its modules are stripped with
-# their debug information in FILE.debug beside them:
-# check_installed.sh OBJDUMP NM PREFIX
+# An installed SDK ships no test hooks, and its modules are stripped with a
+# link to their debug information: FILE.debug beside them, or with
+# DEBUG_ROOT (Debian's layout) DEBUG_ROOT/.build-id/AB/CDEF....debug for the
+# module whose build ID is ABCDEF.... That information holds the symbol table,
+# and the compiler's debug information when DEBUG_INFO is yes:
+# check_installed.sh OBJDUMP NM PREFIX LIBDIR DEBUG_INFO [DEBUG_ROOT]
 set -eu
 objdump=$1
 nm=$2
 prefix=$3
+libdir=$prefix/$4
+debug_info=$5
+debug_root=${6:-}
 tests=$(cd "$(dirname "$0")/.." && pwd)
 fail() {
     echo "$*"
     exit 1
 }
 sections() { "$objdump" -h "$1" | awk '$1 ~ /^[0-9]+$/ { print $2 }'; }
+debug_file() {
+    if [ -z "$debug_root" ]; then
+        echo "$1.debug"
+        return
+    fi
+    id=$(readelf -n "$1" | awk '$1 == "Build" && $2 == "ID:" { print $3 }')
+    [ -n "$id" ] || fail "$1 has no build ID"
+    echo "$debug_root/.build-id/$(echo "$id" | cut -c1-2)/$(echo "$id" | cut -c3-).debug"
+}
 stripped() {
     [ -f "$1" ] || fail "$1 is not installed"
     ! sections "$1" | grep -q '^\.debug_' || fail "$1 is not stripped"
     sections "$1" | grep -qx '\.gnu_debuglink' || fail "$1 has no link to its debug information"
-    sections "$1.debug" | grep -qx '\.debug_info' || fail "$1.debug holds no debug information"
+    debug=$(debug_file "$1")
+    [ -f "$debug" ] || fail "$1 has no debug information in $debug"
+    "$nm" "$debug" >/dev/null 2>&1 || fail "$debug holds no symbol table"
+    if [ "$debug_info" = yes ]; then
+        sections "$debug" | grep -qx '\.debug_info' || fail "$debug holds no debug information"
+    fi
 }
 
 if [ -f "$prefix/bin/ZubFisheye.dll" ]; then
@@ -31,25 +51,31 @@ if [ -f "$prefix/bin/ZubFisheye.dll" ]; then
     done
     # What a compiler asks for: the stdcall names, imported by their plain names.
     for library in libZubFisheye.dll.a ZubFisheye.lib; do
-        symbols=$("$nm" "$prefix/lib/$library")
+        symbols=$("$nm" "$libdir/$library")
         for name in __imp__IFishEye_Create@0 __imp__IFishEye_Release@4; do
             printf '%s\n' "$symbols" | grep -q " $name\$" || fail "$library has no $name"
         done
     done
 else
-    library=$prefix/lib/libZubFisheye.so
-    soname=$("$objdump" -p "$library" | awk '$1 == "SONAME" { print $2 }')
-    [ "$soname" = libZubFisheye.so.1 ] || fail "SONAME is '$soname'"
-    [ -f "$prefix/lib/$soname" ] || fail "$soname is not installed"
-    sh "$tests/component/check_exports.sh" "$library"
-    exports=$("$nm" -D --defined-only "$prefix/lib/libZubDDrawV2.so" | awk '$2 == "T" { print $3 }' |
+    # Every library by its SONAME; hosts link the component and the window
+    # system by their plain names, and the display library is loaded, never linked.
+    for name in ZubFisheye ZubHeadless ZubDDrawV2; do
+        soname=$("$objdump" -p "$libdir/lib$name.so.1.0" | awk '$1 == "SONAME" { print $2 }')
+        [ "$soname" = "lib$name.so.1" ] || fail "the SONAME of lib$name.so.1.0 is '$soname'"
+        [ "$(readlink "$libdir/$soname")" = "lib$name.so.1.0" ] || fail "$soname does not name lib$name.so.1.0"
+        stripped "$libdir/lib$name.so.1.0"
+    done
+    for name in ZubFisheye ZubHeadless; do
+        [ "$(readlink "$libdir/lib$name.so")" = "lib$name.so.1" ] || fail "lib$name.so does not name lib$name.so.1"
+    done
+    [ ! -e "$libdir/libZubDDrawV2.so" ] || fail "libZubDDrawV2.so is installed: nothing links it"
+    sh "$tests/component/check_exports.sh" "$libdir/libZubFisheye.so.1"
+    exports=$("$nm" -D --defined-only "$libdir/libZubDDrawV2.so.1" | awk '$2 == "T" { print $3 }' |
         grep -v '^_ZN\?K\?St' | sort | tr '\n' ' ')
     [ "$exports" = "ZBColor_Create ZBColor_Release ZubDDraw_Create ZubDDraw_Release " ] ||
-        fail "libZubDDrawV2.so exports $exports"
-    for module in lib/libZubFisheye.so.1.0 lib/libZubHeadless.so.1.0 lib/libZubDDrawV2.so bin/zubfisheye; do
-        stripped "$prefix/$module"
-    done
-    plugins=$prefix/lib/gstreamer-1.0
+        fail "libZubDDrawV2.so.1 exports $exports"
+    stripped "$prefix/bin/zubfisheye"
+    plugins=$libdir/gstreamer-1.0
     if [ -f "$plugins/libgstzubfisheye.so" ]; then
         stripped "$plugins/libgstzubfisheye.so"
         # GStreamer loads it from its folder; it needs no other library of the SDK.
