@@ -1,5 +1,6 @@
 // zubfisheye: the ZubFisheye viewer on recorded or live fisheye video,
 // without a window system.
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -31,6 +32,10 @@ int main(int argc, char** argv) {
         }
         // Failures are reported once, in our own words.
         av_log_set_level(AV_LOG_QUIET);
+        // A closed pipe or the file size limit fail the write instead of
+        // killing the run, which then removes what it had begun to write.
+        std::signal(SIGPIPE, SIG_IGN);
+        std::signal(SIGXFSZ, SIG_IGN);
         CatchInterrupt();
         RunHost(options);
         return kExitOk;

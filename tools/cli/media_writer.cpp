@@ -75,6 +75,7 @@ MediaWriter::MediaWriter(const std::string& path, const std::string& container, 
     m_format.reset(format);
     const bool images = std::strcmp(format->oformat->name, "image2") == 0;
     m_singleImage = images && path.find('%') == std::string::npos;
+    if (images && !m_singleImage) m_series = Series(path);
     if (m_singleImage) av_opt_set(format->priv_data, "update", "1", 0);
     // The index of an mp4 goes first, so that players and pipes can start
     // before the end; on a pipe, which cannot seek back, as fragments.
@@ -95,14 +96,22 @@ MediaWriter::MediaWriter(const std::string& path, const std::string& container, 
     }
     const int error = avformat_write_header(format, &muxerOptions);
     av_dict_free(&muxerOptions);
-    if (error < 0) Fail("cannot write", error);
+    if (error < 0) {
+        // No destructor runs for an object that was never made: the file
+        // opened above goes here.
+        m_format.reset();
+        std::error_code ignored;
+        if (m_removeUnfinished) std::filesystem::remove(m_path, ignored);
+        Fail("cannot write", error);
+    }
 }
 
 MediaWriter::~MediaWriter() {
-    if (m_finished || !m_removeUnfinished) return;
+    if (m_finished) return;
     m_format.reset();
     std::error_code ignored;
-    std::filesystem::remove(m_path, ignored);
+    if (m_removeUnfinished) std::filesystem::remove(m_path, ignored);
+    for (const std::string& file : m_seriesMade) std::filesystem::remove(file, ignored);
 }
 
 void MediaWriter::Fail(const std::string& what, int error) const {
@@ -197,6 +206,13 @@ void MediaWriter::Encode(int converter) {
         return;
     }
     frame->pts = m_nextPts++;
+    if (m_series) {
+        // The pictures of a series are files of their own: a failed run takes
+        // back those it made, never one that was there.
+        const std::string file = m_series->File(frame->pts + 1);
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) m_seriesMade.push_back(file);
+    }
     Send(frame);
 }
 

@@ -4,10 +4,12 @@
 #define ZUB_CLI_MEDIA_WRITER_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ffmpeg_handles.h"
+#include "series_name.h"
 
 namespace zub::cli {
 
@@ -66,6 +68,8 @@ private:
     int m_encodedHeight;
     bool m_singleImage = false;
     bool m_removeUnfinished = false;
+    std::optional<SeriesName> m_series;     // a numbered series of pictures
+    std::vector<std::string> m_seriesMade;  // its files that this run made
     bool m_finished = false;
     int64_t m_nextPts = 0;
     OutputFormat m_format;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli_error.h"
+#include "series_name.h"
 
 namespace zub::cli {
 namespace {
@@ -18,22 +19,6 @@ namespace fs = std::filesystem;
 
 // Standard input or output, and URLs, are no files of this machine's folders.
 bool IsLocalFile(const std::string& name) { return name != "-" && name.find("://") == std::string::npos; }
-
-// The prefix and suffix around the number of a series name like
-// "shot%04d.png"; none for a plain name.
-struct SeriesName {
-    std::string prefix;
-    std::string suffix;
-};
-
-std::optional<SeriesName> Series(const std::string& name) {
-    const std::size_t percent = name.find('%');
-    if (percent == std::string::npos) return std::nullopt;
-    std::size_t d = percent + 1;
-    while (d < name.size() && std::isdigit(static_cast<unsigned char>(name[d]))) ++d;
-    if (d >= name.size() || name[d] != 'd') return std::nullopt;
-    return SeriesName{name.substr(0, percent), name.substr(d + 1)};
-}
 
 bool SameInode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -46,18 +31,29 @@ bool SameFile(const fs::path& a, const fs::path& b) {
     return fs::weakly_canonical(fs::absolute(a), error) == fs::weakly_canonical(fs::absolute(b), error);
 }
 
-// Whether the file `path` is one of the series `pattern` writes: the same
-// folder and a name of the prefix, digits, and the suffix.
-bool InSeries(const fs::path& pattern, const SeriesName& series, const fs::path& path) {
-    const std::string name = path.filename().string();
+// Whether a file name is one of a series': the prefix, digits, the suffix.
+bool NamedInSeries(const SeriesName& series, const std::string& name) {
     const std::string& pre = fs::path(series.prefix).filename().string();
     if (name.size() <= pre.size() + series.suffix.size() || name.compare(0, pre.size(), pre) != 0 ||
         name.compare(name.size() - series.suffix.size(), series.suffix.size(), series.suffix) != 0)
         return false;
     for (std::size_t i = pre.size(); i < name.size() - series.suffix.size(); ++i)
         if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
-    fs::path folder = pattern.parent_path(), other = path.parent_path();
-    return SameFile(folder.empty() ? "." : folder, other.empty() ? "." : other);
+    return true;
+}
+
+fs::path FolderOf(const fs::path& path) { return path.parent_path().empty() ? "." : path.parent_path(); }
+
+// Whether the file `path` is one of the series `pattern` writes: by its own
+// name in the series' folder, or as a file of the series that is a hard or a
+// symbolic link of it.
+bool InSeries(const fs::path& pattern, const SeriesName& series, const fs::path& path) {
+    if (NamedInSeries(series, path.filename().string()) && SameFile(FolderOf(pattern), FolderOf(path))) return true;
+    std::error_code error;
+    for (fs::directory_iterator entry(FolderOf(pattern), error), end; !error && entry != end; entry.increment(error)) {
+        if (NamedInSeries(series, entry->path().filename().string()) && SameFile(entry->path(), path)) return true;
+    }
+    return false;
 }
 
 // Whether the output name covers the file `path`.
@@ -66,18 +62,13 @@ bool Covers(const std::string& output, const std::string& path) {
     return SameFile(output, path);
 }
 
+[[noreturn]] void Refuse(const std::string& message) { throw CliError(kExitOutput, message); }
+
 // The file of an output that can exist before the run: the first of a series.
 std::string FirstFile(const std::string& output) {
     const std::optional<SeriesName> series = Series(output);
-    if (!series) return output;
-    const std::string digits =
-        output.substr(series->prefix.size() + 1, output.size() - series->prefix.size() - series->suffix.size() - 2);
-    // FFmpeg pads the number with zeros to the width the pattern gives.
-    const int width = digits.empty() ? 0 : std::stoi(digits);
-    return series->prefix + std::string(width > 1 ? width - 1 : 0, '0') + "1" + series->suffix;
+    return series ? series->File(1) : output;
 }
-
-[[noreturn]] void Refuse(const std::string& message) { throw CliError(kExitOutput, message); }
 
 }  // namespace
 
@@ -87,6 +78,11 @@ void CheckOutputs(const Options& options) {
         if (!name->empty() && IsLocalFile(*name)) outputs.push_back(*name);
 
     const bool fileInput = !options.input.empty() && IsLocalFile(options.input);
+    for (const std::string& output : outputs) {
+        std::error_code error;
+        if (fs::is_directory(FirstFile(output), error))
+            Refuse(FirstFile(output) + " is a folder; give a file name for the output");
+    }
     for (const std::string& output : outputs) {
         if (fileInput && Covers(output, options.input))
             Refuse("the output " + output + " is the input " + options.input + "; give another output name");
