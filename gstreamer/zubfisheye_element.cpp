@@ -3,6 +3,7 @@
 #include <gst/video/gstvideofilter.h>
 #include <display_mode.h>
 #include <gst/video/video.h>
+#include <zubfisheye/threads.h>
 
 #include <exception>
 #include <optional>
@@ -21,7 +22,7 @@ constexpr int kMaxOutputSide = 32767;
 constexpr int kMinInputSide = 8;
 constexpr int kDefaultWidth = 650;
 constexpr int kDefaultHeight = 530;
-constexpr int kMaxThreads = 256;
+constexpr int kMaxThreads = ZUBFISHEYE_MAX_ENGINE_THREADS;
 
 struct GstZubFisheye {
     GstVideoFilter parent;
@@ -87,7 +88,9 @@ void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* spe
             const char* text = g_value_get_string(value);
             const auto circle = zub::gst::ParseCircle(text ? text : "");
             if (!circle) {
-                GST_WARNING_OBJECT(object, "circle wants ROW,COL,RADIUS, auto or default, not '%s'", text ? text : "");
+                // Said where a user sees it, not only in the debug log; the circle before stays.
+                g_warning("zubfisheye: circle wants ROW,COL,RADIUS, auto or default, not '%s'; it stays %s",
+                          text ? text : "", zub::gst::FormatCircle(settings.circle).c_str());
                 return;
             }
             settings.circle = *circle;
@@ -277,8 +280,8 @@ static void gst_zub_fisheye_class_init(GstZubFisheyeClass* klass) {
         object, PROP_THREADS,
         g_param_spec_uint("threads", "Engine threads",
                           "Threads of the dewarping engine, one count for the whole process: the last one set on "
-                          "any element, from its next frame on, at most 64 (0: one per core, at most 8, or "
-                          "ZUBFISHEYE_THREADS)",
+                          "any element, from its next frame on, at most " G_STRINGIFY(ZUBFISHEYE_MAX_ENGINE_THREADS)
+                          " (0: one per core, at most 8, or ZUBFISHEYE_THREADS)",
                           0, kMaxThreads, 0, flags));
 
     GstElementClass* element = GST_ELEMENT_CLASS(klass);

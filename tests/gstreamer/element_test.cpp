@@ -126,6 +126,26 @@ TEST_F(ElementTest, PropertiesReadBackWhatWasSet) {
     }
 }
 
+// A circle the property cannot take is said on the console, not only in the
+// debug log; the threads property goes as far as the engine does.
+TEST_F(ElementTest, ABadCircleIsSaidAndTheThreadsStopAtTheEnginesMost) {
+    std::vector<std::string> warnings;
+    const guint handler = g_log_set_handler(
+        nullptr, G_LOG_LEVEL_WARNING,
+        [](const gchar*, GLogLevelFlags, const gchar* message, gpointer list) {
+            static_cast<std::vector<std::string>*>(list)->push_back(message);
+        },
+        &warnings);
+    for (const char* bad : {"bogus", "1,2", "0,0,-5"}) Set("circle", bad);
+    g_log_remove_handler(nullptr, handler);
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_NE(warnings[0].find("'bogus'"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[2].find("stays auto"), std::string::npos) << warnings[2];
+    const GParamSpecUInt* threads =
+        G_PARAM_SPEC_UINT(g_object_class_find_property(G_OBJECT_GET_CLASS(m_element), "threads"));
+    EXPECT_EQ(threads->maximum, 64u);
+}
+
 TEST_F(ElementTest, EachModeShowsTheRoomAtItsAzimuths) {
     for (const ModeCase& c : kModes) {
         SCOPED_TRACE(c.mode);
