@@ -10,6 +10,8 @@
 # every program of the prefix while its Wine session lasts; a watcher stops it
 # once no program runs and the session has ended. ZUB_WINE_DPI (default 96)
 # picks a prefix of its own whose screen has that many dots per inch.
+# ZUB_WINE_ARCH (win32 by default, win64 for 64-bit programs) is the kind of
+# prefix; the programs of one build tree are all of one kind.
 set -euo pipefail
 
 if [ "$1" = --prepare ]; then
@@ -18,6 +20,7 @@ else
     start=$(dirname "$1")
 fi
 dpi=${ZUB_WINE_DPI:-96}
+arch=${ZUB_WINE_ARCH:-win32}
 suffix=
 [ "$dpi" = 96 ] || suffix=-${dpi}dpi
 find_prefix() {
@@ -30,11 +33,11 @@ find_prefix() {
         fi
         dir=$(dirname "$dir")
     done
-    echo "${TMPDIR:-/tmp}/zub-wineprefix-$(id -u)$suffix"
+    echo "${TMPDIR:-/tmp}/zub-wineprefix-$(id -u)-$arch$suffix"
 }
 
 export WINEPREFIX=${ZUB_WINEPREFIX:-$(find_prefix)}
-export WINEARCH=win32
+export WINEARCH=$arch
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 mkdir -p "$(dirname "$WINEPREFIX")"

@@ -33,6 +33,10 @@ typedef RECT ZF_RECT;
 #define FISHEYE_API __stdcall
 #define FISHEYE_HOSTCALL __thiscall
 #else
+/* 64-bit Windows has one calling convention, the Microsoft x64 convention
+ * (the first four arguments in registers, the object pointer first, the
+ * caller removes the stack arguments): the operations and the host callbacks
+ * both use it, and the exports keep their plain names. */
 #define FISHEYE_API
 #define FISHEYE_HOSTCALL
 #endif
