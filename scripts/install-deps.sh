@@ -13,4 +13,5 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-tools \
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-x \
     xvfb xauth xdotool \
+    python3-dev python3-venv python3-pip pybind11-dev python3-numpy python3-pytest \
     dpkg-dev file lintian man-db

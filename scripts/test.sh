@@ -4,7 +4,8 @@
 # UndefinedBehaviorSanitizer, the threaded tests under ThreadSanitizer, the
 # 32-bit Windows build under Wine, both builds as shipped (no test hooks):
 # installed, packaged (.deb, .zip) and used by hosts built against the SDK,
-# and the fuzz targets for a minute each.
+# the Python wheel, installed into a fresh environment and held to the
+# command-line host, and the fuzz targets for a minute each.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
@@ -22,5 +23,14 @@ for preset in linux asan tsan win32 linux-sdk win32-sdk; do
     # The Windows tests share one virtual display and its pointer: one at a time.
     ctest --preset "$preset" $([ "$preset" = win32 ] || echo -j "$jobs")
 done
+echo "== python"
+# Debian's interpreter, the one with Debian's NumPy and pytest.
+python=/usr/bin/python3
+rm -rf build/python/dist build/python/venv
+ZUB_PYTHON_BUILD_DIR=$PWD/build/python/cmake $python -m pip wheel --no-deps -w build/python/dist ./python
+$python -m venv --system-site-packages build/python/venv
+build/python/venv/bin/pip install --no-index build/python/dist/zubfisheye-*.whl
+PYTHONDONTWRITEBYTECODE=1 ZUBFISHEYE_CLI=$PWD/build/linux/bin/zubfisheye \
+    build/python/venv/bin/python -m pytest -q -p no:cacheprovider python/tests
 echo "== fuzz"
 sh scripts/fuzz.sh 60
