@@ -3,6 +3,8 @@
 # root: the i686 MinGW-w64 cross compiler, GoogleTest's sources (built with the
 # cross compiler), LLVM's dlltool and linker (the import library in the format
 # of Microsoft's tools, and a test host linked by a linker of that kind),
+# clang, which builds the shipped DLLs with their PDBs, and LLVM's tools that
+# read those (llvm-pdbutil, llvm-readobj),
 # 32-bit Wine to run the tests, a virtual X display, and a font with the
 # metrics of the templates' "Arial".
 set -eu
@@ -13,5 +15,5 @@ fi
 apt-get update
 DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
     cmake ninja-build googletest \
-    g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev llvm lld \
+    g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev llvm lld clang \
     wine wine32:i386 xvfb xauth fonts-liberation

@@ -43,8 +43,17 @@ if [ -f "$prefix/bin/ZubFisheye.dll" ]; then
     sh "$tests/win32_host/check_dll_exports.sh" "$objdump" "$prefix/bin/ZubFisheye.dll" IFishEye_Create IFishEye_Release
     sh "$tests/win32_host/check_dll_exports.sh" "$objdump" "$prefix/bin/ZubDDrawV2.dll" \
         ZubDDraw_Create ZubDDraw_Release ZBColor_Create ZBColor_Release
-    for module in ZubFisheye.dll ZubDDrawV2.dll FisheyeHost.exe; do
-        stripped "$prefix/bin/$module"
+    # With ZUB_LLVM_PDBUTIL and ZUB_LLVM_READOBJ (LLVM's tools), the modules
+    # carry PDBs instead, checked with one of each module's sources.
+    for module in ZubFisheye.dll:component/zub_ifisheye.cpp ZubDDrawV2.dll:ddraw/win32/window_output.cpp \
+        FisheyeHost.exe:tools/fisheye_host/main.cpp; do
+        source=${module#*:}
+        module=${module%%:*}
+        if [ -n "${ZUB_LLVM_PDBUTIL:-}" ]; then
+            sh "$tests/sdk/check_pdb.sh" "$ZUB_LLVM_PDBUTIL" "$ZUB_LLVM_READOBJ" "$prefix/bin/$module" "$source"
+        else
+            stripped "$prefix/bin/$module"
+        fi
         version=$("$objdump" -p "$prefix/bin/$module" |
             awk '/MajorSubsystemVersion/ { major = $2 } /MinorSubsystemVersion/ { minor = $2 } END { print major "." minor }')
         [ "$version" = 6.0 ] || fail "$module asks for Windows $version, not 6.0"
