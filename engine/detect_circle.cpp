@@ -3,6 +3,11 @@
 // from the surround, and a robust least-squares circle through them. A lens
 // rim that glows puts a thin bright ring around the picture, with a dark gap
 // between the two; the picture's own edge is then the entry after that gap.
+// A glow that starts at the picture and fades outward lifts the surround next
+// to it above the threshold, so the threshold's circle runs outside the
+// picture, concentric with it; the picture's edge is then where the
+// brightness falls most steeply inside that circle, sector by sector around
+// its centre.
 #include <zubfisheye/engine.h>
 
 #include <algorithm>
@@ -12,11 +17,11 @@
 #include <optional>
 #include <vector>
 
+#include "rim_fall.h"
+
 namespace zub {
 namespace {
 
-// Luminance is the largest of the three bytes of a pixel, so that a fully
-// saturated colour counts as bright as white.
 constexpr int kLevels = 256;
 // The histogram reads about this many pixels on a regular grid.
 constexpr double kHistogramSamples = 65536.0;
@@ -35,6 +40,8 @@ constexpr double kMinRadius = 8.0;
 constexpr double kRansacTolerance = 3.0;
 constexpr int kRansacRounds = 256;
 constexpr double kMaxRmsResidual = 1.5;
+// Crossings of a glow's shallow slope scatter further.
+constexpr double kMaxGlowRmsResidual = 6;
 // Share of the boundary points the circle must explain.
 constexpr double kMinSupportShare = 0.5;
 // Thresholds tried, and the least difference of the class means they need.
@@ -46,6 +53,17 @@ constexpr double kMinDarkSurround = 0.9;
 constexpr int kMaxHaloShareInverse = 10;
 // Dark samples that make the gap between a glowing rim and the picture.
 constexpr int kMinGap = 2;
+// A glow that fades out of the picture reaches this share of the radius
+// beyond it; the picture's edge is looked for that far inside the circle.
+constexpr double kMaxGlowShare = 1.0 / 4;
+constexpr double kMinGlowReach = 12;
+// The picture ends clearly inside a circle this far inside it, at no fewer
+// sectors around the centre than this, most of those that show a fall and
+// half of those in the frame.
+constexpr double kMinGlowShift = 1.5;
+constexpr std::size_t kMinRimPoints = 5;
+constexpr double kMinRimShare = 2.0 / 3;
+constexpr double kMinRimSectorShare = 0.5;
 
 struct Point {
     double x;  // column
@@ -59,8 +77,6 @@ struct FittedCircle {
     double y;  // row of the centre
     double r;
 };
-
-int Luminance(const uint8_t* p) { return std::max({p[0], p[1], p[2]}); }
 
 using Histogram = std::array<double, kLevels>;
 
@@ -418,6 +434,49 @@ double DarkSurroundShare(const uint8_t* image, int width, int height, const Fitt
     return outside > 0 ? dark / outside : -1;
 }
 
+// The circle through the steepest falls of the brightness around the
+// threshold's circle, where they lie clearly inside it: the picture's edge
+// inside a glow that fades out of it. False when the falls do not describe
+// such a circle.
+bool PictureEdgeInside(const uint8_t* image, int width, int height, const FittedCircle& c, FittedCircle* edge) {
+    const RimFalls falls = FindRimFalls(image, width, height, c.x, c.y,
+                                        c.r - std::max(kMinGlowReach, c.r * kMaxGlowShare), c.r + 4, kMinContrast);
+    std::vector<Point> points;
+    for (const RimPoint& f : falls.points) points.push_back({f.x, f.y, false});
+    // Sectors whose steepest fall is something else in the picture lie off
+    // the circle of the others: the circle through three of the points that
+    // most points lie on, tried for every three (there are at most a few dozen).
+    if (points.size() < kMinRimPoints) return false;
+    FittedCircle e{};
+    std::size_t bestCount = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        for (std::size_t j = i + 1; j < points.size(); ++j) {
+            for (std::size_t k = j + 1; k < points.size(); ++k) {
+                FittedCircle t;
+                if (!CircleThrough(points[i], points[j], points[k], &t)) continue;
+                std::size_t count = 0;
+                for (const Point& p : points) count += std::abs(Residual(t, p)) <= kRansacTolerance;
+                if (count > bestCount) {
+                    bestCount = count;
+                    e = t;
+                }
+            }
+        }
+    }
+    if (bestCount < kMinRimPoints || bestCount < kMinRimShare * points.size() ||
+        bestCount < kMinRimSectorShare * falls.sectors)
+        return false;
+    std::erase_if(points, [&](const Point& p) { return std::abs(Residual(e, p)) > kRansacTolerance; });
+    if (!RefineGeometric(points, &e)) return false;
+    double squares = 0;
+    for (const Point& p : points) squares += Residual(e, p) * Residual(e, p);
+    if (std::sqrt(squares / points.size()) > kMaxRmsResidual || e.r > c.r - kMinGlowShift || e.r < kMinRadius ||
+        !Plausible(e, width, height))
+        return false;
+    *edge = e;
+    return true;
+}
+
 struct Fit {
     FittedCircle circle;
     std::size_t support;  // boundary points on the circle
@@ -466,9 +525,17 @@ bool FitAtThreshold(const uint8_t* image, int width, int height, int threshold, 
 
     double squares = 0;
     for (const Point& p : kept) squares += Residual(c, p) * Residual(c, p);
-    if (kept.size() < kMinSupportShare * steep.size() || std::sqrt(squares / kept.size()) > kMaxRmsResidual ||
-        !Plausible(c, width, height) ||
+    if (kept.size() < kMinSupportShare * steep.size() || !Plausible(c, width, height) ||
         DarkSurroundShare(image, width, height, c, SurroundMargin(c, haloOuter), threshold) < kMinDarkSurround)
+        return false;
+    // A glow's slope is shallow, so its crossings scatter more than a sharp
+    // edge's do; the circle is then the one its falls describe.
+    const double rms = std::sqrt(squares / kept.size());
+    FittedCircle edge;
+    if (rms > kMaxGlowRmsResidual) return false;
+    if (PictureEdgeInside(image, width, height, c, &edge))
+        c = edge;
+    else if (rms > kMaxRmsResidual)
         return false;
     *fit = {c, kept.size()};
     return true;

@@ -376,9 +376,10 @@ private:
 };
 
 // Finds the image circle of a fisheye frame, a bright picture inside a dark
-// surround, possibly cut by the frame edges, in a top-down packed 24-bit
-// image; the circle found has radiusV == radius. Returns false (and leaves
-// *circle untouched) when no circle is found.
+// surround, possibly cut by the frame edges, inside a glowing lens rim or
+// with text burnt in, in a top-down packed 24-bit image; the circle found has
+// radiusV == radius. Returns false (and leaves *circle untouched) when no
+// circle is found.
 bool DetectCircle(const uint8_t* image, int width, int height, Circle* circle);
 
 // Runs body(first, last) over bands of the items 0 .. count - 1 on the

@@ -1,6 +1,5 @@
-#include <synthcam/synthetic_camera.h>
-
 #include <gtest/gtest.h>
+#include <synthcam/synthetic_camera.h>
 
 #include <algorithm>
 #include <cmath>
@@ -56,10 +55,10 @@ TEST(SynthCamHue, PrimaryAndMixedColours) {
         bool saturated;
     };
     const Case cases[] = {
-        {255, 0, 0, 0.0, true},     {255, 255, 0, 60.0, true},   {0, 255, 0, 120.0, true},
-        {0, 255, 255, 180.0, true}, {0, 0, 255, 240.0, true},    {255, 0, 255, 300.0, true},
-        {255, 0, 64, 344.94, true}, {90, 0, 0, 0.0, true},       {128, 128, 128, 0.0, false},
-        {255, 255, 255, 0.0, false}, {0, 0, 0, 0.0, false},      {20, 0, 0, 0.0, false},
+        {255, 0, 0, 0.0, true},        {255, 255, 0, 60.0, true}, {0, 255, 0, 120.0, true},
+        {0, 255, 255, 180.0, true},    {0, 0, 255, 240.0, true},  {255, 0, 255, 300.0, true},
+        {255, 0, 64, 344.94, true},    {90, 0, 0, 0.0, true},     {128, 128, 128, 0.0, false},
+        {255, 255, 255, 0.0, false},   {0, 0, 0, 0.0, false},     {20, 0, 0, 0.0, false},
         {200, 180, 190, 330.0, false},
     };
     for (const Case& c : cases) {
@@ -197,8 +196,9 @@ TEST_F(SynthCamDefault, ObjectCirclesTheRoom) {
             bool nearBall = false;
             for (const int frame : {0, 5}) {
                 const Direction c = ObjectDirection(frame);
-                nearBall |= std::fabs(theta - c.thetaDegrees) <= reach &&
-                            HueDistance(az, c.azimuthDegrees) <= reach / std::sin(c.thetaDegrees * std::numbers::pi / 180.0);
+                nearBall |=
+                    std::fabs(theta - c.thetaDegrees) <= reach &&
+                    HueDistance(az, c.azimuthDegrees) <= reach / std::sin(c.thetaDegrees * std::numbers::pi / 180.0);
             }
             ASSERT_TRUE(nearBall) << row << "," << col;
         }
@@ -285,6 +285,68 @@ TEST(SynthCam, NoiseIsBoundedClampedAndCentred) {
         }
     }
     EXPECT_NE(SyntheticCamera(noisy).HostFrame(0), SyntheticCamera(noisy).HostFrame(1));
+}
+
+TEST(SynthCam, RimGlowFadesFromTheCircleIntoTheSurround) {
+    CameraParams p{400, 300, 150, 200, 100, 0, 1};
+    const std::vector<uint8_t> plain = SyntheticCamera(p).RgbFrame(0);
+    p.rimGlowWidth = 30;
+    p.rimGlowPeak = 120;
+    const std::vector<uint8_t> glowing = SyntheticCamera(p).RgbFrame(0);
+    const std::vector<uint8_t> host = SyntheticCamera(p).HostFrame(0);
+    EXPECT_DOUBLE_EQ(RimGlowAt(p, 100.0), 0.0);
+    EXPECT_DOUBLE_EQ(RimGlowAt(p, 115.0), 30.0);  // half way out: a quarter of the peak
+    EXPECT_DOUBLE_EQ(RimGlowAt(p, 130.0), 0.0);
+    for (int row = 0; row < p.height; ++row) {
+        for (int col = 0; col < p.width; ++col) {
+            const double d = DistanceFromCentre(p, row, col);
+            const Pixel g = RgbPixel(p, glowing, row, col), h = HostPixel(p, host, row, col);
+            ASSERT_TRUE(g.r == h.r && g.g == h.g && g.b == h.b) << row << "," << col;
+            if (d * d <= 100.0 * 100.0) {
+                const Pixel x = RgbPixel(p, plain, row, col);
+                ASSERT_TRUE(g.r == x.r && g.g == x.g && g.b == x.b) << row << "," << col;
+                continue;
+            }
+            const double glow = RimGlowAt(p, d);
+            ASSERT_EQ(g.r, std::lround(glow)) << row << "," << col;
+            ASSERT_EQ(g.g, std::lround(glow));
+            ASSERT_EQ(g.b, std::lround(0.7 * glow));
+        }
+    }
+    // Brightest next to the picture, black past the glow's width.
+    EXPECT_GT(RgbPixel(p, glowing, 150, 301).r, 110);
+    EXPECT_EQ(RgbPixel(p, glowing, 150, 335).r, 0);
+}
+
+TEST(SynthCam, StampsAreBurntInAfterTheNoise) {
+    CameraParams p{320, 240, 120, 160, 110, 20, 3};
+    p.stamps[0] = {"1-?", 10, 20, 2, 230, 20, 20};
+    p.stamps[1] = {"CAM 01", 200, 300, 3, 255, 255, 255};  // runs off the right edge
+    const SyntheticCamera camera(p);
+    const std::vector<uint8_t> rgb = camera.RgbFrame(5), host = camera.HostFrame(5);
+    auto red = [&](int row, int col) {
+        const Pixel x = RgbPixel(p, rgb, row, col), h = HostPixel(p, host, row, col);
+        EXPECT_TRUE(x.r == h.r && x.g == h.g && x.b == h.b);
+        return x.r == 230 && x.g == 20 && x.b == 20;
+    };
+    // The top of the 1 is its middle dot alone, two pixels a dot.
+    for (int dot = 0; dot < kGlyphWidth; ++dot)
+        for (int y = 10; y < 12; ++y)
+            for (int x = 20 + 2 * dot; x < 22 + 2 * dot; ++x) EXPECT_EQ(red(y, x), dot == 2) << y << "," << x;
+    // The dash, one glyph and a space further on, is its fourth dot row.
+    for (int x = 32; x < 32 + 2 * kGlyphWidth; ++x) {
+        EXPECT_TRUE(red(16, x)) << x;
+        EXPECT_FALSE(red(14, x)) << x;
+    }
+    // A character the font lacks draws nothing.
+    for (int y = 10; y < 10 + 2 * kGlyphHeight; ++y)
+        for (int x = 44; x < 44 + 2 * kGlyphWidth; ++x) EXPECT_FALSE(red(y, x));
+    // The C's top row, dots 1..3, in white at three pixels a dot.
+    const Pixel c = RgbPixel(p, rgb, 201, 304);
+    EXPECT_TRUE(c.r == 255 && c.g == 255 && c.b == 255);
+    EXPECT_EQ(GlyphRow('c', 0), GlyphRow('C', 0));
+    EXPECT_EQ(GlyphRow('C', 0), 0x0E);
+    EXPECT_EQ(GlyphRow('C', kGlyphHeight), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <synthcam/synthetic_camera.h>
 
+#include "overlays.h"
 #include "room.h"
 
 #include <algorithm>
@@ -41,7 +42,10 @@ SyntheticCamera::SyntheticCamera(const CameraParams& params)
     for (int32_t row = 0; row < params.height; ++row) {
         for (int32_t col = 0; col < params.width; ++col, p += 3) {
             const PixelRay ray = RayOf(params, row, col);
-            if (!ray.inside) continue;
+            if (!ray.inside) {
+                if (params.rimGlowWidth > 0) AddRimGlow(params, row, col, p);
+                continue;
+            }
             const Rgb c = RoomColour(params, row, col, ray);
             std::copy(c.begin(), c.end(), p);
         }
@@ -82,6 +86,7 @@ void SyntheticCamera::Render(int32_t frameIndex, Layout layout, uint8_t* out) co
             }
         }
         if (m_params.noiseAmplitude > 0) AddNoise(rgb, rowBytes, m_params, frameIndex, row);
+        DrawStamps(m_params, row, rgb);
         if (layout == Layout::HostBgrBottomUp) {
             uint8_t* bgr = out + static_cast<std::size_t>(m_params.height - 1 - row) * rowBytes;
             for (std::size_t i = 0; i < rowBytes; i += 3) {

@@ -15,14 +15,32 @@
 // - the floor inside that ring is a checker of two neutral greys (no hue);
 // - a white ball (no hue either) floats in front of the wall and circles the
 //   room by kObjectDegreesPerFrame per frame.
+//
+// Optionally, as real cameras show them: a glow of the lens rim that starts at
+// the circle and fades into the black surround, and text burnt into every
+// frame after the noise (a timestamp, a camera name).
 #ifndef ZUB_SYNTHCAM_SYNTHETIC_CAMERA_H
 #define ZUB_SYNTHCAM_SYNTHETIC_CAMERA_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace zub::synth {
+
+// Text of the built-in 5 x 7 font (letters, digits, space and - : / .; lower
+// case drawn as upper case, other characters as space) drawn at a picture
+// position. A stamp with empty text draws nothing.
+struct TextStamp {
+    char text[32] = {};
+    int32_t row = 0;    // top of the text, rows from the top of the picture
+    int32_t col = 0;    // its left end
+    int32_t scale = 1;  // side of one dot of the font, pixels
+    uint8_t red = 255, green = 255, blue = 255;
+};
+inline constexpr int32_t kGlyphWidth = 5;  // dots of a glyph; glyphs advance by one more
+inline constexpr int32_t kGlyphHeight = 7;
 
 struct CameraParams {
     int32_t width = 1280;
@@ -34,6 +52,12 @@ struct CameraParams {
     // added and is clamped to 0..255; the same seed and frame give the same noise.
     int32_t noiseAmplitude = 0;
     uint32_t noiseSeed = 1;
+    // Glow of the lens rim: a warm light of rimGlowPeak (brightest byte) at the
+    // circle that falls as (1 - t)^2 to black rimGlowWidth pixels outside it.
+    // 0 for none.
+    int32_t rimGlowWidth = 0;
+    uint8_t rimGlowPeak = 0;
+    std::array<TextStamp, 3> stamps{};
 };
 
 // Scene constants.
@@ -60,6 +84,14 @@ struct PicturePoint {
 
 // Where a direction appears in the picture of the given camera.
 PicturePoint PointOf(const CameraParams& params, Direction direction);
+
+// Glow added to the black surround at the given distance from the circle's
+// centre, before the warm tint (blue at 7/10 of it): 0 inside the circle and
+// beyond the glow.
+double RimGlowAt(const CameraParams& params, double distance);
+
+// Dots of one glyph row (bit 4 the leftmost dot), 0 for characters the font lacks.
+uint8_t GlyphRow(char c, int32_t dotRow);
 
 // Direction of the ball's centre in the given frame.
 Direction ObjectDirection(int32_t frameIndex);
