@@ -10,9 +10,13 @@
 # information under lib/debug/.build-id, where debuggers look for it).
 
 # Debian's libraries live in the architecture's own folder (lib/x86_64-linux-gnu),
-# whatever the prefix.
+# whatever the prefix; a build folder that GNUInstallDirs gave plain lib
+# before is moved on too, one given a folder on the command line is not.
 if(ZUB_PLATFORM STREQUAL "headless" AND CMAKE_LIBRARY_ARCHITECTURE)
-  set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE} CACHE PATH "Object code libraries (LIBDIR)")
+  get_property(libdir_help CACHE CMAKE_INSTALL_LIBDIR PROPERTY HELPSTRING)
+  if(NOT DEFINED CACHE{CMAKE_INSTALL_LIBDIR} OR libdir_help STREQUAL "Object code libraries (lib)")
+    set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE} CACHE PATH "Object code libraries (LIBDIR)" FORCE)
+  endif()
 endif()
 include(GNUInstallDirs)
 

@@ -88,6 +88,8 @@ sh "$sdk/check_installed.sh" "$objdump" "$nm" "$root/usr" "$libdir" "$debug_info
 registry=$folder/registry.bin
 env -u GST_PLUGIN_PATH GST_PLUGIN_SYSTEM_PATH="$root$plugins" GST_REGISTRY="$registry" \
     gst-inspect-1.0 zubfisheye >/dev/null || fail "GStreamer does not find the plugin in $plugins"
+# apt finds everything the packages depend on, here or in Debian.
+apt-get install -s "$folder"/*.deb >"$folder/apt.txt" 2>&1 || { cat "$folder/apt.txt"; fail "apt cannot install the packages"; }
 man --warnings -l "$root/usr/share/man/man1/zubfisheye.1.gz" 2>"$folder/man.txt" >/dev/null
 [ ! -s "$folder/man.txt" ] || fail "the manual page has errors: $(cat "$folder/man.txt")"
 lintian --fail-on error --tag-display-limit 0 "$folder"/*.deb >"$folder/lintian.txt" ||
