@@ -33,7 +33,7 @@ stripped() {
     sections "$1" | grep -qx '\.gnu_debuglink' || fail "$1 has no link to its debug information"
     debug=$(debug_file "$1")
     [ -f "$debug" ] || fail "$1 has no debug information in $debug"
-    "$nm" "$debug" >/dev/null 2>&1 || fail "$debug holds no symbol table"
+    [ -n "$("$nm" "$debug" 2>/dev/null)" ] || fail "$debug holds no symbol table"
     if [ "$debug_info" = yes ]; then
         sections "$debug" | grep -qx '\.debug_info' || fail "$debug holds no debug information"
     fi
