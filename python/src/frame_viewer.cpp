@@ -56,8 +56,8 @@ FrameViewer::FrameViewer(const ViewerOptions& options)
 void FrameViewer::Process(const uint8_t* frame, int width, int height, uint8_t* picture) {
     const std::lock_guard lock(m_mutex);
     if (m_started && (width != m_width || height != m_height))
-        throw std::invalid_argument("a " + FrameText(width, height) + " frame after " +
-                                    FrameText(m_width, m_height) + " ones: every frame must have the first one's size");
+        throw std::invalid_argument("a " + FrameText(width, height) + " frame after " + FrameText(m_width, m_height) +
+                                    " ones: every frame must have the first one's size");
     if (width < kMinFrameSide || height < kMinFrameSide)
         throw std::invalid_argument("a " + FrameText(width, height) + " frame: each side must be at least " +
                                     std::to_string(kMinFrameSide));
@@ -91,8 +91,9 @@ std::optional<Circle> FrameViewer::ChooseCircle(int width, int height) const {
         case host::CircleChoice::kAuto:
             if (const std::optional<Circle> found = host::DetectHostFrameCircle(m_hostFrame.data(), width, height))
                 return found;
-            throw std::runtime_error("no fisheye circle found in the first frame; give circle=(row, col, radius) "
-                                     "or circle=\"default\"");
+            throw std::runtime_error(
+                "no fisheye circle found in the first frame; give circle=(row, col, radius) "
+                "or circle=\"default\"");
         case host::CircleChoice::kComponent: return std::nullopt;
         case host::CircleChoice::kGiven: break;
     }

@@ -65,8 +65,7 @@ host::Size ParseSize(const std::optional<std::tuple<int, int>>& size, Mode mode)
 }
 
 std::unique_ptr<FrameViewer> MakeViewer(const std::string& mode, const std::optional<std::tuple<int, int>>& size,
-                                        const py::object& circle, const std::optional<std::string>& render,
-                                        bool fill) {
+                                        const py::object& circle, const std::optional<std::string>& render, bool fill) {
     ViewerOptions options;
     options.mode = ParseMode(mode);
     options.picture = ParseSize(size, options.mode);
@@ -100,7 +99,13 @@ py::array_t<uint8_t> Process(FrameViewer& viewer, const py::array& frame) {
 }
 
 py::object HandedCircle(const FrameViewer& viewer) {
-    const std::optional<Circle> circle = viewer.HandedCircle();
+    std::optional<Circle> circle;
+    {
+        // The viewer's lock may be held by a frame in process: other threads
+        // go on meanwhile.
+        const py::gil_scoped_release unlocked;
+        circle = viewer.HandedCircle();
+    }
     if (!circle) return py::none();
     return py::make_tuple(circle->centreRow, circle->centreCol, circle->radius);
 }
@@ -119,21 +124,38 @@ the top; "auto" to find it in the first frame; "default" for the
 component's own. render: "onepass" or "exact"; by default the one
 ZUBFISHEYE_RENDER names, else "onepass". fill: stretch the layout to the
 whole picture instead of keeping its proportions.)")
-        .def(py::init(&MakeViewer), py::arg("mode") = "m1", py::arg("size") = py::none(),
-             py::arg("circle") = "auto", py::arg("render") = py::none(), py::arg("fill") = false)
+        .def(py::init(&MakeViewer), py::arg("mode") = "m1", py::arg("size") = py::none(), py::arg("circle") = "auto",
+             py::arg("render") = py::none(), py::arg("fill") = false)
         .def("process", &Process, py::arg("frame"),
              "Takes a height x width x 3 uint8 BGR frame, rows top-down, and returns the picture the viewer shows "
              "then, in the same layout. Every frame must have the first one's size.")
-        .def("set_mode", [](FrameViewer& viewer, const std::string& mode) { viewer.SetMode(ParseMode(mode)); },
-             py::arg("mode"))
-        .def("press", &FrameViewer::Press, py::arg("x"), py::arg("y"),
+        .def(
+            "set_mode",
+            [](FrameViewer& viewer, const std::string& name) {
+                const zub::Mode mode = ParseMode(name);
+                const py::gil_scoped_release unlocked;
+                viewer.SetMode(mode);
+            },
+            py::arg("mode"))
+        // The viewer's lock may be held by a frame in process: the calls that
+        // wait for it let other threads go on meanwhile.
+        .def("press", &FrameViewer::Press, py::arg("x"), py::arg("y"), py::call_guard<py::gil_scoped_release>(),
              "The left button pressed and released at a point of the picture: the view there is the one the wheel "
              "zooms.")
         .def("drag", &FrameViewer::Drag, py::arg("x0"), py::arg("y0"), py::arg("x1"), py::arg("y1"),
-             py::arg("steps") = 1, "The left button held from (x0, y0) to (x1, y1), points of the picture.")
-        .def("wheel", &FrameViewer::Wheel, py::arg("clicks"), "Wheel clicks, positive away from the user.")
+             py::arg("steps") = 1, py::call_guard<py::gil_scoped_release>(),
+             "The left button held from (x0, y0) to (x1, y1), points of the picture.")
+        .def("wheel", &FrameViewer::Wheel, py::arg("clicks"), py::call_guard<py::gil_scoped_release>(),
+             "Wheel clicks, positive away from the user.")
         .def_property_readonly("mode",
-                               [](const FrameViewer& viewer) { return zub::DisplayModeEntryOf(viewer.CurrentMode())->name; })
+                               [](const FrameViewer& viewer) {
+                                   zub::Mode mode;
+                                   {
+                                       const py::gil_scoped_release unlocked;
+                                       mode = viewer.CurrentMode();
+                                   }
+                                   return zub::DisplayModeEntryOf(mode)->name;
+                               })
         .def_property_readonly("size",
                                [](const FrameViewer& viewer) {
                                    return std::make_tuple(viewer.PictureSize().width, viewer.PictureSize().height);
