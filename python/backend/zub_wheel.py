@@ -10,6 +10,7 @@ config setting build-dir names one to keep between builds.
 import base64
 import hashlib
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -25,7 +26,12 @@ SOURCE = PACKAGE.parent
 
 def _project():
     with open(PACKAGE / "pyproject.toml", "rb") as file:
-        return tomllib.load(file)["project"]
+        project = tomllib.load(file)["project"]
+    # The version is the CMake project's.
+    found = re.search(r"project\(ZubFisheye VERSION ([0-9.]+)", (SOURCE / "CMakeLists.txt").read_text())
+    if not found:
+        raise RuntimeError("no project version in CMakeLists.txt")
+    return {**project, "version": found.group(1)}
 
 
 def _tag():
