@@ -19,8 +19,9 @@ foreach(tool AR RANLIB NM OBJDUMP OBJCOPY STRIP DLLTOOL)
   find_program(CMAKE_${tool} NAMES ${ZUB_MINGW_TRIPLE}-${name} REQUIRED)
 endforeach()
 
-# clang looks for GCC's C++ headers and libraries under the version's folder,
-# which Debian names after the thread model.
+# clang looks for GCC's C++ headers, libraries and start files under a folder
+# named by the version alone; Debian's adds the thread model, so they are
+# named here.
 file(GLOB ZUB_MINGW_GCC_DIRS LIST_DIRECTORIES true /usr/lib/gcc/${ZUB_MINGW_TRIPLE}/*-posix)
 list(SORT ZUB_MINGW_GCC_DIRS COMPARE NATURAL ORDER DESCENDING)
 list(GET ZUB_MINGW_GCC_DIRS 0 ZUB_MINGW_GCC_DIR)
@@ -45,12 +46,15 @@ set(CMAKE_CXX_FLAGS_INIT "-mstackrealign -gcodeview ${ZUB_MINGW_CXX_INCLUDES}")
 # library calls winpthreads, which GCC's driver adds and clang's does not:
 # its static library by name, since under -static LLVM's linker takes no
 # import library (ZubFisheye.lib, libZubFisheye.dll.a) for a host's -l.
+# -B takes GCC's crtbegin.o and crtend.o instead of MinGW-w64's stand-ins:
+# they register the module's unwind tables with GCC's unwinder, without which
+# no exception is ever caught.
 # --pdb= with no name writes MODULE.pdb beside MODULE.dll or MODULE.exe, and
 # the module names it without the build's folder, so that debuggers look for
 # it beside the module wherever that is installed. The compile flags reach
 # the link too, where -gcodeview has nothing to do.
 set(ZUB_MINGW_LINK "-fuse-ld=lld -Wl,--pdb= -Wl,--Xlink=-pdbaltpath:%_PDB% -Wno-unused-command-line-argument")
-string(APPEND ZUB_MINGW_LINK " -L${ZUB_MINGW_GCC_DIR} -static-libgcc -static-libstdc++ -l:libpthread.a")
+string(APPEND ZUB_MINGW_LINK " -B${ZUB_MINGW_GCC_DIR} -L${ZUB_MINGW_GCC_DIR} -static-libgcc -static-libstdc++ -l:libpthread.a")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${ZUB_MINGW_LINK}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${ZUB_MINGW_LINK}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${ZUB_MINGW_LINK}")

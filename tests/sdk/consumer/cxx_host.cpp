@@ -1,10 +1,11 @@
-// A host written in C++: the component through its classes and the engine's
-// circle finder, linked through the CMake package's targets.
+// A host written in C++: the component through its classes, the engine's
+// circle finder and its bands, linked through the CMake package's targets.
 #include <ZubFisheye.h>
 #include <zubfisheye/engine.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,18 @@ void CheckEngine() {
               "DetectCircle finds the disc at " + std::to_string(c.row) + "," + std::to_string(c.col) + "," +
                   std::to_string(c.radius) + ", found " + std::to_string(found.centreRow) + "," +
                   std::to_string(found.centreCol) + "," + std::to_string(found.radius));
+    }
+    // A band's exception reaches the caller, whichever thread ran the band.
+    for (const int thrower : {0, 399}) {
+        bool caught = false;
+        try {
+            zub::ParallelBands(400, 1 << 20, [thrower](int first, int last) {
+                if (first <= thrower && thrower < last) throw std::out_of_range("band");
+            });
+        } catch (const std::out_of_range&) {
+            caught = true;
+        }
+        Check(caught, "ParallelBands passes on the exception of the band of item " + std::to_string(thrower));
     }
 }
 
