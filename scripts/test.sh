@@ -2,7 +2,7 @@
 # Installs what is needed, builds, and runs every test: the native build with
 # the GStreamer plugin, the same tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the threaded tests under ThreadSanitizer, the
-# 32-bit Windows build under Wine, both builds as shipped (no test hooks):
+# 32- and 64-bit Windows builds under Wine, the builds as shipped (no test hooks):
 # installed, packaged (.deb, .zip) and used by hosts built against the SDK,
 # the Python wheel, installed into a fresh environment and held to the
 # command-line host, and the fuzz targets for a minute each.
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
 sh scripts/install-win32-deps.sh
 jobs=$(nproc)
-for preset in linux asan tsan win32 linux-sdk win32-sdk; do
+for preset in linux asan tsan win32 win64 linux-sdk win32-sdk win64-sdk; do
     echo "== $preset"
     # The tsan preset builds and runs only the threaded tests.
     case $preset in
@@ -21,7 +21,10 @@ for preset in linux asan tsan win32 linux-sdk win32-sdk; do
     cmake --preset "$preset" -DZUB_BUILD_TOOLS=$tools -DZUB_BUILD_GSTREAMER=$tools
     cmake --build --preset "$preset" -j "$jobs"
     # The Windows tests share one virtual display and its pointer: one at a time.
-    ctest --preset "$preset" $([ "$preset" = win32 ] || echo -j "$jobs")
+    case $preset in
+        win32 | win64) ctest --preset "$preset" ;;
+        *) ctest --preset "$preset" -j "$jobs" ;;
+    esac
 done
 echo "== python"
 # Debian's interpreter, the one with Debian's NumPy and pytest.

@@ -58,10 +58,15 @@ if [ -f "$prefix/bin/ZubFisheye.dll" ]; then
             awk '/MajorSubsystemVersion/ { major = $2 } /MinorSubsystemVersion/ { minor = $2 } END { print major "." minor }')
         [ "$version" = 6.0 ] || fail "$module asks for Windows $version, not 6.0"
     done
-    # What a compiler asks for: the stdcall names, imported by their plain names.
+    # What a compiler asks for: the stdcall names, imported by their plain
+    # names; x64 has neither decoration nor the leading underscore.
+    case $("$objdump" -f "$prefix/bin/ZubFisheye.dll") in
+        *x86-64*) imports="__imp_IFishEye_Create __imp_IFishEye_Release" ;;
+        *) imports="__imp__IFishEye_Create@0 __imp__IFishEye_Release@4" ;;
+    esac
     for library in libZubFisheye.dll.a ZubFisheye.lib; do
         symbols=$("$nm" "$libdir/$library")
-        for name in __imp__IFishEye_Create@0 __imp__IFishEye_Release@4; do
+        for name in $imports; do
             printf '%s\n' "$symbols" | grep -q " $name\$" || fail "$library has no $name"
         done
     done
