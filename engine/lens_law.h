@@ -8,12 +8,25 @@
 
 #include <cmath>
 
+#include "lens_trig.h"
+
 namespace zub {
 
 // Degrees to radians in the lens law uses this rounded constant.
 inline constexpr double kLensPi = 3.1416;
 
 inline float Single(double x) { return static_cast<float>(x); }
+
+// The tangent and arctangent, rounded to single precision, from the C library
+// or, where its own are slow, from the series of lens_trig.h: the same floats
+// either way.
+#ifdef ZUB_LENS_TRIG_SERIES
+inline float LensTan(double x) { return SingleTan(x); }
+inline float LensAtan(double s) { return SingleAtan(s); }
+#else
+inline float LensTan(double x) { return Single(std::tan(x)); }
+inline float LensAtan(double s) { return Single(std::atan(s)); }
+#endif
 
 // Distance of offset (u, v) from the centre, rounded as the map rounds it.
 inline float LensDistance(int u, int v) {
@@ -30,13 +43,13 @@ struct LensRatios {
 
 // The field of view in degrees at distance d, and the tangent of its half.
 inline float LensField(float d, int Rh) { return Single(143 - static_cast<double>(d) / Rh * 70); }
-inline float LensHalfTangent(float F) { return Single(std::tan(static_cast<double>(F) / 2 * kLensPi / 180)); }
+inline float LensHalfTangent(float F) { return LensTan(static_cast<double>(F) / 2 * kLensPi / 180); }
 
 // The view angle in degrees of distance d at scale R: the arctangent of its
 // slope d T / R.
 inline float LensSlope(float d, float T, int R) { return Single(static_cast<double>(d) * T / R); }
 inline float LensAngle(float slope) {
-    return Single(static_cast<double>(Single(std::atan(static_cast<double>(slope)))) * 180 / kLensPi);
+    return Single(static_cast<double>(LensAtan(slope)) * 180 / kLensPi);
 }
 
 // The ratio at scale R from the view angle phi, with Fd = F d.
