@@ -18,6 +18,17 @@ if(ZUB_PLATFORM STREQUAL "headless" AND CMAKE_LIBRARY_ARCHITECTURE)
     set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE} CACHE PATH "Object code libraries (LIBDIR)" FORCE)
   endif()
 endif()
+# The Windows SDK holds the 32- and 64-bit builds side by side: each puts its
+# modules in bin/x86 or bin/x64 and its libraries in lib/x86 or lib/x64.
+if(ZUB_PLATFORM STREQUAL "win32")
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(ZUB_WINDOWS_ARCH x64)
+  else()
+    set(ZUB_WINDOWS_ARCH x86)
+  endif()
+  set(CMAKE_INSTALL_BINDIR bin/${ZUB_WINDOWS_ARCH} CACHE PATH "User executables (bin)")
+  set(CMAKE_INSTALL_LIBDIR lib/${ZUB_WINDOWS_ARCH} CACHE PATH "Object code libraries (lib)")
+endif()
 include(GNUInstallDirs)
 
 # Installs TARGET stripped, with its debug information in TARGET-FILE.debug

@@ -40,7 +40,18 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ZubFisheye fisheye-camera dewarping compo
 set(CPACK_VERBATIM_VARIABLES ON)
 if(ZUB_PLATFORM STREQUAL "win32")
   set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_FILE_NAME ZubFisheye-${PROJECT_VERSION}-win32-sdk)
+  # One archive holds both Windows builds (bin/x86, bin/x64, lib/x86,
+  # lib/x64, one header): the build of the other processor, named by
+  # ZUB_SDK_OTHER_BUILD, is installed into it too.
+  set(ZUB_SDK_OTHER_BUILD "" CACHE PATH "Build folder of the other Windows processor, for the SDK archive")
+  if(ZUB_SDK_OTHER_BUILD)
+    set(CPACK_INSTALL_CMAKE_PROJECTS ${ZUB_SDK_OTHER_BUILD} ZubFisheye ALL / ${PROJECT_BINARY_DIR} ZubFisheye ALL /)
+    set(CPACK_PACKAGE_FILE_NAME ZubFisheye-${PROJECT_VERSION}-windows-sdk)
+  elseif(ZUB_WINDOWS_ARCH STREQUAL "x64")
+    set(CPACK_PACKAGE_FILE_NAME ZubFisheye-${PROJECT_VERSION}-win64-sdk)
+  else()
+    set(CPACK_PACKAGE_FILE_NAME ZubFisheye-${PROJECT_VERSION}-win32-sdk)
+  endif()
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/README.txt DESTINATION . COMPONENT dev)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION . RENAME LICENSE.txt COMPONENT dev)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/changelog DESTINATION . RENAME CHANGELOG.txt COMPONENT dev)

@@ -18,7 +18,10 @@ for preset in linux asan tsan win32 win64 linux-sdk win32-sdk win64-sdk; do
         linux | asan | linux-sdk) tools=ON ;;
         *) tools=OFF ;;
     esac
-    cmake --preset "$preset" -DZUB_BUILD_TOOLS=$tools -DZUB_BUILD_GSTREAMER=$tools
+    # The 64-bit SDK's archive holds the 32-bit build made just before it.
+    other=
+    [ "$preset" != win64-sdk ] || other=-DZUB_SDK_OTHER_BUILD=$(pwd)/build/win32-sdk
+    cmake --preset "$preset" -DZUB_BUILD_TOOLS=$tools -DZUB_BUILD_GSTREAMER=$tools $other
     cmake --build --preset "$preset" -j "$jobs"
     # The Windows tests share one virtual display and its pointer: one at a time.
     case $preset in

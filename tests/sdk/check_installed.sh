@@ -10,6 +10,9 @@ objdump=$1
 nm=$2
 prefix=$3
 libdir=$prefix/$4
+# A Windows build's modules are in the bin folder of its libraries' processor
+# (lib/x86 and bin/x86).
+bindir=$prefix/bin${4#lib}
 debug_info=$5
 debug_root=${6:-}
 tests=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,9 +42,9 @@ stripped() {
     fi
 }
 
-if [ -f "$prefix/bin/ZubFisheye.dll" ]; then
-    sh "$tests/win32_host/check_dll_exports.sh" "$objdump" "$prefix/bin/ZubFisheye.dll" IFishEye_Create IFishEye_Release
-    sh "$tests/win32_host/check_dll_exports.sh" "$objdump" "$prefix/bin/ZubDDrawV2.dll" \
+if [ -f "$bindir/ZubFisheye.dll" ]; then
+    sh "$tests/win32_host/check_dll_exports.sh" "$objdump" "$bindir/ZubFisheye.dll" IFishEye_Create IFishEye_Release
+    sh "$tests/win32_host/check_dll_exports.sh" "$objdump" "$bindir/ZubDDrawV2.dll" \
         ZubDDraw_Create ZubDDraw_Release ZBColor_Create ZBColor_Release
     # With ZUB_LLVM_PDBUTIL and ZUB_LLVM_READOBJ (LLVM's tools), the modules
     # carry PDBs instead, checked with one of each module's sources.
@@ -50,17 +53,17 @@ if [ -f "$prefix/bin/ZubFisheye.dll" ]; then
         source=${module#*:}
         module=${module%%:*}
         if [ -n "${ZUB_LLVM_PDBUTIL:-}" ]; then
-            sh "$tests/sdk/check_pdb.sh" "$ZUB_LLVM_PDBUTIL" "$ZUB_LLVM_READOBJ" "$prefix/bin/$module" "$source"
+            sh "$tests/sdk/check_pdb.sh" "$ZUB_LLVM_PDBUTIL" "$ZUB_LLVM_READOBJ" "$bindir/$module" "$source"
         else
-            stripped "$prefix/bin/$module"
+            stripped "$bindir/$module"
         fi
-        version=$("$objdump" -p "$prefix/bin/$module" |
+        version=$("$objdump" -p "$bindir/$module" |
             awk '/MajorSubsystemVersion/ { major = $2 } /MinorSubsystemVersion/ { minor = $2 } END { print major "." minor }')
         [ "$version" = 6.0 ] || fail "$module asks for Windows $version, not 6.0"
     done
     # What a compiler asks for: the stdcall names, imported by their plain
     # names; x64 has neither decoration nor the leading underscore.
-    case $("$objdump" -f "$prefix/bin/ZubFisheye.dll") in
+    case $("$objdump" -f "$bindir/ZubFisheye.dll") in
         *x86-64*) imports="__imp_IFishEye_Create __imp_IFishEye_Release" ;;
         *) imports="__imp__IFishEye_Create@0 __imp__IFishEye_Release@4" ;;
     esac

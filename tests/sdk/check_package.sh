@@ -30,7 +30,20 @@ if [ -n "$zip" ]; then
     cmp "$packaging/README.txt" "$prefix/README.txt" || fail "the archive has no README.txt"
     cmp "$packaging/copyright" "$prefix/LICENSE.txt" || fail "the archive has no LICENSE.txt"
     cmp "$packaging/changelog" "$prefix/CHANGELOG.txt" || fail "the archive has no CHANGELOG.txt"
-    sh "$sdk/check_installed.sh" "$objdump" "$nm" "$prefix" "$libdir" "$debug_info"
+    # Each build the archive holds, the one made here among them; a build
+    # made by clang has PDBs, read with LLVM's tools.
+    [ -d "$prefix/$libdir" ] || fail "the archive has no $libdir"
+    for archdir in "$prefix"/lib/*/; do
+        arch=$(basename "$archdir")
+        if [ -f "$prefix/bin/$arch/ZubFisheye.pdb" ]; then
+            ZUB_LLVM_PDBUTIL=${ZUB_LLVM_PDBUTIL:-$(command -v llvm-pdbutil || command -v llvm-pdbutil-14)} \
+            ZUB_LLVM_READOBJ=${ZUB_LLVM_READOBJ:-$(command -v llvm-readobj || command -v llvm-readobj-14)} \
+                sh "$sdk/check_installed.sh" "$objdump" "$nm" "$prefix" "lib/$arch" "$debug_info"
+        else
+            env -u ZUB_LLVM_PDBUTIL -u ZUB_LLVM_READOBJ \
+                sh "$sdk/check_installed.sh" "$objdump" "$nm" "$prefix" "lib/$arch" "$debug_info"
+        fi
+    done
     exit 0
 fi
 
