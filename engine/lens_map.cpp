@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "kernels.h"
@@ -63,6 +64,49 @@ constexpr std::size_t kRatioCost = 16;
 // mirrored pairs written beside them stay in the cache.
 constexpr int kTile = 32;
 
+// Storage for the ratio table, kept from one build to the next: a fresh
+// block of megabytes costs a page fault per page on first touch, many at once
+// when the bands touch it on many threads, and the heap of Windows hands such
+// blocks back to the system as soon as they are freed. A build that finds the
+// storage in use by another takes a block of its own.
+class RatioStore {
+public:
+    class Lease {
+    public:
+        explicit Lease(std::size_t count) : m_lock(Store().m_mutex, std::try_to_lock) {
+            if (m_lock) {
+                RatioStore& store = Store();
+                if (store.m_count < count) {
+                    store.m_block.reset();
+                    store.m_block.reset(new LensRatios[count]);
+                    store.m_count = count;
+                }
+                m_ratios = store.m_block.get();
+            } else {
+                m_own.reset(new LensRatios[count]);
+                m_ratios = m_own.get();
+            }
+        }
+        LensRatios* get() const { return m_ratios; }
+
+    private:
+        std::unique_lock<std::mutex> m_lock;
+        std::unique_ptr<LensRatios[]> m_own;
+        LensRatios* m_ratios = nullptr;
+    };
+
+private:
+    // Made once and never freed, like the engine's thread pool: nothing
+    // runs at a DLL's unloading.
+    static RatioStore& Store() {
+        static RatioStore* const store = new RatioStore;
+        return *store;
+    }
+    std::mutex m_mutex;
+    std::unique_ptr<LensRatios[]> m_block;
+    std::size_t m_count = 0;
+};
+
 // The ratios of every pair (|u|, |v|), row-major by |u|. They depend only on
 // the distance, so a pair whose mirror (|v|, |u|) is in the table too is
 // computed once, above the diagonal, and written to both places. A band of
@@ -70,7 +114,7 @@ constexpr int kTile = 32;
 class RatioTable {
 public:
     RatioTable(OffsetRange us, OffsetRange vs)
-        : m_us(us), m_vs(vs), m_ratios(new LensRatios[static_cast<std::size_t>(us.count()) * vs.count()]) {}
+        : m_us(us), m_vs(vs), m_lease(static_cast<std::size_t>(us.count()) * vs.count()) {}
 
     void Fill(int Rh, int Rv) {
         ParallelRows(m_us.count(), static_cast<std::size_t>(m_vs.count()) * kRatioCost, [&](int first, int last) {
@@ -86,7 +130,7 @@ public:
 
     // The ratios of the pairs (au, |v|) for |v| from the range's minimum.
     const LensRatios* Row(int au) const {
-        return m_ratios.get() + static_cast<std::size_t>(au - m_us.min) * m_vs.count();
+        return m_lease.get() + static_cast<std::size_t>(au - m_us.min) * m_vs.count();
     }
 
 private:
@@ -122,7 +166,7 @@ private:
         }
     }
 
-    LensRatios* Slots(int au) { return m_ratios.get() + static_cast<std::size_t>(au - m_us.min) * m_vs.count(); }
+    LensRatios* Slots(int au) { return m_lease.get() + static_cast<std::size_t>(au - m_us.min) * m_vs.count(); }
     // Offsets that are both a row and a column of the table: the pairs of
     // two of them are there in both orders.
     bool Shared(int offset) const {
@@ -130,9 +174,8 @@ private:
     }
 
     OffsetRange m_us, m_vs;
-    // Left uninitialised: the bands write every pair they read, and the
-    // pages are first touched there, on many threads.
-    std::unique_ptr<LensRatios[]> m_ratios;
+    // Left uninitialised: the bands write every pair they read.
+    RatioStore::Lease m_lease;
 };
 
 }  // namespace
