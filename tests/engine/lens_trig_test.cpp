@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, SingleAtanTest,
 // float next to a rounding boundary could come out one step off.
 TEST(LensTrigSeries, StayWithinTheirErrorBound) {
     ForSamples({"tan", -trig::kTanLimit, trig::kTanLimit}, [](double x) {
-        const double series = trig::SinSeries(x) / trig::CosSeries(x);
+        const double series = trig::TanSeries(x);
         ASSERT_LE(std::fabs(series - std::tan(x)), std::fabs(std::tan(x)) * trig::kRelativeError / 4) << x;
     });
     ForSamples({"atan", 0, 1e4}, [](double s) {
