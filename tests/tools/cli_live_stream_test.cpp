@@ -134,7 +134,8 @@ TEST_F(LiveStream, InterruptFinishesTheOutputCleanly) {
     });
     kill(host, SIGINT);
     ASSERT_TRUE(writing) << test::Slurp(m_folder / "host.err");
-    ASSERT_EQ(ExitCode(host), 0) << test::Slurp(m_folder / "host.err");
+    // Told apart from a finished run, as ffmpeg tells it.
+    ASSERT_EQ(ExitCode(host), 255) << test::Slurp(m_folder / "host.err");
     EXPECT_EQ(test::Slurp(m_folder / "host.err"), "");
     const test::Decoded decoded = DecodeAll(output);
     EXPECT_GE(decoded.frames.size(), 2u);

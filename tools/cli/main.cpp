@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
         std::signal(SIGXFSZ, SIG_IGN);
         CatchInterrupt();
         RunHost(options);
-        return kExitOk;
+        // As ffmpeg does, so that a script tells an interrupted run from a finished one.
+        return Interrupted() ? kExitInterrupted : kExitOk;
     } catch (const CliError& error) {
         std::fprintf(stderr, "zubfisheye: %s\n", error.what());
         return error.Code();

@@ -230,7 +230,8 @@ so the recorded frames already show the views. A progress line goes to
 standard error when it is a terminal; Ctrl+C ends the output cleanly.
 
 Exit codes: 0 done, 1 the component failed, 2 bad option, 3 input missing or
-undecodable, 4 output not writable or already there, 5 no circle found.
+undecodable, 4 output not writable or already there, 5 no circle found, 255
+interrupted by Ctrl+C (the output is complete up to there).
 )";
 }
 
