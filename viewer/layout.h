@@ -42,9 +42,10 @@ struct Position {
 };
 
 // The size every layout is drawn for at scale 1: M1's 645 x 485 grid and
-// M2's strip, which ends at y = 525, each with a 5-pixel margin. The scale
-// factors are the client size over this, whatever size the template gives
-// the window, so that every layout lies whole inside the viewer.
+// M2's strip, which ends at y = 525, each with a 5-pixel margin. With
+// Fill_Window the scale factors are the client size over this, whatever size
+// the template gives the window, so that every layout lies whole inside the
+// viewer; the viewer also opens at it.
 inline constexpr int32_t kLayoutReferenceCx = 650;
 inline constexpr int32_t kLayoutReferenceCy = 530;
 
