@@ -74,6 +74,8 @@ void ViewerCore::Tick() {
 void ViewerCore::UpdateScale() {
     const Size client = m_window.ClientSize();
     const DisplayMode* const mode = DisplayModeOf(m_state.mode);
+    // What the layout covers; nothing with Fill_Window, whose layout has no margins.
+    Size covered = {0, 0};
     if (m_state.fillWindow || !mode) {
         // A window that had no area at initialisation gives no reference size.
         if (m_state.initCx <= 0 || m_state.initCy <= 0) return;
@@ -87,27 +89,24 @@ void ViewerCore::UpdateScale() {
         const float scale = std::max(0.0f, std::min(static_cast<float>(client.width) / static_cast<float>(extent.width),
                                                     static_cast<float>(client.height) / static_cast<float>(extent.height)));
         m_state.scaleX = m_state.scaleY = scale;
-        m_state.layoutOrigin = {(client.width - ScaledEdge(extent.width, scale)) / 2,
-                                (client.height - ScaledEdge(extent.height, scale)) / 2};
+        covered = {ScaledEdge(extent.width, scale), ScaledEdge(extent.height, scale)};
+        m_state.layoutOrigin = {(client.width - covered.width) / 2, (client.height - covered.height) / 2};
     }
-    FillMargins(client);
+    FillMargins({client, m_state.layoutOrigin, covered});
 }
 
-void ViewerCore::FillMargins(Size client) {
-    const DisplayMode* const mode = DisplayModeOf(m_state.mode);
-    const Size extent = mode && !m_state.fillWindow ? mode->Extent() : Size{0, 0};
-    const LayoutBox box{client, m_state.layoutOrigin,
-                        {ScaledEdge(extent.width, m_state.scaleX), ScaledEdge(extent.height, m_state.scaleY)}};
+void ViewerCore::FillMargins(const LayoutBox& box) {
     if (box == m_margined) return;
     m_margined = box;
-    if (extent.width <= 0) return;
+    if (box.covered.width <= 0) return;
     // Black around the layout: above and below it across the window, and
     // beside it between them.
+    const Size client = box.client;
     const Position o = box.origin;
     const int32_t bottom = o.y + box.covered.height, right = o.x + box.covered.width;
-    for (const Placement& at : {Placement{0, 0, client.width, o.y}, Placement{0, bottom, client.width, client.height - bottom},
-                                Placement{0, o.y, o.x, box.covered.height},
-                                Placement{right, o.y, client.width - right, box.covered.height}})
+    for (const Placement& at :
+         {Placement{0, 0, client.width, o.y}, Placement{0, bottom, client.width, client.height - bottom},
+          Placement{0, o.y, o.x, box.covered.height}, Placement{right, o.y, client.width - right, box.covered.height}})
         FillClient(at, 0);
 }
 

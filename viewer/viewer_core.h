@@ -244,18 +244,21 @@ private:
     void ShowBitmap(const uint8_t* bits, int32_t srcWidth, int32_t srcHeight, int32_t x, int32_t y, int32_t dstWidth,
                     int32_t dstHeight);
     bool ShowSurface(const uint8_t* bgr, Size source, int32_t x, int32_t y, Size destination);
-    // Paints the client area around the layout black when the layout moved.
-    void FillMargins(Size client);
+
     void RedrawDraggedView(View view);
 
-    ViewerWindow& m_window;
-    // The layout whose margins were painted last.
+    // The client area, and where in it the layout stands and what it covers.
     struct LayoutBox {
         Size client;
         Position origin;
         Size covered;
         bool operator==(const LayoutBox&) const = default;
     };
+    // Paints the client area around the layout black when the layout moved.
+    void FillMargins(const LayoutBox& box);
+
+    ViewerWindow& m_window;
+    // The layout whose margins were painted last.
     LayoutBox m_margined{};
 };
 
