@@ -110,5 +110,11 @@ errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT
 status=0
 wine "$@" 2>"$errors" | tr -d '\r' || status=$?
+# Now and then Wine fails to start a program at all ("ShellExecuteEx
+# failed"), before any of it ran: it is started once more.
+if [ "$status" -ne 0 ] && grep -q "ShellExecuteEx failed" "$errors"; then
+    status=0
+    wine "$@" 2>"$errors" | tr -d '\r' || status=$?
+fi
 tr -d '\r' <"$errors" >&2
 exit "$status"
