@@ -56,6 +56,28 @@ void BM_DirectMapSample(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectMapSample)->Apply(SizeArgs);
 
+// The same picture sampled from the camera's 4:2:0 frame, as a decoder gives
+// it: luma and chroma blended at each pixel's point, then its colour.
+void BM_DirectMapSampleYuv420(benchmark::State& state) {
+    const ViewOfCamera v(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::vector<uint8_t> noise = NoiseFrame(v.width, v.height);
+    const int chromaWidth = (v.width + 1) / 2;
+    const uint8_t* blue = noise.data() + static_cast<std::size_t>(v.width) * v.height;
+    const Yuv420Planes planes{noise.data(), v.width, blue, blue + chromaWidth, 2 * chromaWidth, 1, v.width, v.height};
+    std::vector<uint8_t> frame(Yuv420FrameBytes(v.width, v.height));
+    PackYuv420Frame(planes, frame.data());
+    DirectMap map;
+    map.Build(v.law, v.chain);
+    std::vector<uint8_t> picture(320 * 240 * 3);
+    for (auto _ : state) {
+        map.SampleYuv420(frame.data(), {false, false, false}, picture.data() + 239 * 320 * 3, -320 * 3);
+        benchmark::DoNotOptimize(picture.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 320 * 240);
+}
+BENCHMARK(BM_DirectMapSampleYuv420)->Apply(SizeArgs);
+
 // A view of a circle that a 16:9 frame cuts at the top and bottom, turned
 // towards the cut: a quarter of it grey, the picture's edge crossing its rows.
 void BM_DirectMapSampleCutCircle(benchmark::State& state) { SampleView(state, ViewOfCamera(1280, 720, 600, 2.5f)); }

@@ -59,8 +59,8 @@ public:
     // Drawn row y for the kernels (see DirectViewRow).
     DirectViewRow RowFor(int y, const LensLaw::Numbers& lens, int frameWidth, int lastHostRow) const {
         const double wr = m_windowRow[y];
-        return {m_cutColumn.data(), m_row + wr * m_cos, m_col - wr * m_sin, m_sin, m_cos, m_firstRow, m_firstCol,
-                m_endRow, m_endCol, lens, frameWidth, lastHostRow};
+        return {m_cutColumn.data(), m_row + wr * m_cos, m_col - wr * m_sin, m_sin, m_cos,      m_firstRow,
+                m_firstCol,         m_endRow,           m_endCol,           lens,  frameWidth, lastHostRow};
     }
 
 private:
@@ -79,8 +79,13 @@ private:
 class PanoramaPoints {
 public:
     PanoramaPoints(const PanoramaChain& p, int frameWidth, int frameHeight)
-        : m_centreRow(p.centreRow), m_centreCol(p.centreCol), m_lastCol(frameWidth - 1), m_lastRow(frameHeight - 4),
-          m_sin(p.drawnWidth), m_cos(p.drawnWidth), m_ring(p.drawnHeight) {
+        : m_centreRow(p.centreRow),
+          m_centreCol(p.centreCol),
+          m_lastCol(frameWidth - 1),
+          m_lastRow(frameHeight - 4),
+          m_sin(p.drawnWidth),
+          m_cos(p.drawnWidth),
+          m_ring(p.drawnHeight) {
         const double stepX = ResizeStep(p.sourceWidth, p.drawnWidth) / 1024.0;
         const double stepY = ResizeStep(p.sourceHeight, p.drawnHeight) / 1024.0;
         for (int x = 0; x < p.drawnWidth; ++x) {
@@ -150,7 +155,8 @@ void DirectMap::Build(const LensLaw& law, const PanoramaChain& panorama) {
     ParallelRows(m_height, static_cast<std::size_t>(m_width) * 4, [&](int first, int last) {
         const LensLaw::Numbers lens = law.Run();
         for (int y = first; y < last; ++y)
-            points.Row(y, lens, m_frameWidth, m_frameHeight - 1, m_entries.data() + static_cast<std::size_t>(y) * m_width);
+            points.Row(y, lens, m_frameWidth, m_frameHeight - 1,
+                       m_entries.data() + static_cast<std::size_t>(y) * m_width);
     });
 }
 
@@ -169,6 +175,25 @@ void DirectMap::Sample(const uint8_t* hostFrame, uint8_t* rows, std::ptrdiff_t s
         for (int y = first; y < last; ++y)
             kernels.sample(hostFrame, -m_frameWidth * 3, Row(y), static_cast<std::size_t>(m_width), bounds,
                            rows + y * stride);
+    });
+}
+
+void DirectMap::SampleYuv420(const uint8_t* frame, YuvColours colours, uint8_t* rows, std::ptrdiff_t stride) const {
+    if (Empty()) return;
+    const Yuv420Planes planes = Yuv420FramePlanes(frame, m_frameWidth, m_frameHeight);
+    // The chroma block starts one row and one pair before the planes' chroma.
+    const Yuv420Source source{frame,
+                              planes.blue - planes.chromaStride - 2,
+                              m_frameWidth,
+                              m_frameHeight,
+                              planes.chromaStride,
+                              colours.centredChroma ? 1536 : 2048,
+                              MatrixFor(colours)};
+    const auto insideEnd = static_cast<uint32_t>(static_cast<std::size_t>(m_frameWidth) * m_frameHeight);
+    const Kernels& kernels = ActiveKernels();
+    ParallelRows(m_height, static_cast<std::size_t>(m_width), [&](int first, int last) {
+        for (int y = first; y < last; ++y)
+            kernels.sampleYuv420(source, Row(y), static_cast<std::size_t>(m_width), insideEnd, rows + y * stride);
     });
 }
 

@@ -12,6 +12,7 @@
 
 #include "cpu.h"
 #include "lens_law.h"
+#include "yuv_colours.h"
 
 namespace zub {
 
@@ -106,6 +107,22 @@ inline MapEntry DirectViewEntry(const DirectViewRow& r, std::size_t x) {
     return HostEntry(r.lens, row, col, r.frameWidth, r.lastHostRow);
 }
 
+// A 4:2:0 frame as PackYuv420Frame lays it out, for the sampling: luma rows
+// of `width` bytes top-down, and chroma pairs whose rows of chromaStride bytes
+// have a border of one pair all round. A point (row, column) of the luma,
+// both in 1/1024, reads the chroma pair of row (row + 1536) >> 11 and column
+// (column + chromaBias) >> 11 of the border's rows and columns, and the one
+// after each, at the remainders' upper 10 bits: chromaBias is 2048 for
+// chroma beside even columns, 1536 for chroma centred between two.
+struct Yuv420Source {
+    const uint8_t* luma;
+    const uint8_t* chroma;
+    int32_t width, height;
+    int32_t chromaStride;
+    int32_t chromaBias;
+    YuvMatrix matrix;
+};
+
 struct Kernels {
     CpuLevel level;
     // Writes `count` pixels to dst: pixel k blends the 2 x 2 neighbourhood
@@ -144,6 +161,15 @@ struct Kernels {
     // out[x] = DirectViewEntry(row, x) for the first of `count` pixels;
     // returns how many it made (the plain loop makes the rest).
     std::size_t (*directViewRow)(const DirectViewRow& row, std::size_t count, MapEntry* out);
+    // Writes `count` pixels of blue, green and red to dst: pixel k takes the
+    // luma and chroma of the frame at the point of entries[k] (its index a
+    // host-frame pixel, rows bottom-up), each blended from its 2 x 2
+    // neighbourhood to a sixteenth of a level, and their colour. Entries at
+    // or above insideEnd (negative ones included) are mid-grey.
+    void (*sampleYuv420)(const Yuv420Source& frame, const MapEntry* entries, std::size_t count, uint32_t insideEnd,
+                         uint8_t* dst);
+    // Yuv420ToHostFrame.
+    void (*yuv420ToHostFrame)(const Yuv420Planes& in, YuvColours colours, int first, int end, uint8_t* hostFrame);
     // Whether images that gain rows are resized faster in two passes.
     bool twoPassResize;
 };
@@ -151,6 +177,10 @@ struct Kernels {
 const Kernels& PlainKernels();
 // The AVX2 loop of directViewRow (direct_view_avx2.cpp).
 std::size_t DirectViewRowAvx2(const DirectViewRow& row, std::size_t count, MapEntry* out);
+// The AVX2 loops of sampleYuv420 and yuv420ToHostFrame (yuv_avx2.cpp).
+void SampleYuv420Avx2(const Yuv420Source& frame, const MapEntry* entries, std::size_t count, uint32_t insideEnd,
+                      uint8_t* dst);
+void Yuv420ToHostFrameAvx2(const Yuv420Planes& in, YuvColours colours, int first, int end, uint8_t* hostFrame);
 const Kernels& Sse41Kernels();
 const Kernels& Avx2Kernels();
 

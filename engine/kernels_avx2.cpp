@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "avx2_entries.h"
 #include "bilinear.h"
 #include "kernels_plain.h"
 
@@ -13,19 +14,10 @@ namespace zub {
 
 namespace {
 
-// The entries of pixels i + k (low lane) and i + 4 + k (high lane): each
-// 16-byte load starts at an entry and holds its two fractions and its index
-// in its first three lanes.
-__attribute__((target("avx2"))) inline __m256i EntryPair(const MapEntry* low, const MapEntry* high) {
-    return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(high), reinterpret_cast<const __m128i*>(low));
-}
-
-// Lanes where a < end, both taken as unsigned; end comes with its sign bit
-// flipped.
-__attribute__((target("avx2"))) inline __m256i Below(__m256i a, __m256i endFlipped) {
-    const __m256i sign = _mm256_set1_epi32(static_cast<int32_t>(0x80000000u));
-    return _mm256_cmpgt_epi32(endFlipped, _mm256_xor_si256(a, sign));
-}
+using avx2::Below;
+using avx2::Compact;
+using avx2::EntryFields;
+using avx2::Fields;
 
 // The byte pairs (q0, q1) of the three channels of a pixel and its right
 // neighbour in each lane, widened to words; Swap takes the channels last
@@ -36,25 +28,6 @@ __attribute__((target("avx2"))) inline __m256i ChannelPairs() {
                                    2, -1, 5, -1, 1, -1, 4, -1, 0, -1, 3, -1, -1, -1, -1, -1)
                 : _mm256_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1,  //
                                    0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1);
-}
-
-// The fields of eight entries, one per lane: entries 0..3 of the group in
-// the low 128-bit lane, 4..7 in the high one. The column fraction comes as
-// the word pair of the multiply-add, (1024 - fc) in the even word (negative
-// where a resize extrapolates) and fc in the odd one.
-struct EntryFields {
-    __m256i rowFraction, columnWeights, index;
-};
-
-__attribute__((target("avx2"), always_inline)) inline EntryFields Fields(const MapEntry* e) {
-    const __m256i e0 = EntryPair(e, e + 4), e1 = EntryPair(e + 1, e + 5);
-    const __m256i e2 = EntryPair(e + 2, e + 6), e3 = EntryPair(e + 3, e + 7);
-    const __m256i fractions01 = _mm256_unpacklo_epi32(e0, e1), fractions23 = _mm256_unpacklo_epi32(e2, e3);
-    const __m256i fc = _mm256_unpackhi_epi64(fractions01, fractions23);
-    const __m256i wc =
-        _mm256_blend_epi16(_mm256_sub_epi32(_mm256_set1_epi32(1024), fc), _mm256_slli_epi32(fc, 16), 0xAA);
-    return {_mm256_unpacklo_epi64(fractions01, fractions23), wc,
-            _mm256_unpacklo_epi64(_mm256_unpackhi_epi32(e0, e1), _mm256_unpackhi_epi32(e2, e3))};
 }
 
 // Pixels k (low lane) and 4 + k (high lane) of a group, four int32 lanes
@@ -80,12 +53,6 @@ __attribute__((target("avx2"), always_inline)) inline __m256i BlendPair(const ui
     const __m256i v =
         _mm256_add_epi32(_mm256_slli_epi32(sumTop, 10), _mm256_mullo_epi32(_mm256_sub_epi32(sumBottom, sumTop), fr));
     return _mm256_srai_epi32(v, 20);
-}
-
-// The first 12 bytes of each 128-bit lane: four packed pixels.
-__attribute__((target("avx2"))) inline __m256i Compact() {
-    return _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
-                            0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
 }
 
 // Eight pixels of four words per lane into 28 bytes at out: the 24 of the
@@ -180,8 +147,8 @@ __attribute__((target("avx2"))) void BlendRows(const uint8_t* upper, const uint8
     const __m256i w = _mm256_set1_epi32(WeightPair(fy));
     std::size_t i = 0;
     for (; i + 32 <= count; i += 32) {
-        const __m256i v = _mm256_packus_epi16(BlendSixteen(upper + i, lower + i, w),
-                                              BlendSixteen(upper + i + 16, lower + i + 16, w));
+        const __m256i v =
+            _mm256_packus_epi16(BlendSixteen(upper + i, lower + i, w), BlendSixteen(upper + i + 16, lower + i + 16, w));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_permute4x64_epi64(v, 0xD8));
     }
     plain::BlendRows(upper, lower, i, count, fy, dst);
@@ -190,17 +157,16 @@ __attribute__((target("avx2"))) void BlendRows(const uint8_t* upper, const uint8
 // Two columns per register: the 16-byte load at each column's offset holds
 // its two pixels; `wide` columns from the left have those 16 bytes inside
 // the row.
-__attribute__((target("avx2"))) void ColumnSums(const uint8_t* row, const ColumnSample* columns,
-                                                const int32_t* weights, std::size_t wide, std::size_t count,
-                                                int32_t* sums) {
+__attribute__((target("avx2"))) void ColumnSums(const uint8_t* row, const ColumnSample* columns, const int32_t* weights,
+                                                std::size_t wide, std::size_t count, int32_t* sums) {
     const __m256i pairs = ChannelPairs<false>();
     const __m256i spread = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
     std::size_t x = 0;
     for (; x + 2 <= wide; x += 2) {
-        const __m256i bytes = _mm256_shuffle_epi8(
-            _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(row + columns[x + 1].offset),
-                                reinterpret_cast<const __m128i*>(row + columns[x].offset)),
-            pairs);
+        const __m256i bytes =
+            _mm256_shuffle_epi8(_mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(row + columns[x + 1].offset),
+                                                    reinterpret_cast<const __m128i*>(row + columns[x].offset)),
+                                pairs);
         const __m256i w = _mm256_permutevar8x32_epi32(
             _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights + x))), spread);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + x * 4), _mm256_madd_epi16(bytes, w));
@@ -211,7 +177,7 @@ __attribute__((target("avx2"))) void ColumnSums(const uint8_t* row, const Column
 // Pixels x + k and x + 4 + k of both rows blended in one register, so that
 // the packs leave x..x+3 in the low lane and x+4..x+7 in the high lane.
 __attribute__((target("avx2"), always_inline)) inline __m256i BlendSums(const int32_t* upper, const int32_t* lower,
-                                                                       std::size_t at, __m256i wu, __m256i wl) {
+                                                                        std::size_t at, __m256i wu, __m256i wl) {
     const __m256i u = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(upper + (at + 4) * 4),
                                           reinterpret_cast<const __m128i*>(upper + at * 4));
     const __m256i l = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(lower + (at + 4) * 4),
@@ -391,6 +357,8 @@ const Kernels& Avx2Kernels() {
         k.lensAxes = LensAxes;
         k.panoRing = PanoRingEntries;
         k.directViewRow = DirectViewRowAvx2;
+        k.sampleYuv420 = SampleYuv420Avx2;
+        k.yuv420ToHostFrame = Yuv420ToHostFrameAvx2;
         k.twoPassResize = true;
         return k;
     }();

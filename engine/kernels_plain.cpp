@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "bilinear.h"
+#include "yuv_rows.h"
 
 namespace zub {
 
@@ -26,6 +27,37 @@ void Sample(const uint8_t* src, int stride, const MapEntry* entries, std::size_t
 template void Sample<false>(const uint8_t*, int, const MapEntry*, std::size_t, std::size_t, uint32_t, uint8_t*);
 template void Sample<true>(const uint8_t*, int, const MapEntry*, std::size_t, std::size_t, uint32_t, uint8_t*);
 
+void SampleYuv420(const Yuv420Source& f, const MapEntry* entries, std::size_t first, std::size_t last,
+                  uint32_t insideEnd, uint8_t* dst) {
+    const YuvMatrix& m = f.matrix;
+    const int32_t cs = f.chromaStride;
+    for (std::size_t i = first; i < last; ++i) {
+        const MapEntry& e = entries[i];
+        uint8_t* out = dst + i * 3;
+        if (static_cast<uint32_t>(e.index) >= insideEnd) {
+            std::memset(out, 128, 3);
+            continue;
+        }
+        // The entry's host row counts from the bottom; the planes' from the top.
+        const int32_t hostRow = e.index / f.width, col = e.index % f.width;
+        const int32_t row = f.height - 1 - hostRow;
+        const uint8_t* y = f.luma + static_cast<std::ptrdiff_t>(row) * f.width + col;
+        const int32_t luma = BlendSum(y[0], y[1], y[f.width], y[f.width + 1], e.rowFraction, e.colFraction);
+        const int32_t a = row * 1024 + e.rowFraction + 1536, b = col * 1024 + e.colFraction + f.chromaBias;
+        const int32_t fy = (a & 2047) >> 1, fx = (b & 2047) >> 1;
+        const uint8_t* c = f.chroma + static_cast<std::ptrdiff_t>(a >> 11) * cs + 2 * (b >> 11);
+        const int32_t blue = BlendSum(c[0], c[2], c[cs], c[cs + 2], fy, fx);
+        const int32_t red = BlendSum(c[1], c[3], c[cs + 1], c[cs + 3], fy, fx);
+        // Each in sixteenths of a level, chroma less 128.
+        const int32_t y16 = (luma + (1 << 15)) >> 16;
+        const int32_t u16 = ((blue + (1 << 15)) >> 16) - 2048, v16 = ((red + (1 << 15)) >> 16) - 2048;
+        const int32_t base = m.y / 16 * (y16 - 16 * m.lumaOffset) + kYuvRound;
+        out[0] = YuvLevel(base + m.ub * u16);
+        out[1] = YuvLevel(base + m.ug * u16 + m.vg * v16);
+        out[2] = YuvLevel(base + m.vr * v16);
+    }
+}
+
 void FlipRow(const uint8_t* s, uint8_t* d, std::size_t first, std::size_t bytes) {
     for (std::size_t i = first; i < bytes; i += 3) {
         d[i] = s[i + 2];
@@ -39,8 +71,7 @@ void BlendRows(const uint8_t* upper, const uint8_t* lower, std::size_t first, st
     for (std::size_t i = first; i < count; ++i) dst[i] = ClampByte(((1024 - fy) * upper[i] + fy * lower[i]) >> 10);
 }
 
-void ColumnSums(const uint8_t* row, const ColumnSample* columns, std::size_t first, std::size_t count,
-                int32_t* sums) {
+void ColumnSums(const uint8_t* row, const ColumnSample* columns, std::size_t first, std::size_t count, int32_t* sums) {
     for (std::size_t x = first; x < count; ++x) {
         const uint8_t* p = row + columns[x].offset;
         const int32_t fx = columns[x].fraction;
@@ -70,6 +101,19 @@ void SampleAll(const uint8_t* src, int stride, const MapEntry* entries, std::siz
 
 void FlipRowAll(const uint8_t* src, uint8_t* dst, std::size_t bytes) { plain::FlipRow(src, dst, 0, bytes); }
 
+void SampleYuv420All(const Yuv420Source& frame, const MapEntry* entries, std::size_t count, uint32_t insideEnd,
+                     uint8_t* dst) {
+    plain::SampleYuv420(frame, entries, 0, count, insideEnd, dst);
+}
+
+void Yuv420ToHostFramePlain(const Yuv420Planes& in, YuvColours colours, int first, int end, uint8_t* hostFrame) {
+    if (in.chromaStep == 2) {
+        ToHostFrame<2>(in, colours, first, end, hostFrame);
+    } else {
+        ToHostFrame<1>(in, colours, first, end, hostFrame);
+    }
+}
+
 void BlendRowsAll(const uint8_t* upper, const uint8_t* lower, std::size_t count, int32_t fy, uint8_t* dst) {
     plain::BlendRows(upper, lower, 0, count, fy, dst);
 }
@@ -94,9 +138,9 @@ std::size_t NoDirectViewRow(const DirectViewRow&, std::size_t, MapEntry*) { retu
 }  // namespace
 
 const Kernels& PlainKernels() {
-    static const Kernels table{
-        CpuLevel::Plain, SampleAll<false>, SampleAll<true>, FlipRowAll, BlendRowsAll, ColumnSumsAll,
-        SumsBlendAll,    NoViewRowEntries, NoLensAxes,      NoPanoRing, NoDirectViewRow, false};
+    static const Kernels table{CpuLevel::Plain, SampleAll<false>, SampleAll<true>,        FlipRowAll, BlendRowsAll,
+                               ColumnSumsAll,   SumsBlendAll,     NoViewRowEntries,       NoLensAxes, NoPanoRing,
+                               NoDirectViewRow, SampleYuv420All,  Yuv420ToHostFramePlain, false};
     return table;
 }
 

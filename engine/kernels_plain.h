@@ -18,6 +18,10 @@ void ColumnSums(const uint8_t* row, const ColumnSample* columns, std::size_t fir
 void SumsBlend(const int32_t* upper, const int32_t* lower, std::size_t first, std::size_t count, int32_t fy,
                uint8_t* dst);
 
+// Pixels first..last - 1 of sampleYuv420.
+void SampleYuv420(const Yuv420Source& frame, const MapEntry* entries, std::size_t first, std::size_t last,
+                  uint32_t insideEnd, uint8_t* dst);
+
 }  // namespace zub::plain
 
 #endif

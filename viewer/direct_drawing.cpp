@@ -3,8 +3,8 @@
 // of the whole chain and rebuilt only when a picture's geometry changes.
 #include <cstring>
 
-#include "viewer_core.h"
 #include "layout.h"
+#include "viewer_core.h"
 
 namespace zub {
 
@@ -42,12 +42,19 @@ void ViewerCore::DrawDirectView(View view, Size image, Placement at) {
 
 PanoramaChain ViewerCore::PanoramaPicture(int32_t firstColumn, Size source, Placement at) const {
     // The panorama unwraps about the circle the law was configured for.
-    return {m_direct.law.CentreRow(), m_direct.law.CentreCol(), source.width, source.height, firstColumn,
-            m_nRadius - 1, -1, at.width, at.height};
+    return {m_direct.law.CentreRow(),
+            m_direct.law.CentreCol(),
+            source.width,
+            source.height,
+            firstColumn,
+            m_nRadius - 1,
+            -1,
+            at.width,
+            at.height};
 }
 
 void ViewerCore::DrawDirectPanorama(DirectPicture<PanoramaChain>& picture, const PanoramaChain& chain, Placement at,
-                                     bool usable) {
+                                    bool usable) {
     if (!usable) return PresentFill(at, kMidGrey);
     PresentDirect(picture.For(m_direct.law, m_direct.lawBuild, chain), at);
 }
@@ -59,11 +66,18 @@ void ViewerCore::PresentDirect(const DirectMap& map, Placement at) {
     uint8_t* rows = m_presentScratch.get();
     const Size size = {at.width, at.height};
     // The host's bytes are blue first, as the surface and the bitmap take them.
+    const auto sample = [&](uint8_t* first, std::ptrdiff_t stride) {
+        if (m_frameColours) {
+            map.SampleYuv420(m_pFrameYuv.get(), *m_frameColours, first, stride);
+        } else {
+            map.Sample(m_pFrame.get(), first, stride);
+        }
+    };
     if (m_bSurfaceMode && m_window.HasSurfacePath()) {
-        map.Sample(m_pFrame.get(), rows, static_cast<std::ptrdiff_t>(rowBytes));
+        sample(rows, static_cast<std::ptrdiff_t>(rowBytes));
         if (ShowSurface(rows, size, at.x, at.y, size)) return;
     }
-    map.Sample(m_pFrame.get(), rows + rowBytes * (at.height - 1), -static_cast<std::ptrdiff_t>(rowBytes));
+    sample(rows + rowBytes * (at.height - 1), -static_cast<std::ptrdiff_t>(rowBytes));
     ShowBitmap(rows, at.width, at.height, at.x, at.y, at.width, at.height);
 }
 

@@ -53,12 +53,30 @@ void ViewerCore::InputFrame(int32_t width, int32_t height, const std::function<v
     if (FrameSizeTaken(width, height)) m_pending.Make(width, height, make);
 }
 
+void ViewerCore::InputFrame(const Yuv420Planes& planes, YuvColours colours) {
+    const int chromaWidth = (planes.width + 1) / 2;
+    const bool planesGiven = planes.luma && planes.blue && planes.red && planes.chromaStep >= 1 &&
+                             planes.lumaStride >= planes.width &&
+                             planes.chromaStride >= (chromaWidth - 1) * planes.chromaStep + 1;
+    if (planesGiven && FrameSizeTaken(planes.width, planes.height)) m_pending.Put(planes, colours);
+}
+
 void ViewerCore::AdoptPendingFrame() {
     // The alignment dialog shows the frame copy itself: it stays while the dialog is up.
     if (m_bAligning) return;
     ByteBuffer frame;
     int32_t width = 0, height = 0;
-    if (!m_pending.Take(frame, width, height)) return;
+    std::optional<YuvColours> colours;
+    if (!m_pending.Take(frame, width, height, colours)) return;
+    if (colours) {
+        // The 4:2:0 frame is kept as it came; its host colours go to a buffer of their own.
+        std::swap(m_pFrameYuv, frame);
+        if (frame) m_pending.Recycle(std::move(frame));
+        frame = std::move(m_spareHostFrame);
+    } else {
+        m_pFrameYuv.Release();
+        m_spareHostFrame.Release();
+    }
     const bool resized = m_pFrame && (width != m_nFrameWidth || height != m_nFrameHeight);
     try {
         if (!m_pFrame || resized) {
@@ -74,11 +92,15 @@ void ViewerCore::AdoptPendingFrame() {
         } else {
             AllocMissingFixedBuffers();
         }
+        const std::size_t hostBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
+        if (colours && frame.size() != hostBytes) frame.AllocateUnfilled(hostBytes);
     } catch (const std::bad_alloc&) {
         // No memory for this frame size: the viewer is left without a frame,
         // as before its first one.
         ReleaseWorkingBuffers();
         m_pFrame.Release();
+        m_pFrameYuv.Release();
+        m_frameColours.reset();
         m_bNewFrame = false;
         return;
     }
@@ -87,11 +109,34 @@ void ViewerCore::AdoptPendingFrame() {
     // corrected frame is still made from it.
     if (m_correction.Reads(frame.get())) {
         std::swap(m_correctionSource, frame);
-        if (frame) m_pending.Recycle(std::move(frame));
+        if (frame) RecycleHostFrame(std::move(frame));
     } else {
-        m_pending.Recycle(std::move(frame));
+        RecycleHostFrame(std::move(frame));
     }
+    m_frameColours = colours;
+    m_hostFrameDue = colours.has_value();
+    // The chain of whole frames reads the host colours of every frame.
+    if (!OnePass()) EnsureHostFrame();
     m_bNewFrame = true;
+}
+
+void ViewerCore::EnsureHostFrame() {
+    if (!m_hostFrameDue || !m_pFrame || !m_pFrameYuv) return;
+    // A corrected frame still made from the colours there is made whole first.
+    if (m_correction.Reads(m_pFrame.get())) FinishCorrection();
+    const Yuv420Planes planes = Yuv420FramePlanes(m_pFrameYuv.get(), m_nFrameWidth, m_nFrameHeight);
+    ParallelBands(m_nFrameHeight, static_cast<std::size_t>(m_nFrameWidth), [&](int first, int last) {
+        Yuv420ToHostFrame(planes, *m_frameColours, first, last, m_pFrame.get());
+    });
+    m_hostFrameDue = false;
+}
+
+void ViewerCore::RecycleHostFrame(ByteBuffer&& buffer) {
+    if (m_pFrameYuv) {
+        m_spareHostFrame = std::move(buffer);
+    } else {
+        m_pending.Recycle(std::move(buffer));
+    }
 }
 
 void ViewerCore::SetAlignInfo(int32_t nKind, const FisheyeAlignInfo* pInfo) {
@@ -142,9 +187,8 @@ void ViewerCore::AllocMissingFixedBuffers() {
 }
 
 void ViewerCore::ReleaseWorkingBuffers() {
-    for (ByteBuffer* buffer :
-         {&m_pCorrected, &m_pPano, &m_pPanoRev, &m_pHalfLeft, &m_pHalfRight, &m_pView1, &m_pView6,
-          &m_pView3, &m_pView4, &m_pRotated, &m_pBlock, &m_pCut0, &m_pCut1, &m_pCut2, &m_pCut3})
+    for (ByteBuffer* buffer : {&m_pCorrected, &m_pPano, &m_pPanoRev, &m_pHalfLeft, &m_pHalfRight, &m_pView1, &m_pView6,
+                               &m_pView3, &m_pView4, &m_pRotated, &m_pBlock, &m_pCut0, &m_pCut1, &m_pCut2, &m_pCut3})
         buffer->Release();
     DropCorrection();
     m_pipeline = {};

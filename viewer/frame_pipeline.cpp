@@ -14,9 +14,7 @@ constexpr uint8_t kMidGrey = 128;
 
 }  // namespace
 
-Size ViewerCore::ViewSize() const {
-    return M1ViewSize(m_state.scaleX, m_state.scaleY);
-}
+Size ViewerCore::ViewSize() const { return M1ViewSize(m_state.scaleX, m_state.scaleY); }
 
 uint8_t* ViewerCore::Target(ByteBuffer& buffer, Size size) {
     buffer.Reserve(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 3);
@@ -86,8 +84,9 @@ void ViewerCore::UpdateScale() {
         // One factor for both axes, so that pictures keep their proportions,
         // and the layout centred.
         const Size extent = mode->Extent();
-        const float scale = std::max(0.0f, std::min(static_cast<float>(client.width) / static_cast<float>(extent.width),
-                                                    static_cast<float>(client.height) / static_cast<float>(extent.height)));
+        const float scale =
+            std::max(0.0f, std::min(static_cast<float>(client.width) / static_cast<float>(extent.width),
+                                    static_cast<float>(client.height) / static_cast<float>(extent.height)));
         m_state.scaleX = m_state.scaleY = scale;
         covered = {ScaledEdge(extent.width, scale), ScaledEdge(extent.height, scale)};
         m_state.layoutOrigin = {(client.width - covered.width) / 2, (client.height - covered.height) / 2};
@@ -147,8 +146,9 @@ void ViewerCore::ProcessFrame() {
 }
 
 void ViewerCore::StartCorrection() {
+    EnsureHostFrame();
     m_correction.Start(m_pipeline, m_pFrame.get(), m_pCorrected.get());
-    if (m_correctionSource) m_pending.Recycle(std::move(m_correctionSource));
+    if (m_correctionSource) RecycleHostFrame(std::move(m_correctionSource));
     m_correctionSource.Release();
 }
 
@@ -158,7 +158,7 @@ void ViewerCore::FinishCorrection() {
     const bool mapsCircle = m_nCenterRow == m_pipeline.CentreRow() && m_nCenterCol == m_pipeline.CentreCol() &&
                             m_nRadius == m_pipeline.Radius();
     m_correction.Finish(mapsCircle ? FisheyePipeline::Coverage::kCircleSquare : FisheyePipeline::Coverage::kWholeFrame);
-    if (m_correctionSource) m_pending.Recycle(std::move(m_correctionSource));
+    if (m_correctionSource) RecycleHostFrame(std::move(m_correctionSource));
     m_correctionSource.Release();
 }
 

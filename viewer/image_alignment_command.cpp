@@ -21,6 +21,7 @@ void CFishEyeDlg::OnImageAlignment() {
     core.m_state.mode = Mode::kNone;
     core.m_bNewFrame = false;
     core.m_bAligning = true;
+    core.EnsureHostFrame();
     const std::optional<Circle> circle =
         RunAlignment(this, {core.m_pFrame.get(), core.m_nFrameWidth, core.m_nFrameHeight},
                      {core.m_nCenterRow, core.m_nCenterCol, core.m_nRadius, core.m_nRadiusV}, m_pAlignDialog);

@@ -28,22 +28,34 @@ void PendingFrame::Put(const uint8_t* pixels, int32_t width, int32_t height) {
     });
 }
 
+void PendingFrame::Put(const Yuv420Planes& planes, YuvColours colours) {
+    MakeAs(planes.width, planes.height, Yuv420FrameBytes(planes.width, planes.height), colours,
+           [&](uint8_t* frame) { PackYuv420Frame(planes, frame); });
+}
+
 void PendingFrame::Make(int32_t width, int32_t height, const std::function<void(uint8_t* pixels)>& make) {
-    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
+    MakeAs(width, height, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, std::nullopt, make);
+}
+
+void PendingFrame::MakeAs(int32_t width, int32_t height, std::size_t bytes, std::optional<YuvColours> colours,
+                          const std::function<void(uint8_t* pixels)>& make) {
     const std::lock_guard<std::mutex> hold(m_lock);
     if (m_pixels.size() != bytes) m_pixels.AllocateUnfilled(bytes);
     make(m_pixels.get());
     m_width = width;
     m_height = height;
+    m_colours = colours;
     m_waiting = true;
 }
 
-bool PendingFrame::Take(ImageBuffer<uint8_t>& frame, int32_t& width, int32_t& height) {
+bool PendingFrame::Take(ImageBuffer<uint8_t>& frame, int32_t& width, int32_t& height,
+                        std::optional<YuvColours>& colours) {
     const std::lock_guard<std::mutex> hold(m_lock);
     if (!m_waiting) return false;
     std::swap(frame, m_pixels);
     width = m_width;
     height = m_height;
+    colours = m_colours;
     m_waiting = false;
     return true;
 }

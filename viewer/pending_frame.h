@@ -2,9 +2,12 @@
 #ifndef ZUB_VIEWER_PENDING_FRAME_H
 #define ZUB_VIEWER_PENDING_FRAME_H
 
+#include <zubfisheye/engine.h>
+
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 #include "image_buffer.h"
 
@@ -17,21 +20,29 @@ public:
     // Copies a frame of width x height packed 24-bit pixels in, replacing one
     // still waiting. On an allocation failure nothing changes.
     void Put(const uint8_t* pixels, int32_t width, int32_t height);
-    // The same with `make` writing the frame in place of a copy; it runs
-    // under the lock and must not call back into the viewer.
+    // The same for a 4:2:0 picture, kept in the layout of PackYuv420Frame.
+    void Put(const Yuv420Planes& planes, YuvColours colours);
+    // The same with `make` writing the packed pixels in place of a copy; it
+    // runs under the lock and must not call back into the viewer.
     void Make(int32_t width, int32_t height, const std::function<void(uint8_t* pixels)>& make);
     // Exchanges the waiting frame with `frame`, whose buffer it keeps for the
-    // next Put; false (and nothing changed) when no frame waits.
-    bool Take(ImageBuffer<uint8_t>& frame, int32_t& width, int32_t& height);
+    // next Put; false (and nothing changed) when no frame waits. `colours`
+    // says how a 4:2:0 frame stands for colours, and is empty for packed
+    // pixels.
+    bool Take(ImageBuffer<uint8_t>& frame, int32_t& width, int32_t& height, std::optional<YuvColours>& colours);
     // Hands back a buffer that a Take gave away, to hold the next frame
     // without an allocation; dropped when a frame came in meanwhile.
     void Recycle(ImageBuffer<uint8_t>&& buffer);
 
 private:
+    void MakeAs(int32_t width, int32_t height, std::size_t bytes, std::optional<YuvColours> colours,
+                const std::function<void(uint8_t* pixels)>& make);
+
     std::mutex m_lock;
     ImageBuffer<uint8_t> m_pixels;
     int32_t m_width = 0;
     int32_t m_height = 0;
+    std::optional<YuvColours> m_colours;
     bool m_waiting = false;
 };
 

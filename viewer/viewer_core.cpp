@@ -13,6 +13,9 @@ void ViewerCore::Start() {
     m_state.mode = Mode::kM1;
     m_bNewFrame = false;
     m_pFrame.Release();
+    m_pFrameYuv.Release();
+    m_spareHostFrame.Release();
+    m_frameColours.reset();
     DropCorrection();
     m_pipeline = {};
     m_bSurfaceMode = false;
@@ -36,6 +39,9 @@ void ViewerCore::End() {
         ReleaseWorkingBuffers();
         m_window.StopTimer(m_state.panTimer);
         m_pFrame.Release();
+        m_pFrameYuv.Release();
+        m_spareHostFrame.Release();
+        m_frameColours.reset();
     }
     // The next viewer starts from what this one leaves.
     LeaveState(m_state);

@@ -60,6 +60,10 @@ public:
     // in place of a copy, for a host that makes its frames itself (make runs
     // on the calling thread and must not call the core).
     void InputFrame(int32_t width, int32_t height, const std::function<void(uint8_t* hostFrame)>& make);
+    // A 4:2:0 picture, rows top-down, as decoders give it: the one-pass
+    // pictures are sampled from it as it came, without a frame of host
+    // colours made from it.
+    void InputFrame(const Yuv420Planes& planes, YuvColours colours);
     void SetAlignInfo(int32_t nKind, const FisheyeAlignInfo* pInfo);
     // A tick of either frame timer: processes the waiting frame, if any.
     void Tick();
@@ -125,6 +129,14 @@ public:
     ByteBuffer m_pCut3;
 
     ByteBuffer m_pFrame;
+    // A frame that came as 4:2:0 stays here as PackYuv420Frame lays it out,
+    // and the one-pass pictures are sampled from it; m_pFrame then holds its
+    // host colours only once something reads them (EnsureHostFrame).
+    ByteBuffer m_pFrameYuv;
+    std::optional<YuvColours> m_frameColours;
+    bool m_hostFrameDue = false;
+    // A host-colours buffer kept for the next 4:2:0 frame.
+    ByteBuffer m_spareHostFrame;
     // The host's latest frame until the core's thread takes it over.
     PendingFrame m_pending;
     bool m_bSurfaceMode = false;
@@ -160,6 +172,10 @@ public:
     // Takes over a frame waiting in m_pending: sizes the viewer for it when
     // it is the first or of another size, and flags it for the pipeline.
     void AdoptPendingFrame();
+    // Makes m_pFrame's host colours from the 4:2:0 frame, if still due.
+    void EnsureHostFrame();
+    // Keeps a host-colours frame buffer for the next frame.
+    void RecycleHostFrame(ByteBuffer&& buffer);
     void SetCircle(int32_t row, int32_t col, int32_t radius, int32_t radiusV);
     // The standard view size at the current scale.
     Size ViewSize() const;

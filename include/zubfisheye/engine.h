@@ -335,6 +335,46 @@ struct PanoramaChain {
     bool operator==(const PanoramaChain&) const = default;
 };
 
+// How the luma and chroma of a 4:2:0 picture stand for colours: the weights
+// of ITU-R BT.601 or BT.709, studio range (luma 16 to 235, chroma 16 to 240)
+// or full range, and chroma beside the luma of even columns, as H.264 and
+// MPEG-2 site it, or centred between two columns, as in JPEG. A chroma row
+// lies midway between the two luma rows it covers.
+struct YuvColours {
+    bool bt709;
+    bool fullRange;
+    bool centredChroma;
+};
+
+// The planes of a width x height 4:2:0 picture, rows top-down: luma, and
+// (width + 1) / 2 x (height + 1) / 2 samples of blue- and red-difference
+// chroma, chromaStep bytes apart along a row (1 planar, 2 interleaved).
+struct Yuv420Planes {
+    const uint8_t* luma;
+    int lumaStride;
+    const uint8_t* blue;
+    const uint8_t* red;
+    int chromaStride;
+    int chromaStep;
+    int width, height;
+};
+
+// Rows first..end - 1 of a 4:2:0 picture into a host frame of its size: blue,
+// green, red, the rows bottom-up, each level rounded to the nearest. Chroma is
+// interpolated between its sites and held past the first and last. Different
+// rows may be converted at once on different threads.
+void Yuv420ToHostFrame(const Yuv420Planes& in, YuvColours colours, int first, int end, uint8_t* hostFrame);
+
+// A 4:2:0 frame as DirectMap::SampleYuv420 reads it: one block of
+// Yuv420FrameBytes bytes holding the luma rows packed top-down, then the
+// chroma pairs (blue, red) interleaved, rows top-down, with a border of one
+// pair all round that repeats the edge, so that the chroma of every point of
+// the frame is read without a test.
+std::size_t Yuv420FrameBytes(int width, int height);
+void PackYuv420Frame(const Yuv420Planes& in, uint8_t* frame);
+// The planes of such a block.
+Yuv420Planes Yuv420FramePlanes(const uint8_t* frame, int width, int height);
+
 // The composed map of one drawn picture: an entry per drawn pixel, row-major
 // from the top row, holding the 2 x 2 host-frame neighbourhood it blends.
 // Host rows are bottom-up, so the entry's lower neighbour row is the host row
@@ -360,6 +400,11 @@ public:
     // the last row gives a bottom-up bitmap. Bands of rows on the kernels'
     // threads; the bytes do not depend on the thread count.
     void Sample(const uint8_t* hostFrame, uint8_t* rows, std::ptrdiff_t stride) const;
+    // The same from the 4:2:0 frame (PackYuv420Frame) of a host frame of that
+    // size, in the host's byte order: each drawn pixel takes the luma and the
+    // chroma at its point, each blended from its own 2 x 2 neighbourhood, and
+    // then its colour, with no whole frame of colours made.
+    void SampleYuv420(const uint8_t* frame, YuvColours colours, uint8_t* rows, std::ptrdiff_t stride) const;
 
 private:
     // Sizes the map for a width x height picture of the law's frame; false,

@@ -376,8 +376,9 @@ TEST_F(MediaTest, ReaderRefusesMissingAndUndecodableFiles) {
     std::filesystem::resize_file(m_folder / "cut.png", 60);
     EXPECT_EQ(CodeOf([&] {
                   MediaReader reader(m_folder / "cut.png");
-                  std::vector<uint8_t> frame(static_cast<std::size_t>(reader.Width()) * reader.Height() * 3);
-                  while (reader.Read(frame.data())) {
+                  std::vector<uint8_t> frame(SourceFrame::MaxBytes(reader.Width(), reader.Height()));
+                  std::optional<YuvColours> yuv;
+                  while (reader.Read(frame.data(), yuv)) {
                   }
               }),
               kExitInput);
@@ -389,19 +390,21 @@ TEST_F(MediaTest, FileSourceRepeatsAStillOnlyWhenAsked) {
     std::vector<uint8_t> frame(m_pictures[0].size());
     const std::vector<uint8_t> first = HostLayout(m_pictures[0], kWidth, kHeight);
 
+    std::optional<YuvColours> yuv;
     FileSource repeated(m_folder / "still.png", true);
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(repeated.Next(frame.data())) << i;
+        ASSERT_TRUE(repeated.Next(frame.data(), yuv)) << i;
+        EXPECT_FALSE(yuv);
         EXPECT_EQ(frame, first);
     }
     FileSource once(m_folder / "still.png", false);
-    EXPECT_TRUE(once.Next(frame.data()));
-    EXPECT_FALSE(once.Next(frame.data()));
+    EXPECT_TRUE(once.Next(frame.data(), yuv));
+    EXPECT_FALSE(once.Next(frame.data(), yuv));
 
     FileSource video(m_folder / "clip.mkv", true);
-    EXPECT_TRUE(video.Next(frame.data()));
-    EXPECT_TRUE(video.Next(frame.data()));
-    EXPECT_FALSE(video.Next(frame.data()));
+    EXPECT_TRUE(video.Next(frame.data(), yuv));
+    EXPECT_TRUE(video.Next(frame.data(), yuv));
+    EXPECT_FALSE(video.Next(frame.data(), yuv));
 }
 
 // A source of numbered frames: every byte of frame i is i. It can fail at a
@@ -415,7 +418,8 @@ public:
     AVRational FrameRate() const override { return {30, 1}; }
     std::optional<int64_t> Length() const override { return m_frames; }
     std::optional<Circle> KnownCircle() const override { return std::nullopt; }
-    bool Next(uint8_t* hostFrame) override {
+    bool Next(uint8_t* hostFrame, std::optional<YuvColours>& yuv) override {
+        yuv.reset();
         if (m_next == m_failAt) throw CliError(kExitInput, "broken frame");
         if (m_next == m_frames) {
             std::unique_lock<std::mutex> lock(m_mutex);
@@ -460,7 +464,7 @@ TEST_P(ReadAheadGives, EveryFrameInOrderThenTheEndOrTheError) {
         ReadAhead frames(source);
         const int available = c.failAt >= 0 ? c.failAt : c.frames;
         for (int i = 0; i < std::min(c.taken, available); ++i) {
-            const uint8_t* frame = frames.Next();
+            const uint8_t* frame = frames.Next().data;
             ASSERT_NE(frame, nullptr) << i;
             EXPECT_EQ(std::count(frame, frame + 24, static_cast<uint8_t>(i)), 24) << "frame " << i;
         }
@@ -468,8 +472,8 @@ TEST_P(ReadAheadGives, EveryFrameInOrderThenTheEndOrTheError) {
             if (c.failAt >= 0) {
                 EXPECT_EQ(CodeOf([&] { frames.Next(); }), kExitInput);
             } else {
-                EXPECT_EQ(frames.Next(), nullptr);
-                EXPECT_EQ(frames.Next(), nullptr);
+                EXPECT_EQ(frames.Next().data, nullptr);
+                EXPECT_EQ(frames.Next().data, nullptr);
             }
         }
     }  // leaving the scope stops the reader, a blocked one too

@@ -11,12 +11,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "media_reader.h"
 #include "media_writer.h"
+#include "source_frame.h"
 
 namespace zub::cli::test {
 
@@ -71,8 +73,12 @@ struct Decoded {
 inline Decoded DecodeAll(const std::string& path) {
     MediaReader reader(path);
     Decoded decoded{reader.Width(), reader.Height(), {}};
-    std::vector<uint8_t> frame(static_cast<std::size_t>(reader.Width()) * reader.Height() * 3);
-    while (reader.Read(frame.data())) decoded.frames.push_back(frame);
+    std::vector<uint8_t> frame(SourceFrame::MaxBytes(reader.Width(), reader.Height())), made;
+    std::optional<YuvColours> yuv;
+    while (reader.Read(frame.data(), yuv)) {
+        const uint8_t* host = SourceFrame{frame.data(), yuv, reader.Width(), reader.Height()}.HostFrame(made);
+        decoded.frames.emplace_back(host, host + frame.size());
+    }
     return decoded;
 }
 

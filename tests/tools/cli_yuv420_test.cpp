@@ -1,6 +1,8 @@
-// The command-line host's own conversions between the host's colours and the
-// codecs' 4:2:0, against the colour model worked out in double precision.
+// The conversions between the host's colours and the codecs' 4:2:0, the
+// command-line host's own to the encoders and the engine's from the decoders,
+// against the colour model worked out in double precision.
 #include <gtest/gtest.h>
+#include <zubfisheye/engine.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +20,7 @@ struct Planes {
     Planes(int width, int height)
         : width(width),
           height(height),
-          strides{width + 9, (width + 1) / 2 + 5, (width + 1) / 2 + 7},
+          strides{width + 9, (width + 1) / 2 + 5, (width + 1) / 2 + 5},
           data{std::vector<uint8_t>(static_cast<std::size_t>(strides[0]) * height),
                std::vector<uint8_t>(static_cast<std::size_t>(strides[1]) * ((height + 1) / 2)),
                std::vector<uint8_t>(static_cast<std::size_t>(strides[2]) * ((height + 1) / 2))},
@@ -27,6 +29,9 @@ struct Planes {
     Planes(const Planes&) = delete;
     Planes& operator=(const Planes&) = delete;
     Yuv420 View() { return {pointers, strides, width, height}; }
+    Yuv420Planes Read() const {
+        return {data[0].data(), strides[0], data[1].data(), data[2].data(), strides[1], 1, width, height};
+    }
     uint8_t& At(int plane, int x, int y) { return data[plane][static_cast<std::size_t>(y) * strides[plane] + x]; }
 
     int width, height;
@@ -78,8 +83,8 @@ std::vector<uint8_t> RandomBytes(std::size_t count, unsigned seed) {
 std::vector<uint8_t> ToHostFrame(Planes& planes, YuvColours colours) {
     std::vector<uint8_t> host(static_cast<std::size_t>(planes.width) * planes.height * 3);
     const int middle = planes.height / 2;
-    Yuv420ToHostFrame(planes.View(), colours, 0, middle, host.data());
-    Yuv420ToHostFrame(planes.View(), colours, middle, planes.height, host.data());
+    Yuv420ToHostFrame(planes.Read(), colours, 0, middle, host.data());
+    Yuv420ToHostFrame(planes.Read(), colours, middle, planes.height, host.data());
     return host;
 }
 

@@ -12,17 +12,21 @@ std::optional<int64_t> FileSource::Length() const {
     return std::nullopt;
 }
 
-bool FileSource::Next(uint8_t* hostFrame) {
-    const std::size_t bytes = static_cast<std::size_t>(Width()) * Height() * 3;
-    if (!m_ended && m_reader.Read(hostFrame)) {
+bool FileSource::Next(uint8_t* frame, std::optional<YuvColours>& yuv) {
+    const std::size_t bytes = SourceFrame::MaxBytes(Width(), Height());
+    if (!m_ended && m_reader.Read(frame, yuv)) {
         ++m_read;
-        if (m_repeatStill && m_read == 1) m_first.assign(hostFrame, hostFrame + bytes);
+        if (m_repeatStill && m_read == 1) {
+            m_first.assign(frame, frame + bytes);
+            m_firstYuv = yuv;
+        }
         if (m_read == 2) std::vector<uint8_t>().swap(m_first);
         return true;
     }
     m_ended = true;
     if (!m_repeatStill || m_read != 1) return false;
-    std::memcpy(hostFrame, m_first.data(), bytes);
+    std::memcpy(frame, m_first.data(), bytes);
+    yuv = m_firstYuv;
     return true;
 }
 
@@ -51,8 +55,9 @@ std::optional<Circle> CameraSource::KnownCircle() const {
     return Circle{p.centreRow, p.centreCol, p.radius, p.radius};
 }
 
-bool CameraSource::Next(uint8_t* hostFrame) {
-    m_camera.RenderHostFrame(m_index++, hostFrame);
+bool CameraSource::Next(uint8_t* frame, std::optional<YuvColours>& yuv) {
+    yuv.reset();
+    m_camera.RenderHostFrame(m_index++, frame);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "ffmpeg_handles.h"
 #include "media_reader.h"
 #include "options.h"
+#include "source_frame.h"
 
 namespace zub::cli {
 
@@ -26,9 +27,11 @@ public:
     virtual std::optional<int64_t> Length() const = 0;
     // The circle the source knows to be true, if any.
     virtual std::optional<Circle> KnownCircle() const = 0;
-    // The next frame in the host layout (rows bottom-up, blue, green, red);
-    // false at the end.
-    virtual bool Next(uint8_t* hostFrame) = 0;
+    // The next frame into `frame` (SourceFrame::MaxBytes): in the host
+    // layout (rows bottom-up, blue, green, red) with `yuv` empty, or as
+    // SourceFrame holds a 4:2:0 picture, with `yuv` its colours; false at
+    // the end.
+    virtual bool Next(uint8_t* frame, std::optional<YuvColours>& yuv) = 0;
     // Asks a Next blocked on a stalled stream, from another thread, to end.
     virtual void Cancel() {}
 };
@@ -43,7 +46,7 @@ public:
     AVRational FrameRate() const override { return m_reader.FrameRate(); }
     std::optional<int64_t> Length() const override;
     std::optional<Circle> KnownCircle() const override { return std::nullopt; }
-    bool Next(uint8_t* hostFrame) override;
+    bool Next(uint8_t* frame, std::optional<YuvColours>& yuv) override;
     void Cancel() override { m_reader.Cancel(); }
 
 private:
@@ -51,7 +54,9 @@ private:
     bool m_repeatStill;
     int64_t m_read = 0;
     bool m_ended = false;
-    std::vector<uint8_t> m_first;  // kept while the file may turn out to be a still
+    // Kept while the file may turn out to be a still.
+    std::vector<uint8_t> m_first;
+    std::optional<YuvColours> m_firstYuv;
 };
 
 // The built-in synthetic camera at the given frame size, 30 frames a second.
@@ -63,7 +68,7 @@ public:
     AVRational FrameRate() const override { return {30, 1}; }
     std::optional<int64_t> Length() const override { return std::nullopt; }
     std::optional<Circle> KnownCircle() const override;
-    bool Next(uint8_t* hostFrame) override;
+    bool Next(uint8_t* frame, std::optional<YuvColours>& yuv) override;
 
 private:
     synth::SyntheticCamera m_camera;

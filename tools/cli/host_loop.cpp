@@ -45,11 +45,11 @@ struct PanoramaOutput {
     QueuedOutput output;
 };
 
-// What the frame loop makes of each host frame.
+// What the frame loop makes of each frame.
 class Pictures {
 public:
     virtual ~Pictures() = default;
-    virtual void Write(const uint8_t* hostFrame) = 0;
+    virtual void Write(const SourceFrame& frame) = 0;
     virtual void Finish() = 0;
 };
 
@@ -60,8 +60,8 @@ public:
         : m_width(source.Width()),
           m_height(source.Height()),
           m_output(options.output, options.format, m_width, m_height, source.FrameRate()) {}
-    void Write(const uint8_t* hostFrame) override {
-        FlipFrame(hostFrame, m_output.Picture(), m_width, m_height, true);
+    void Write(const SourceFrame& frame) override {
+        FlipFrame(frame.HostFrame(m_hostFrame), m_output.Picture(), m_width, m_height, true);
         m_output.Put();
     }
     void Finish() override { m_output.Finish(); }
@@ -70,18 +70,19 @@ private:
     int m_width;
     int m_height;
     QueuedOutput m_output;
+    std::vector<uint8_t> m_hostFrame;  // the host colours of a 4:2:0 frame
 };
 
 // What the viewer shows, and the panorama when asked for.
 class ViewerPictures : public Pictures {
 public:
-    ViewerPictures(const Options& options, const FrameSource& source, CoreViewer& viewer, const uint8_t* firstFrame)
+    ViewerPictures(const Options& options, const FrameSource& source, CoreViewer& viewer, const SourceFrame& firstFrame)
         : m_width(source.Width()),
           m_height(source.Height()),
           // The circle is settled before any output is opened, so that a bad
           // or missing circle leaves every file as it was.
-          m_circle(ChooseCircle(options.circle, source.KnownCircle(), firstFrame, m_width, m_height,
-                                options.output == "-" ? stderr : stdout)),
+          m_circle(ChooseCircle(options.circle, source.KnownCircle(), firstFrame.HostFrame(m_hostFrame), m_width,
+                                m_height, options.output == "-" ? stderr : stdout)),
           m_viewer(viewer) {
         // The encoder opens while the viewer takes its first frame, which
         // builds its maps. The viewer is shown that frame once before the
@@ -94,7 +95,7 @@ public:
                 return std::make_unique<QueuedOutput>(options.output, options.format, picture.width, picture.height,
                                                       source.FrameRate());
             });
-        m_viewer.InputFrame(firstFrame, m_width, m_height);
+        Show(firstFrame);
         if (m_circle) m_viewer.SetAlignInfo(*m_circle);
         m_viewer.Tick();
         m_output = opening.get();
@@ -108,13 +109,13 @@ public:
                                                           m_circle.value_or(ComponentDefaultCircle(m_width, m_height)),
                                                           source.FrameRate());
     }
-    void Write(const uint8_t* hostFrame) override {
-        m_viewer.InputFrame(hostFrame, m_width, m_height);
+    void Write(const SourceFrame& frame) override {
+        Show(frame);
         m_viewer.Tick();
         m_viewer.ReadPixels(m_output->Picture());
         m_output->Put();
         if (m_panorama) {
-            m_panorama->panorama.Unwrap(hostFrame, m_panorama->output.Picture());
+            m_panorama->panorama.Unwrap(frame.HostFrame(m_hostFrame), m_panorama->output.Picture());
             m_panorama->output.Put();
         }
     }
@@ -124,9 +125,18 @@ public:
     }
 
 private:
+    void Show(const SourceFrame& frame) {
+        if (frame.yuv) {
+            m_viewer.InputFrame(frame.Planes(), *frame.yuv);
+        } else {
+            m_viewer.InputFrame(frame.data, m_width, m_height);
+        }
+    }
+
     int m_width;
     int m_height;
-    std::optional<Circle> m_circle;  // with the video on standard output it is printed with the messages
+    std::vector<uint8_t> m_hostFrame;  // the host colours of a 4:2:0 frame, where they are read
+    std::optional<Circle> m_circle;    // with the video on standard output it is printed with the messages
     CoreViewer& m_viewer;
     std::unique_ptr<QueuedOutput> m_output;
     std::unique_ptr<PanoramaOutput> m_panorama;
@@ -147,8 +157,8 @@ void RunHost(const Options& options) {
                        options.renderer);
         viewer->SetFillWindow(options.fill);
     }
-    const uint8_t* frame = frames.Next();
-    if (!frame) throw CliError(kExitInput, "no picture in " + options.input);
+    SourceFrame frame = frames.Next();
+    if (!frame.data) throw CliError(kExitInput, "no picture in " + options.input);
 
     std::unique_ptr<Pictures> pictures;
     if (options.raw)
@@ -161,7 +171,7 @@ void RunHost(const Options& options) {
     std::optional<int64_t> limit = options.frames;
     if (!limit && options.input.empty()) limit = kCameraFrames;
     Progress progress(limit ? limit : source->Length(), stderr, isatty(STDERR_FILENO));
-    for (int64_t done = 0; frame && !Interrupted(); frame = frames.Next()) {
+    for (int64_t done = 0; frame.data && !Interrupted(); frame = frames.Next()) {
         pictures->Write(frame);
         progress.Update(++done);
         if (done == limit) break;

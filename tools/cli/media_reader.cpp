@@ -14,7 +14,7 @@ extern "C" {
 
 #include "cli_error.h"
 #include "interrupt.h"
-#include "yuv420.h"
+#include "source_frame.h"
 
 namespace zub::cli {
 namespace {
@@ -51,7 +51,6 @@ const AVInputFormat* InputFormatFor(const std::string& path) {
 }
 
 constexpr int kConverterThreads = 4;
-constexpr int64_t kConvertedAlonePixels = 4'000'000;
 
 // The conversion of decoded pictures that are not 8-bit 4:2:0 of the host
 // frame's size to width x height blue, green, red, split over four of
@@ -119,11 +118,11 @@ void MediaReader::Fail(const std::string& what, int error) const {
     throw CliError(kExitInput, what + " " + m_path + ": " + AvErrorText(error));
 }
 
-bool MediaReader::Read(uint8_t* hostFrame) {
+bool MediaReader::Read(uint8_t* frame, std::optional<YuvColours>& yuv) {
     for (;;) {
         const int received = avcodec_receive_frame(m_codec.get(), m_frame.get());
         if (received == 0) {
-            ToHostFrame(hostFrame);
+            ToFrame(frame, yuv);
             av_frame_unref(m_frame.get());
             return true;
         }
@@ -147,30 +146,31 @@ bool MediaReader::Read(uint8_t* hostFrame) {
     }
 }
 
-void MediaReader::ToHostFrame(uint8_t* hostFrame) {
+void MediaReader::ToFrame(uint8_t* frame, std::optional<YuvColours>& yuv) {
     const AVFrame& f = *m_frame;
-    // What nearly every camera and file gives goes straight into the host
-    // frame. Up to a few megapixels this thread converts a picture in a
-    // fraction of the viewer's time for it (1280 x 1024: 0.7 ms) and leaves
-    // the engine's workers to the window system's copies, which would run
-    // alone while the workers convert; larger pictures take the workers too,
-    // or the decoding falls behind the viewer.
+    // What nearly every camera and file gives goes to the viewer as it is,
+    // which samples its pictures from it with no frame of host colours made.
     if ((f.format == AV_PIX_FMT_YUV420P || f.format == AV_PIX_FMT_YUVJ420P) && f.width == m_width &&
         f.height == m_height) {
         // A stream that does not say is taken for BT.601 with chroma beside
         // even columns, as the host's own videos are made.
-        const YuvColours colours{f.colorspace == AVCOL_SPC_BT709,
-                                 f.format == AV_PIX_FMT_YUVJ420P || f.color_range == AVCOL_RANGE_JPEG,
-                                 f.chroma_location == AVCHROMA_LOC_CENTER};
-        const Yuv420 picture{f.data, f.linesize, f.width, f.height};
-        if (static_cast<int64_t>(m_width) * m_height <= kConvertedAlonePixels) {
-            Yuv420ToHostFrame(picture, colours, 0, m_height, hostFrame);
-        } else {
-            ParallelBands(m_height, static_cast<std::size_t>(m_width),
-                          [&](int first, int last) { Yuv420ToHostFrame(picture, colours, first, last, hostFrame); });
-        }
+        yuv = YuvColours{f.colorspace == AVCOL_SPC_BT709,
+                         f.format == AV_PIX_FMT_YUVJ420P || f.color_range == AVCOL_RANGE_JPEG,
+                         f.chroma_location == AVCHROMA_LOC_CENTER};
+        // The planes one after another, as SourceFrame holds them.
+        const int chromaWidth = (m_width + 1) / 2, chromaHeight = (m_height + 1) / 2;
+        uint8_t* to = frame;
+        const auto copy = [&](int plane, int width, int rows) {
+            for (int y = 0; y < rows; ++y, to += width)
+                std::memcpy(to, f.data[plane] + static_cast<std::ptrdiff_t>(y) * f.linesize[plane], width);
+        };
+        copy(0, m_width, m_height);
+        copy(1, chromaWidth, chromaHeight);
+        copy(2, chromaWidth, chromaHeight);
         return;
     }
+    yuv.reset();
+    uint8_t* hostFrame = frame;
     if (!m_scaler || f.width != m_scaledWidth || f.height != m_scaledHeight || f.format != m_scaledFormat) {
         m_scaler = ConverterToHostColours(f, m_width, m_height);
         if (!m_scaler) throw CliError(kExitInput, "cannot convert the pictures of " + m_path);

@@ -3,8 +3,11 @@
 #ifndef ZUB_CLI_MEDIA_READER_H
 #define ZUB_CLI_MEDIA_READER_H
 
+#include <zubfisheye/engine.h>
+
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "ffmpeg_handles.h"
@@ -28,13 +31,16 @@ public:
     // gives them; 0 when unknown.
     int64_t FrameCount() const { return m_frameCount; }
 
-    // Decodes the next picture into hostFrame, Width() x Height() pixels of
+    // Decodes the next picture into `frame`: an 8-bit 4:2:0 picture of
+    // Width() x Height() as it is (see SourceFrame), with `yuv` saying its
+    // colours, anything else as a host frame, Width() x Height() pixels of
     // blue, green, red with the rows bottom-up, scaled to that size if the
-    // stream changes its size. False at the end of the stream; throws
+    // stream changes its size, `yuv` empty. `frame` holds
+    // SourceFrame::MaxBytes. False at the end of the stream; throws
     // CliError(kExitInput) for undecodable data.
     // After a stop is asked for (Cancel, or an interrupt of the program) it
     // also ends where the stream stands.
-    bool Read(uint8_t* hostFrame);
+    bool Read(uint8_t* frame, std::optional<YuvColours>& yuv);
 
     // Asks a Read blocked on a stalled stream, from another thread, to give up.
     void Cancel() { m_cancelled.store(true); }
@@ -42,7 +48,7 @@ public:
 private:
     static int OnBlockingCall(void* reader);
     bool Stopping() const;
-    void ToHostFrame(uint8_t* hostFrame);
+    void ToFrame(uint8_t* frame, std::optional<YuvColours>& yuv);
     [[noreturn]] void Fail(const std::string& what, int error) const;
 
     std::string m_path;

@@ -5,7 +5,7 @@
 namespace zub::cli {
 
 ReadAhead::ReadAhead(FrameSource& source)
-    : m_source(source), m_queue(kDepth, static_cast<std::size_t>(source.Width()) * source.Height() * 3) {
+    : m_source(source), m_queue(kDepth, SourceFrame::MaxBytes(source.Width(), source.Height())), m_kinds(kDepth) {
     m_thread = std::thread(&ReadAhead::Read, this);
 }
 
@@ -20,7 +20,7 @@ void ReadAhead::Read() {
         const int buffer = m_queue.TakeFree();
         if (buffer < 0) return;
         try {
-            if (!m_source.Next(m_queue.Data(buffer))) {
+            if (!m_source.Next(m_queue.Data(buffer), m_kinds[buffer])) {
                 m_queue.Close(nullptr);
                 return;
             }
@@ -32,12 +32,12 @@ void ReadAhead::Read() {
     }
 }
 
-const uint8_t* ReadAhead::Next() {
+SourceFrame ReadAhead::Next() {
     if (m_taken >= 0) m_queue.PutUsed(m_taken);
     m_taken = m_queue.TakeFilled();
-    if (m_taken >= 0) return m_queue.Data(m_taken);
+    if (m_taken >= 0) return {m_queue.Data(m_taken), m_kinds[m_taken], m_source.Width(), m_source.Height()};
     if (const std::exception_ptr error = m_queue.Error()) std::rethrow_exception(error);
-    return nullptr;
+    return {};
 }
 
 }  // namespace zub::cli

@@ -4,10 +4,13 @@
 #define ZUB_CLI_READ_AHEAD_H
 
 #include <cstdint>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "buffer_queue.h"
 #include "frame_source.h"
+#include "source_frame.h"
 
 namespace zub::cli {
 
@@ -20,9 +23,9 @@ public:
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
 
-    // The next host frame in the source's order, valid until the next call;
-    // null at the end. Rethrows what the source threw.
-    const uint8_t* Next();
+    // The next frame in the source's order, valid until the next call; its
+    // data null at the end. Rethrows what the source threw.
+    SourceFrame Next();
 
 private:
     // Frames decoded but not yet taken: enough to ride out a slow frame.
@@ -32,6 +35,8 @@ private:
 
     FrameSource& m_source;
     BufferQueue m_queue;
+    // What kind of frame each buffer holds (see FrameSource::Next).
+    std::vector<std::optional<YuvColours>> m_kinds;
     int m_taken = -1;  // the buffer the caller holds
     std::thread m_thread;
 };

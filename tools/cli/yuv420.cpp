@@ -23,22 +23,6 @@ constexpr int32_t kLumaBias = (16 << kBits) + (1 << (kBits - 1));
 constexpr int kChromaBits = kBits + 3;
 constexpr int32_t kChromaBias = (128 << kChromaBits) + (1 << (kChromaBits - 1));
 
-// Luma and chroma to RGB in 14-bit fixed point, with chroma in sixteenths of
-// a level from its interpolation.
-constexpr int kColourBits = 14;
-struct Matrix {
-    int32_t lumaOffset;
-    int32_t y;  // per sixteenth of a luma level
-    int32_t vr, ug, vg, ub;
-};
-// By weights (BT.601, BT.709) and range (studio, full).
-constexpr Matrix kMatrices[2][2] = {
-    {{16, 16 * 19077, 26149, -6419, -13320, 33050}, {0, 16 * 16384, 22970, -5638, -11700, 29032}},
-    {{16, 16 * 19077, 29372, -3494, -8731, 34610}, {0, 16 * 16384, 25802, -3069, -7670, 30402}},
-};
-constexpr int kSixteenthBits = kColourBits + 4;
-constexpr int32_t kColourRound = 1 << (kSixteenthBits - 1);
-
 struct ColourRows {
     uint8_t* r;
     uint8_t* g;
@@ -86,52 +70,9 @@ inline void Chroma(const uint8_t* __restrict r0, const uint8_t* __restrict g0, c
     }
 }
 
-// Three quarters of chroma sample i of the row an output row lies in and a
-// quarter of the next row on its side.
-inline int32_t Quarters(const uint8_t* near, const uint8_t* far, int i) { return 3 * near[i] + far[i]; }
-
-// The chroma of one output row at every column, in sixteenths of a level
-// less 128. Beside even columns: those take their site's chroma, odd ones
-// half of each site beside them. Chroma is held past the last site.
-inline void LeftSitedRow(const uint8_t* __restrict near, const uint8_t* __restrict far, int chromaWidth,
-                         int16_t* __restrict out) {
-    for (int i = 0; i + 1 < chromaWidth; ++i) {
-        out[2 * i] = static_cast<int16_t>(4 * Quarters(near, far, i) - 2048);
-        out[2 * i + 1] = static_cast<int16_t>(2 * (Quarters(near, far, i) + Quarters(near, far, i + 1)) - 2048);
-    }
-    const int last = chromaWidth - 1;
-    out[2 * last] = out[2 * last + 1] = static_cast<int16_t>(4 * Quarters(near, far, last) - 2048);
-}
-
-// The same for chroma centred between the two columns it covers: each takes
-// three quarters of its site and a quarter of the next one on its side.
-// Chroma is held before the first site and past the last.
-inline void CentredRow(const uint8_t* __restrict near, const uint8_t* __restrict far, int chromaWidth,
-                       int16_t* __restrict out) {
-    const int last = chromaWidth - 1;
-    out[0] = static_cast<int16_t>(4 * Quarters(near, far, 0) - 2048);
-    for (int i = 1; i <= last; ++i)
-        out[2 * i] = static_cast<int16_t>(3 * Quarters(near, far, i) + Quarters(near, far, i - 1) - 2048);
-    for (int i = 0; i < last; ++i)
-        out[2 * i + 1] = static_cast<int16_t>(3 * Quarters(near, far, i) + Quarters(near, far, i + 1) - 2048);
-    out[2 * last + 1] = static_cast<int16_t>(4 * Quarters(near, far, last) - 2048);
-}
-
-inline uint8_t ClampByte(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
-
-inline void Colours(const Matrix m, const uint8_t* __restrict luma, const int16_t* __restrict u,
-                    const int16_t* __restrict v, int width, uint8_t* __restrict bgr) {
-    for (int x = 0; x < width; ++x) {
-        const int32_t y = m.y * (luma[x] - m.lumaOffset) + kColourRound;
-        bgr[3 * x] = ClampByte((y + m.ub * u[x]) >> kSixteenthBits);
-        bgr[3 * x + 1] = ClampByte((y + m.ug * u[x] + m.vg * v[x]) >> kSixteenthBits);
-        bgr[3 * x + 2] = ClampByte((y + m.vr * v[x]) >> kSixteenthBits);
-    }
-}
-
 }  // namespace
 
-// Both are built once for AVX2 and once for the baseline, and the loader
+// It is built once for AVX2 and once for the baseline, and the loader
 // picks the one this processor runs.
 #if defined(__x86_64__) && defined(__GNUC__)
 #define ZUB_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
@@ -155,33 +96,6 @@ ZUB_VECTOR_CLONES void RgbToYuv420(const uint8_t* rgb, const Yuv420& out) {
         Chroma(top.r, top.g, top.b, bottom.r, bottom.g, bottom.b, width,
                out.planes[1] + static_cast<std::ptrdiff_t>(y / 2) * out.strides[1],
                out.planes[2] + static_cast<std::ptrdiff_t>(y / 2) * out.strides[2]);
-    }
-}
-
-ZUB_VECTOR_CLONES void Yuv420ToHostFrame(const Yuv420& in, YuvColours colours, int first, int end, uint8_t* hostFrame) {
-    const Matrix& matrix = kMatrices[colours.bt709][colours.fullRange];
-    const int chromaWidth = (in.width + 1) / 2, chromaHeight = (in.height + 1) / 2;
-    const std::size_t sites = 2 * static_cast<std::size_t>(chromaWidth);
-    std::vector<int16_t> chroma(2 * sites);
-    int16_t* const u = chroma.data();
-    int16_t* const v = u + sites;
-    const std::size_t rowBytes = static_cast<std::size_t>(in.width) * 3;
-    for (int y = first; y < end; ++y) {
-        // Even rows lie above their chroma row's site, odd ones below.
-        const int j = y / 2, k = std::clamp(y % 2 ? j + 1 : j - 1, 0, chromaHeight - 1);
-        const auto row = [&](int plane, int index) {
-            return in.planes[plane] + static_cast<std::ptrdiff_t>(index) * in.strides[plane];
-        };
-        const auto upsample = [&](int plane, int16_t* out) {
-            if (colours.centredChroma) {
-                CentredRow(row(plane, j), row(plane, k), chromaWidth, out);
-            } else {
-                LeftSitedRow(row(plane, j), row(plane, k), chromaWidth, out);
-            }
-        };
-        upsample(1, u);
-        upsample(2, v);
-        Colours(matrix, row(0, y), u, v, in.width, hostFrame + static_cast<std::size_t>(in.height - 1 - y) * rowBytes);
     }
 }
 

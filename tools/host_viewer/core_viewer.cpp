@@ -63,6 +63,10 @@ void CoreViewer::InputFrame(int width, int height, const std::function<void(uint
     m_viewer->Core().InputFrame(width, height, make);
 }
 
+void CoreViewer::InputFrame(const Yuv420Planes& planes, YuvColours colours) {
+    m_viewer->Core().InputFrame(planes, colours);
+}
+
 void CoreViewer::SetAlignInfo(const Circle& circle) {
     FisheyeAlignInfo info{};
     info.nCenterRow = circle.centreRow;

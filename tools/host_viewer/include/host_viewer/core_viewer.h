@@ -67,6 +67,10 @@ public:
     // processor's cache when the viewer samples it. make runs on the calling
     // thread and must not call the viewer.
     void InputFrame(int width, int height, const std::function<void(uint8_t* hostFrame)>& make);
+    // Copies a 4:2:0 picture in as it came from a decoder; any thread may
+    // call it. The viewer samples its pictures straight from it, with no
+    // frame of host colours made.
+    void InputFrame(const Yuv420Planes& planes, YuvColours colours);
     // Hands the circle in as a host with a stored alignment does; the
     // viewer takes it once it has a frame.
     void SetAlignInfo(const Circle& circle);

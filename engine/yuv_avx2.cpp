@@ -1,0 +1,183 @@
+// The AVX2 loops of the 4:2:0 frames: the sampling eight pixels per step,
+// and the conversion of whole rows.
+#include <immintrin.h>
+
+#include <cstring>
+
+#include "avx2_entries.h"
+#include "kernels_plain.h"
+#include "yuv_rows.h"
+
+namespace zub {
+
+namespace {
+
+using avx2::Below;
+using avx2::EntryFields;
+using avx2::Fields;
+
+// The frame's numbers in every lane.
+struct Lanes {
+    __m256i insideEnd;  // its sign bit flipped, for Below
+    __m256i width, lastRow, lastRowStart, chromaStride, chromaBias;
+    __m256i lumaOffset, y, vr, ug, vg, ub;
+    __m256d inverseWidth;
+};
+
+__attribute__((target("avx2"))) Lanes LanesOf(const Yuv420Source& f, uint32_t insideEnd) {
+    const YuvMatrix& m = f.matrix;
+    return {_mm256_set1_epi32(static_cast<int32_t>(insideEnd ^ 0x80000000u)),
+            _mm256_set1_epi32(f.width),
+            _mm256_set1_epi32(f.height - 1),
+            _mm256_set1_epi32((f.height - 1) * f.width),
+            _mm256_set1_epi32(f.chromaStride),
+            _mm256_set1_epi32(f.chromaBias),
+            _mm256_set1_epi32(16 * m.lumaOffset),
+            _mm256_set1_epi32(m.y / 16),
+            _mm256_set1_epi32(m.vr),
+            _mm256_set1_epi32(m.ug),
+            _mm256_set1_epi32(m.vg),
+            _mm256_set1_epi32(m.ub),
+            _mm256_set1_pd(1.0 / f.width)};
+}
+
+// The four bytes at base + at[k] in lane k. Each load reads 16 bytes, and
+// loads of this kind beat the gather instructions on the processors that have
+// both.
+__attribute__((target("avx2"), always_inline)) inline __m256i Pair(const uint8_t* base, const int32_t* at, int k) {
+    return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(base + at[k + 4]),
+                               reinterpret_cast<const __m128i*>(base + at[k]));
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i Fetch(const uint8_t* base, const int32_t* at) {
+    return _mm256_unpacklo_epi64(_mm256_unpacklo_epi32(Pair(base, at, 0), Pair(base, at, 1)),
+                                 _mm256_unpacklo_epi32(Pair(base, at, 2), Pair(base, at, 3)));
+}
+
+// The word pairs (1024 - f, f) of the multiply-adds.
+__attribute__((target("avx2"), always_inline)) inline __m256i WeightPairs(__m256i f) {
+    return _mm256_blend_epi16(_mm256_sub_epi32(_mm256_set1_epi32(1024), f), _mm256_slli_epi32(f, 16), 0xAA);
+}
+
+// (1024 - f) top + f bottom, as 1024 top + f (bottom - top): the same integer.
+__attribute__((target("avx2"), always_inline)) inline __m256i RowBlend(__m256i top, __m256i bottom, __m256i f) {
+    return _mm256_add_epi32(_mm256_slli_epi32(top, 10), _mm256_mullo_epi32(_mm256_sub_epi32(bottom, top), f));
+}
+
+// The 2 x 2 blend of the byte pairs `spread` picks from the gathered words of
+// two rows, at the column weights and row fraction.
+__attribute__((target("avx2"), always_inline)) inline __m256i Blend(__m256i top, __m256i bottom, __m256i spread,
+                                                                    __m256i weights, __m256i f) {
+    return RowBlend(_mm256_madd_epi16(_mm256_shuffle_epi8(top, spread), weights),
+                    _mm256_madd_epi16(_mm256_shuffle_epi8(bottom, spread), weights), f);
+}
+
+// A blend of 1/2^20 in sixteenths of a level, rounded.
+__attribute__((target("avx2"), always_inline)) inline __m256i Sixteenths(__m256i v) {
+    return _mm256_srai_epi32(_mm256_add_epi32(v, _mm256_set1_epi32(1 << 15)), 16);
+}
+
+// Byte pairs of each 32-bit lane as words: (0, 1) for luma, (0, 2) for the
+// blue of two chroma pairs, (1, 3) for their red.
+__attribute__((target("avx2"), always_inline)) inline __m256i Spread(int a, int b) {
+    const auto at = [](int k, int byte) { return static_cast<char>(4 * k + byte); };
+    return _mm256_setr_epi8(at(0, a), -1, at(0, b), -1, at(1, a), -1, at(1, b), -1, at(2, a), -1, at(2, b), -1,
+                            at(3, a), -1, at(3, b), -1, at(0, a), -1, at(0, b), -1, at(1, a), -1, at(1, b), -1,
+                            at(2, a), -1, at(2, b), -1, at(3, a), -1, at(3, b), -1);
+}
+
+// The host rows of four indices: each over the width, exact in double for
+// every index of a frame.
+__attribute__((target("avx2"), always_inline)) inline __m128i RowsOf(__m128i index, __m256d inverseWidth) {
+    const __m256d middle = _mm256_add_pd(_mm256_cvtepi32_pd(index), _mm256_set1_pd(0.5));
+    return _mm256_cvttpd_epi32(_mm256_mul_pd(middle, inverseWidth));
+}
+
+// A colour sum's level (not yet held to 0..255), mid-grey outside.
+__attribute__((target("avx2"), always_inline)) inline __m256i Level(__m256i sum, __m256i inside) {
+    return _mm256_blendv_epi8(_mm256_set1_epi32(128), _mm256_srai_epi32(sum, kYuvBits), inside);
+}
+
+// Eight pixels from the entries at e, whose last one must be followed by four
+// readable bytes, into 28 bytes at out: the 24 of the group and 4 that the
+// next group or the tail overwrites.
+__attribute__((target("avx2"), always_inline)) inline void SampleGroup(const Yuv420Source& frame, const Lanes& n,
+                                                                       const MapEntry* e, uint8_t* out) {
+    const EntryFields f = Fields(e);
+    const __m256i inside = Below(f.index, n.insideEnd);
+    const __m256i hostRow = _mm256_set_m128i(RowsOf(_mm256_extracti128_si256(f.index, 1), n.inverseWidth),
+                                             RowsOf(_mm256_castsi256_si128(f.index), n.inverseWidth));
+    const __m256i col = _mm256_sub_epi32(f.index, _mm256_mullo_epi32(hostRow, n.width));
+    const __m256i row = _mm256_sub_epi32(n.lastRow, hostRow);
+    // row * width + col, from the index the row counted from the bottom.
+    const __m256i lumaAt = _mm256_add_epi32(_mm256_sub_epi32(n.lastRowStart, f.index), _mm256_slli_epi32(col, 1));
+    // Entries outside read the frame's first bytes.
+    alignas(32) int32_t lumaOffsets[8], chromaOffsets[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lumaOffsets), _mm256_and_si256(lumaAt, inside));
+    const __m256i luma = Blend(Fetch(frame.luma, lumaOffsets), Fetch(frame.luma + frame.width, lumaOffsets),
+                               Spread(0, 1), f.columnWeights, f.rowFraction);
+
+    const __m256i fc = _mm256_srli_epi32(f.columnWeights, 16);
+    const __m256i a =
+        _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(row, 10), f.rowFraction), _mm256_set1_epi32(1536));
+    const __m256i b = _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(col, 10), fc), n.chromaBias);
+    const __m256i remainder = _mm256_set1_epi32(2047);
+    const __m256i fy = _mm256_srli_epi32(_mm256_and_si256(a, remainder), 1);
+    const __m256i fx = _mm256_srli_epi32(_mm256_and_si256(b, remainder), 1);
+    const __m256i chromaAt = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(a, 11), n.chromaStride),
+                                              _mm256_slli_epi32(_mm256_srai_epi32(b, 11), 1));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(chromaOffsets), _mm256_and_si256(chromaAt, inside));
+    const __m256i top = Fetch(frame.chroma, chromaOffsets);
+    const __m256i bottom = Fetch(frame.chroma + frame.chromaStride, chromaOffsets);
+    const __m256i weights = WeightPairs(fx);
+    const __m256i level128 = _mm256_set1_epi32(2048);
+    const __m256i u = _mm256_sub_epi32(Sixteenths(Blend(top, bottom, Spread(0, 2), weights, fy)), level128);
+    const __m256i v = _mm256_sub_epi32(Sixteenths(Blend(top, bottom, Spread(1, 3), weights, fy)), level128);
+
+    const __m256i base = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(Sixteenths(luma), n.lumaOffset), n.y),
+                                          _mm256_set1_epi32(kYuvRound));
+    const __m256i blue = Level(_mm256_add_epi32(base, _mm256_mullo_epi32(u, n.ub)), inside);
+    const __m256i green = Level(
+        _mm256_add_epi32(base, _mm256_add_epi32(_mm256_mullo_epi32(u, n.ug), _mm256_mullo_epi32(v, n.vg))), inside);
+    const __m256i red = Level(_mm256_add_epi32(base, _mm256_mullo_epi32(v, n.vr)), inside);
+    // Saturated to bytes, each lane's four blues, greens, reds, then the
+    // pixels in order.
+    const __m256i planes =
+        _mm256_packus_epi16(_mm256_packus_epi32(blue, green), _mm256_packus_epi32(red, _mm256_setzero_si256()));
+    const __m256i pixels =
+        _mm256_shuffle_epi8(planes, _mm256_setr_epi8(0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, -1, -1, -1, -1,  //
+                                                     0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, -1, -1, -1, -1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(pixels));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm256_extracti128_si256(pixels, 1));
+}
+
+}  // namespace
+
+// The last whole group is worked on copies of its entries and into a scratch
+// buffer, so that nothing is read or written past the entries and pixels given.
+__attribute__((target("avx2"))) void SampleYuv420Avx2(const Yuv420Source& frame, const MapEntry* entries,
+                                                      std::size_t count, uint32_t insideEnd, uint8_t* dst) {
+    const Lanes n = LanesOf(frame, insideEnd);
+    std::size_t i = 0;
+    for (; i + 10 <= count; i += 8) SampleGroup(frame, n, entries + i, dst + i * 3);
+    if (i + 8 <= count) {
+        MapEntry group[9] = {};
+        std::memcpy(group, entries + i, 8 * sizeof(MapEntry));
+        uint8_t out[28];
+        SampleGroup(frame, n, group, out);
+        std::memcpy(dst + i * 3, out, 24);
+        i += 8;
+    }
+    plain::SampleYuv420(frame, entries, i, count, insideEnd, dst);
+}
+
+__attribute__((target("avx2"))) void Yuv420ToHostFrameAvx2(const Yuv420Planes& in, YuvColours colours, int first,
+                                                           int end, uint8_t* hostFrame) {
+    if (in.chromaStep == 2) {
+        ToHostFrame<2>(in, colours, first, end, hostFrame);
+    } else {
+        ToHostFrame<1>(in, colours, first, end, hostFrame);
+    }
+}
+
+}  // namespace zub
