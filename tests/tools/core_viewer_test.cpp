@@ -151,47 +151,46 @@ TEST_P(CoreViewerMessages, ShowWhatTheViewerWindowShows) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, CoreViewerMessages,
-    testing::Values(
-        // Points beyond the left and top edges travel as negative 16-bit values.
-        MessageCase{"M1DragPastTheEdges",
-                    Mode::kM1,
-                    Renderer::kOnePass,
-                    {{kWmLButtonDown, kMkLButton, Point(480, 120)},
-                     {kWmMouseMove, kMkLButton, Point(420, 140)},
-                     {kWmMouseMove, kMkLButton, Point(-40, 150)},
-                     {kWmMouseMove, kMkLButton, Point(200, -25)},
-                     {kWmLButtonUp, 0, Point(200, -25)}}},
-        MessageCase{"M1WheelBothWays",
-                    Mode::kM1,
-                    Renderer::kExact,
-                    {{kWmLButtonDown, kMkLButton, Point(100, 380)},
-                     {kWmLButtonUp, 0, Point(100, 380)},
-                     {kWmMouseWheel, Wheel(120), Point(100, 380)},
-                     {kWmMouseWheel, Wheel(240), Point(100, 380)},
-                     {kWmMouseWheel, Wheel(-120), Point(100, 380)}}},
-        MessageCase{"M2DragTheStrip",
-                    Mode::kM2,
-                    Renderer::kOnePass,
-                    {{kWmLButtonDown, kMkLButton, Point(300, 450)},
-                     {kWmMouseMove, kMkLButton, Point(120, 455)},
-                     {kWmLButtonUp, 0, Point(120, 455)},
-                     {kWmLButtonDown, kMkLButton, Point(160, 150)},
-                     {kWmMouseMove, kMkLButton, Point(260, 90)},
-                     {kWmLButtonUp, 0, Point(260, 90)}}},
-        // The command is the low word, whatever the high word holds. (Reset
-        // View gives a window its standard size, which the picture does not
-        // take: it is no case here.)
-        MessageCase{"CommandsWhateverTheHighWord",
-                    Mode::kM1,
-                    Renderer::kOnePass,
-                    {{kWmCommand, ID_MODE_M3, 0},
-                     {kWmCommand, (uintptr_t{1} << 16) | ID_MODE_M2, 0},
-                     {kWmCommand, ID_MODE_M1, 0},
-                     {kWmCommand, ID_AUTOPAN_OFF, 0},
-                     {kWmCommand, ID_AUTOPAN_ON, 0}}}),
-    [](const testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Scripts, CoreViewerMessages,
+                         testing::Values(
+                             // Points beyond the left and top edges travel as negative 16-bit values.
+                             MessageCase{"M1DragPastTheEdges",
+                                         Mode::kM1,
+                                         Renderer::kOnePass,
+                                         {{kWmLButtonDown, kMkLButton, Point(480, 120)},
+                                          {kWmMouseMove, kMkLButton, Point(420, 140)},
+                                          {kWmMouseMove, kMkLButton, Point(-40, 150)},
+                                          {kWmMouseMove, kMkLButton, Point(200, -25)},
+                                          {kWmLButtonUp, 0, Point(200, -25)}}},
+                             MessageCase{"M1WheelBothWays",
+                                         Mode::kM1,
+                                         Renderer::kExact,
+                                         {{kWmLButtonDown, kMkLButton, Point(100, 380)},
+                                          {kWmLButtonUp, 0, Point(100, 380)},
+                                          {kWmMouseWheel, Wheel(120), Point(100, 380)},
+                                          {kWmMouseWheel, Wheel(240), Point(100, 380)},
+                                          {kWmMouseWheel, Wheel(-120), Point(100, 380)}}},
+                             MessageCase{"M2DragTheStrip",
+                                         Mode::kM2,
+                                         Renderer::kOnePass,
+                                         {{kWmLButtonDown, kMkLButton, Point(300, 450)},
+                                          {kWmMouseMove, kMkLButton, Point(120, 455)},
+                                          {kWmLButtonUp, 0, Point(120, 455)},
+                                          {kWmLButtonDown, kMkLButton, Point(160, 150)},
+                                          {kWmMouseMove, kMkLButton, Point(260, 90)},
+                                          {kWmLButtonUp, 0, Point(260, 90)}}},
+                             // The command is the low word, whatever the high word holds. (Reset
+                             // View gives a window its standard size, which the picture does not
+                             // take: it is no case here.)
+                             MessageCase{"CommandsWhateverTheHighWord",
+                                         Mode::kM1,
+                                         Renderer::kOnePass,
+                                         {{kWmCommand, ID_MODE_M3, 0},
+                                          {kWmCommand, (uintptr_t{1} << 16) | ID_MODE_M2, 0},
+                                          {kWmCommand, ID_MODE_M1, 0},
+                                          {kWmCommand, ID_AUTOPAN_OFF, 0},
+                                          {kWmCommand, ID_AUTOPAN_ON, 0}}}),
+                         [](const testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
 
 struct ViewerRun {
     Mode mode;
@@ -214,9 +213,9 @@ void Drive(CoreViewer& viewer, const Camera& camera) {
 // default threads shared by all.
 TEST(ParallelCoreViewers, ShowWhatEachShowsAlone) {
     const ViewerRun runs[] = {{Mode::kM1, Renderer::kOnePass, 1280, 1024, {650, 530}},
-                        {Mode::kM2, Renderer::kExact, 800, 600, {500, 400}},
-                        {Mode::kM3, Renderer::kOnePass, 1024, 768, {720, 480}},
-                        {Mode::kM1, Renderer::kExact, 1280, 1024, {330, 250}}};
+                              {Mode::kM2, Renderer::kExact, 800, 600, {500, 400}},
+                              {Mode::kM3, Renderer::kOnePass, 1024, 768, {720, 480}},
+                              {Mode::kM1, Renderer::kExact, 1280, 1024, {330, 250}}};
     std::vector<std::unique_ptr<Camera>> cameras;
     std::vector<std::vector<uint8_t>> alone;
     for (const ViewerRun& r : runs) {
@@ -229,7 +228,8 @@ TEST(ParallelCoreViewers, ShowWhatEachShowsAlone) {
 
     ResetInheritedState();
     std::vector<std::unique_ptr<CoreViewer>> viewers;
-    for (const ViewerRun& r : runs) viewers.push_back(std::make_unique<CoreViewer>(r.picture, r.mode, false, r.renderer));
+    for (const ViewerRun& r : runs)
+        viewers.push_back(std::make_unique<CoreViewer>(r.picture, r.mode, false, r.renderer));
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < viewers.size(); ++i) threads.emplace_back([&, i] { Drive(*viewers[i], *cameras[i]); });
     for (std::thread& t : threads) t.join();
@@ -259,6 +259,112 @@ TEST(CoreViewerFrames, AFrameMadeInPlaceShowsAsOneCopiedIn) {
     bool asked = false;
     made.InputFrame(2, 2, [&](uint8_t*) { asked = true; });
     EXPECT_FALSE(asked);
+}
+
+// A camera frame as a decoder gives it: BT.601 studio-range 4:2:0, each
+// chroma sample the mean of the 2 x 2 pixels about its site.
+struct Yuv420Frame {
+    Yuv420Frame(const std::vector<uint8_t>& host, int width, int height)
+        : width(width), height(height), chromaWidth((width + 1) / 2), luma(static_cast<std::size_t>(width) * height) {
+        const int chromaHeight = (height + 1) / 2;
+        blue.resize(static_cast<std::size_t>(chromaWidth) * chromaHeight);
+        red.resize(blue.size());
+        // Host rows are bottom-up, blue first.
+        const auto pixel = [&](int x, int y) {
+            return &host[(static_cast<std::size_t>(height - 1 - std::min(y, height - 1)) * width +
+                          std::min(x, width - 1)) *
+                         3];
+        };
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* p = pixel(x, y);
+                luma[static_cast<std::size_t>(y) * width + x] =
+                    static_cast<uint8_t>(16 + (66 * p[2] + 129 * p[1] + 25 * p[0] + 128) / 256);
+            }
+        for (int j = 0; j < chromaHeight; ++j)
+            for (int i = 0; i < chromaWidth; ++i) {
+                int r = 0, g = 0, b = 0;
+                for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
+                    const uint8_t* p = pixel(2 * i + dx, 2 * j + dy);
+                    b += p[0];
+                    g += p[1];
+                    r += p[2];
+                }
+                const std::size_t at = static_cast<std::size_t>(j) * chromaWidth + i;
+                blue[at] = static_cast<uint8_t>(128 + (-38 * r - 74 * g + 112 * b + 512) / 1024);
+                red[at] = static_cast<uint8_t>(128 + (112 * r - 94 * g - 18 * b + 512) / 1024);
+            }
+    }
+    Yuv420Planes Planes() const { return {luma.data(), width, blue.data(), red.data(), chromaWidth, 1, width, height}; }
+    // The host frame the engine makes of it.
+    std::vector<uint8_t> HostColours() const {
+        std::vector<uint8_t> host(static_cast<std::size_t>(width) * height * 3);
+        Yuv420ToHostFrame(Planes(), kColours, 0, height, host.data());
+        return host;
+    }
+    static constexpr YuvColours kColours = {false, false, false};
+
+    int width, height, chromaWidth;
+    std::vector<uint8_t> luma, blue, red;
+};
+
+// A viewer given 4:2:0 frames shows what it shows given their host colours:
+// the chain of whole frames byte for byte, the one-pass pictures to within
+// the roundings of blending before or after the colours. Frames of either
+// kind may follow each other.
+TEST(CoreViewerFrames, A420FrameShowsAsItsHostColours) {
+    const Camera camera(800, 600);
+    std::vector<Yuv420Frame> yuv;
+    std::vector<std::vector<uint8_t>> host;
+    for (int i = 0; i < 2; ++i) {
+        yuv.emplace_back(camera.Frame(i), camera.params.width, camera.params.height);
+        host.push_back(yuv.back().HostColours());
+    }
+    for (const Renderer renderer : {Renderer::kExact, Renderer::kOnePass}) {
+        for (const Mode mode : {Mode::kM1, Mode::kM3}) {
+            SCOPED_TRACE(std::string(renderer == Renderer::kExact ? "exact " : "onepass ") +
+                         (mode == Mode::kM1 ? "M1" : "M3"));
+            // asYuv(i): whether frame i goes in as 4:2:0.
+            const auto run = [&](const auto& asYuv) {
+                ResetInheritedState();
+                CoreViewer viewer({500, 400}, mode, false, renderer);
+                for (int i = 0; i < kFrames; ++i) {
+                    if (asYuv(i)) {
+                        viewer.InputFrame(yuv[i % 2].Planes(), Yuv420Frame::kColours);
+                    } else {
+                        viewer.InputFrame(host[i % 2].data(), camera.params.width, camera.params.height);
+                    }
+                    if (i == 0) viewer.SetAlignInfo(camera.CircleOf());
+                    viewer.Tick();
+                }
+                return PictureOf(viewer);
+            };
+            const std::vector<uint8_t> fromHost = run([](int) { return false; });
+            const std::vector<uint8_t> fromYuv = run([](int) { return true; });
+            // The last frames in host colours after 4:2:0 ones, and the other way round.
+            EXPECT_TRUE(run([](int i) { return i < kFrames / 2; }) == fromHost);
+            EXPECT_TRUE(run([](int i) { return i >= kFrames / 2; }) == fromYuv);
+            if (renderer == Renderer::kExact) {
+                EXPECT_TRUE(fromYuv == fromHost);
+                continue;
+            }
+            // Where a blend of two colours leaves the gamut (the camera's
+            // saturated hues beside its dark lines), its colour held to
+            // 0..255 differs from the blend of two held colours: about one
+            // sample in a hundred.
+            long sum = 0;
+            std::size_t far = 0;
+            for (std::size_t i = 0; i < fromHost.size(); ++i) {
+                const int d = std::abs(fromHost[i] - fromYuv[i]);
+                sum += d;
+                if (d > 6) ++far;
+            }
+            const double mean = static_cast<double>(sum) / static_cast<double>(fromHost.size());
+            EXPECT_LT(mean, 0.5);
+            EXPECT_LT(far, fromHost.size() / 50) << "mean " << mean;
+            EXPECT_FALSE(fromYuv == fromHost);  // sampled from the planes, not from host colours
+        }
+    }
 }
 
 }  // namespace
