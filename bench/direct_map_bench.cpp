@@ -78,6 +78,23 @@ void BM_DirectMapSampleYuv420(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectMapSampleYuv420)->Apply(SizeArgs);
 
+// What sampling from the host colours costs besides: the frame's conversion.
+void BM_Yuv420ToHostFrame(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    const std::vector<uint8_t> noise = NoiseFrame(width, height);
+    const int chromaWidth = (width + 1) / 2;
+    const uint8_t* blue = noise.data() + static_cast<std::size_t>(width) * height;
+    const Yuv420Planes planes{noise.data(), width, blue, blue + chromaWidth, 2 * chromaWidth, 1, width, height};
+    std::vector<uint8_t> host(noise.size());
+    for (auto _ : state) {
+        Yuv420ToHostFrame(planes, {false, false, false}, 0, height, host.data());
+        benchmark::DoNotOptimize(host.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * width * height);
+}
+BENCHMARK(BM_Yuv420ToHostFrame)->Apply(SizeArgs);
+
 // A view of a circle that a 16:9 frame cuts at the top and bottom, turned
 // towards the cut: a quarter of it grey, the picture's edge crossing its rows.
 void BM_DirectMapSampleCutCircle(benchmark::State& state) { SampleView(state, ViewOfCamera(1280, 720, 600, 2.5f)); }

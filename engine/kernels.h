@@ -177,6 +177,8 @@ struct Kernels {
 const Kernels& PlainKernels();
 // The AVX2 loop of directViewRow (direct_view_avx2.cpp).
 std::size_t DirectViewRowAvx2(const DirectViewRow& row, std::size_t count, MapEntry* out);
+// The baseline loop of yuv420ToHostFrame (yuv420_frame.cpp).
+void Yuv420ToHostFrameRows(const Yuv420Planes& in, YuvColours colours, int first, int end, uint8_t* hostFrame);
 // The AVX2 loops of sampleYuv420 and yuv420ToHostFrame (yuv_avx2.cpp).
 void SampleYuv420Avx2(const Yuv420Source& frame, const MapEntry* entries, std::size_t count, uint32_t insideEnd,
                       uint8_t* dst);

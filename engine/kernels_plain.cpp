@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "bilinear.h"
-#include "yuv_rows.h"
 
 namespace zub {
 
@@ -106,14 +105,6 @@ void SampleYuv420All(const Yuv420Source& frame, const MapEntry* entries, std::si
     plain::SampleYuv420(frame, entries, 0, count, insideEnd, dst);
 }
 
-void Yuv420ToHostFramePlain(const Yuv420Planes& in, YuvColours colours, int first, int end, uint8_t* hostFrame) {
-    if (in.chromaStep == 2) {
-        ToHostFrame<2>(in, colours, first, end, hostFrame);
-    } else {
-        ToHostFrame<1>(in, colours, first, end, hostFrame);
-    }
-}
-
 void BlendRowsAll(const uint8_t* upper, const uint8_t* lower, std::size_t count, int32_t fy, uint8_t* dst) {
     plain::BlendRows(upper, lower, 0, count, fy, dst);
 }
@@ -138,9 +129,9 @@ std::size_t NoDirectViewRow(const DirectViewRow&, std::size_t, MapEntry*) { retu
 }  // namespace
 
 const Kernels& PlainKernels() {
-    static const Kernels table{CpuLevel::Plain, SampleAll<false>, SampleAll<true>,        FlipRowAll, BlendRowsAll,
-                               ColumnSumsAll,   SumsBlendAll,     NoViewRowEntries,       NoLensAxes, NoPanoRing,
-                               NoDirectViewRow, SampleYuv420All,  Yuv420ToHostFramePlain, false};
+    static const Kernels table{CpuLevel::Plain, SampleAll<false>, SampleAll<true>,       FlipRowAll, BlendRowsAll,
+                               ColumnSumsAll,   SumsBlendAll,     NoViewRowEntries,      NoLensAxes, NoPanoRing,
+                               NoDirectViewRow, SampleYuv420All,  Yuv420ToHostFrameRows, false};
     return table;
 }
 

@@ -246,6 +246,13 @@ void StopEngineThreads() {
 
 void RunBands(int rows, std::size_t rowCost, void (*run)(const void*, int, int), const void* context) {
     if (rows <= 0) return;
+    // A job too small to split (a row of a copy) runs on its caller without
+    // touching the pool's lock.
+    const std::size_t byCost = static_cast<std::size_t>(rows) * rowCost / kBandCost;
+    if (byCost <= 1) {
+        run(context, 0, rows);
+        return;
+    }
     PoolState& state = State();
     // A job of another thread holds the pool, a change of the count waits
     // for it, or a band runs a kernel of its own: each way this one runs on
@@ -255,7 +262,6 @@ void RunBands(int rows, std::size_t rowCost, void (*run)(const void*, int, int),
     // The count is read under the lock, so the pool is made for the count
     // in force, not for one that SetEngineThreads has just replaced.
     const int threads = lock ? EngineThreads() : 1;
-    const std::size_t byCost = static_cast<std::size_t>(rows) * rowCost / kBandCost;
     const int bands = static_cast<int>(std::min<std::size_t>({static_cast<std::size_t>(rows),
                                                               static_cast<std::size_t>(threads) * kBandsPerThread,
                                                               byCost}));

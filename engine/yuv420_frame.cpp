@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kernels.h"
+#include "yuv_rows.h"
 
 namespace zub {
 
@@ -29,6 +30,16 @@ struct Layout {
     std::size_t chromaStride;
 };
 
+// The pairs of a chroma row; a step the compiler knows makes vector code.
+template <int Step>
+void Interleave(const uint8_t* __restrict blue, const uint8_t* __restrict red, std::size_t pairs,
+                uint8_t* __restrict out) {
+    for (std::size_t i = 0; i < pairs; ++i) {
+        out[2 * i] = blue[i * Step];
+        out[2 * i + 1] = red[i * Step];
+    }
+}
+
 }  // namespace
 
 std::size_t Yuv420FrameBytes(int width, int height) { return Layout(width, height).Bytes(); }
@@ -51,9 +62,10 @@ void PackYuv420Frame(const Yuv420Planes& in, uint8_t* frame) {
         const uint8_t* blue = in.blue + static_cast<std::ptrdiff_t>(j) * in.chromaStride;
         const uint8_t* red = in.red + static_cast<std::ptrdiff_t>(j) * in.chromaStride;
         uint8_t* row = chroma + (j + 1) * stride;
-        for (std::size_t i = 0; i < pairs; ++i) {
-            row[2 * i + 2] = blue[i * in.chromaStep];
-            row[2 * i + 3] = red[i * in.chromaStep];
+        if (in.chromaStep == 1) {
+            Interleave<1>(blue, red, pairs, row + 2);
+        } else {
+            Interleave<2>(blue, red, pairs, row + 2);
         }
         // The border repeats the edge.
         row[0] = row[2];
@@ -64,6 +76,14 @@ void PackYuv420Frame(const Yuv420Planes& in, uint8_t* frame) {
     std::memcpy(chroma, chroma + stride, stride);
     std::memcpy(chroma + (layout.chromaHeight + 1) * stride, chroma + layout.chromaHeight * stride, stride);
     std::memset(chroma + (layout.chromaHeight + 2) * stride, 0, kTail);
+}
+
+void Yuv420ToHostFrameRows(const Yuv420Planes& in, YuvColours colours, int first, int end, uint8_t* hostFrame) {
+    if (in.chromaStep == 2) {
+        ToHostFrame<2>(in, colours, first, end, hostFrame);
+    } else {
+        ToHostFrame<1>(in, colours, first, end, hostFrame);
+    }
 }
 
 void Yuv420ToHostFrame(const Yuv420Planes& in, YuvColours colours, int first, int end, uint8_t* hostFrame) {

@@ -32,8 +32,10 @@ void DewarpFilter::QueuePointer(const PointerEvent& event) {
     m_pointerQueue.push_back(event);
 }
 
-void DewarpFilter::Configure(PixelLayout layout, int inWidth, int inHeight, int outWidth, int outHeight) {
+void DewarpFilter::Configure(PixelLayout layout, YuvColours colours, int inWidth, int inHeight, int outWidth,
+                             int outHeight) {
     m_layout = layout;
+    m_colours = colours;
     if (inWidth == m_input.width && inHeight == m_input.height && outWidth == m_output.width &&
         outHeight == m_output.height)
         return;
@@ -64,14 +66,19 @@ FrameReport DewarpFilter::Process(const ImageView& input, uint8_t* output, int o
     const bool fresh = !m_viewer;
     if (fresh || settings.renderer != m_applied.renderer || settings.circle != m_applied.circle) {
         // A new viewer or circle reads the frame more than once: it is kept.
-        ToHostFrame(input, m_layout, m_hostFrame.data());
+        ToHostFrame(input, m_layout, m_colours, m_hostFrame.data());
         if (fresh) Open(settings);
         Apply(settings, fresh, &report);
     } else {
         ApplyViewSettings(settings);
-        // Made in the viewer's own buffer: one pass over the frame.
-        m_viewer->InputFrame(m_input.width, m_input.height,
-                             [&](uint8_t* hostFrame) { ToHostFrame(input, m_layout, hostFrame); });
+        if (IsYuv420(m_layout)) {
+            // Sampled as it is, with no frame of host colours made.
+            m_viewer->InputFrame(PlanesOf(input, m_layout), m_colours);
+        } else {
+            // Made in the viewer's own buffer: one pass over the frame.
+            m_viewer->InputFrame(m_input.width, m_input.height,
+                                 [&](uint8_t* hostFrame) { ToHostFrame(input, m_layout, m_colours, hostFrame); });
+        }
         m_applied = settings;
     }
     for (const PointerEvent& event : pointer)

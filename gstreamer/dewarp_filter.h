@@ -53,9 +53,10 @@ public:
     void RequestThreads(int count);
     void QueuePointer(const PointerEvent& event);
 
-    // The input picture's layout and the output size, from the negotiated
-    // caps; a new size opens a new viewer at the next frame.
-    void Configure(PixelLayout layout, int inWidth, int inHeight, int outWidth, int outHeight);
+    // The input picture's layout (and a 4:2:0 one's colours) and the output
+    // size, from the negotiated caps; a new size opens a new viewer at the
+    // next frame.
+    void Configure(PixelLayout layout, YuvColours colours, int inWidth, int inHeight, int outWidth, int outHeight);
     // Dewarps one frame into the output picture (blue, green, red, rows top-down
     // outStride bytes apart). Throws host::ViewerError when no viewer opens.
     FrameReport Process(const ImageView& input, uint8_t* output, int outStride, FrameTime time);
@@ -82,6 +83,7 @@ private:
 
     // Used on the streaming thread only.
     PixelLayout m_layout = PixelLayout::kBgr;
+    YuvColours m_colours = {false, false, false};
     Extent m_input{0, 0};
     Extent m_output{0, 0};
     Settings m_applied;

@@ -4,7 +4,20 @@
 
 namespace zub::gst {
 
-void ToHostFrame(const ImageView& image, PixelLayout layout, uint8_t* hostFrame) {
+Yuv420Planes PlanesOf(const ImageView& image, PixelLayout layout) {
+    const bool nv12 = layout == PixelLayout::kNv12;
+    const uint8_t* blue = image.chroma[0];
+    return {image.data,         image.stride, blue,        nv12 ? blue + 1 : image.chroma[1],
+            image.chromaStride, nv12 ? 2 : 1, image.width, image.height};
+}
+
+void ToHostFrame(const ImageView& image, PixelLayout layout, YuvColours colours, uint8_t* hostFrame) {
+    if (IsYuv420(layout)) {
+        const Yuv420Planes planes = PlanesOf(image, layout);
+        ParallelBands(image.height, static_cast<std::size_t>(image.width),
+                      [&](int first, int last) { Yuv420ToHostFrame(planes, colours, first, last, hostFrame); });
+        return;
+    }
     const int step = layout == PixelLayout::kBgrx ? 4 : 3;
     // Byte offsets of blue and red in an input pixel.
     const int blue = layout == PixelLayout::kRgb ? 2 : 0, red = 2 - blue;

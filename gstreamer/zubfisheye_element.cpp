@@ -1,7 +1,7 @@
 #include "zubfisheye_element.h"
 
-#include <gst/video/gstvideofilter.h>
 #include <display_mode.h>
+#include <gst/video/gstvideofilter.h>
 #include <gst/video/video.h>
 #include <zubfisheye/threads.h>
 
@@ -37,7 +37,7 @@ enum { PROP_0, PROP_MODE, PROP_CIRCLE, PROP_SURFACE, PROP_FILL, PROP_RENDER, PRO
 
 GstStaticPadTemplate sink_template = GST_STATIC_PAD_TEMPLATE(
     "sink", GST_PAD_SINK, GST_PAD_ALWAYS,
-    GST_STATIC_CAPS("video/x-raw, format = (string) { BGR, RGB, BGRx }, width = (int) [ 8, MAX ], "
+    GST_STATIC_CAPS("video/x-raw, format = (string) { BGR, RGB, BGRx, I420, NV12 }, width = (int) [ 8, MAX ], "
                     "height = (int) [ 8, MAX ], framerate = (fraction) [ 0, MAX ]"));
 GstStaticPadTemplate src_template = GST_STATIC_PAD_TEMPLATE(
     "src", GST_PAD_SRC, GST_PAD_ALWAYS,
@@ -61,8 +61,7 @@ GType gst_zub_fisheye_mode_get_type(void) {
         rows.push_back({0, nullptr, nullptr});
         return rows;
     }();
-    if (g_once_init_enter(&type))
-        g_once_init_leave(&type, g_enum_register_static("GstZubFisheyeMode", values.data()));
+    if (g_once_init_enter(&type)) g_once_init_leave(&type, g_enum_register_static("GstZubFisheyeMode", values.data()));
     return type;
 }
 
@@ -139,9 +138,9 @@ GstCaps* TransformCaps(GstBaseTransform*, GstPadDirection direction, GstCaps* ca
                               1, 1, nullptr);
         } else {
             GValue formats = G_VALUE_INIT, format = G_VALUE_INIT;
-            gst_value_list_init(&formats, 3);
+            gst_value_list_init(&formats, 5);
             g_value_init(&format, G_TYPE_STRING);
-            for (const char* name : {"BGR", "RGB", "BGRx"}) {
+            for (const char* name : {"BGR", "RGB", "BGRx", "I420", "NV12"}) {
                 g_value_set_static_string(&format, name);
                 gst_value_list_append_value(&formats, &format);
             }
@@ -181,9 +180,18 @@ gboolean SetInfo(GstVideoFilter* video, GstCaps*, GstVideoInfo* in, GstCaps*, Gs
         case GST_VIDEO_FORMAT_BGR: layout = zub::gst::PixelLayout::kBgr; break;
         case GST_VIDEO_FORMAT_RGB: layout = zub::gst::PixelLayout::kRgb; break;
         case GST_VIDEO_FORMAT_BGRx: layout = zub::gst::PixelLayout::kBgrx; break;
+        case GST_VIDEO_FORMAT_I420: layout = zub::gst::PixelLayout::kI420; break;
+        case GST_VIDEO_FORMAT_NV12: layout = zub::gst::PixelLayout::kNv12; break;
         default: return FALSE;
     }
-    Self(video)->filter->Configure(layout, GST_VIDEO_INFO_WIDTH(in), GST_VIDEO_INFO_HEIGHT(in),
+    // Caps that do not say are taken for BT.601 in studio range with chroma
+    // beside even columns, as H.264 and MPEG-2 make it.
+    const GstVideoColorimetry& c = GST_VIDEO_INFO_COLORIMETRY(in);
+    const GstVideoChromaSite site = GST_VIDEO_INFO_CHROMA_SITE(in);
+    const zub::YuvColours colours = {
+        c.matrix == GST_VIDEO_COLOR_MATRIX_BT709, c.range == GST_VIDEO_COLOR_RANGE_0_255,
+        site != GST_VIDEO_CHROMA_SITE_UNKNOWN && !(site & GST_VIDEO_CHROMA_SITE_H_COSITED)};
+    Self(video)->filter->Configure(layout, colours, GST_VIDEO_INFO_WIDTH(in), GST_VIDEO_INFO_HEIGHT(in),
                                    GST_VIDEO_INFO_WIDTH(out), GST_VIDEO_INFO_HEIGHT(out));
     return TRUE;
 }
@@ -208,9 +216,15 @@ void PostReport(GstZubFisheye* self, const zub::gst::FrameReport& report) {
 
 GstFlowReturn TransformFrame(GstVideoFilter* video, GstVideoFrame* in, GstVideoFrame* out) {
     GstZubFisheye* self = Self(video);
-    const zub::gst::ImageView input = {static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(in, 0)),
-                                       GST_VIDEO_FRAME_WIDTH(in), GST_VIDEO_FRAME_HEIGHT(in),
-                                       GST_VIDEO_FRAME_PLANE_STRIDE(in, 0)};
+    zub::gst::ImageView input = {static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(in, 0)),
+                                 GST_VIDEO_FRAME_WIDTH(in), GST_VIDEO_FRAME_HEIGHT(in),
+                                 GST_VIDEO_FRAME_PLANE_STRIDE(in, 0)};
+    if (GST_VIDEO_FRAME_N_PLANES(in) > 1) {
+        input.chroma[0] = static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(in, 1));
+        if (GST_VIDEO_FRAME_N_PLANES(in) > 2)
+            input.chroma[1] = static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(in, 2));
+        input.chromaStride = GST_VIDEO_FRAME_PLANE_STRIDE(in, 1);
+    }
     const zub::gst::FrameTime time = {ClockTime(GST_BUFFER_PTS(in->buffer)),
                                       ClockTime(GST_BUFFER_DURATION(in->buffer))};
     try {
@@ -280,8 +294,8 @@ static void gst_zub_fisheye_class_init(GstZubFisheyeClass* klass) {
         object, PROP_THREADS,
         g_param_spec_uint("threads", "Engine threads",
                           "Threads of the dewarping engine, one count for the whole process: the last one set on "
-                          "any element, from its next frame on, at most " G_STRINGIFY(ZUBFISHEYE_MAX_ENGINE_THREADS)
-                          " (0: one per core, at most 8, or ZUBFISHEYE_THREADS)",
+                          "any element, from its next frame on, at most " G_STRINGIFY(
+                              ZUBFISHEYE_MAX_ENGINE_THREADS) " (0: one per core, at most 8, or ZUBFISHEYE_THREADS)",
                           0, kMaxThreads, 0, flags));
 
     GstElementClass* element = GST_ELEMENT_CLASS(klass);

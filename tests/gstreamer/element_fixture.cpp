@@ -1,13 +1,67 @@
 #include "element_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
 namespace zub::test {
 
+namespace {
+
+// BT.601 studio-range 4:2:0 with GStreamer's plane layout: luma rows on
+// 4-byte boundaries, then the chroma planes (I420) or their pairs (NV12);
+// each chroma sample the mean of the 2 x 2 pixels it covers.
+GstBuffer* Yuv420Buffer(const std::vector<uint8_t>& rgb, int width, int height, bool nv12) {
+    GstVideoInfo info;
+    gst_video_info_set_format(&info, nv12 ? GST_VIDEO_FORMAT_NV12 : GST_VIDEO_FORMAT_I420, width, height);
+    GstBuffer* buffer = gst_buffer_new_allocate(nullptr, GST_VIDEO_INFO_SIZE(&info), nullptr);
+    GstVideoFrame frame;
+    gst_video_frame_map(&frame, &info, buffer, GST_MAP_WRITE);
+    const auto plane = [&](int k) { return static_cast<uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, k)); };
+    const auto stride = [&](int k) { return GST_VIDEO_FRAME_PLANE_STRIDE(&frame, k); };
+    const auto at = [&](int x, int y) {
+        return &rgb[(static_cast<std::size_t>(std::min(y, height - 1)) * width + std::min(x, width - 1)) * 3];
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = at(x, y);
+            plane(0)[y * stride(0) + x] = static_cast<uint8_t>(16 + (66 * p[0] + 129 * p[1] + 25 * p[2] + 128) / 256);
+        }
+    for (int j = 0; j < (height + 1) / 2; ++j)
+        for (int i = 0; i < (width + 1) / 2; ++i) {
+            int r = 0, g = 0, b = 0;
+            for (int k = 0; k < 4; ++k) {
+                const uint8_t* p = at(2 * i + k % 2, 2 * j + k / 2);
+                r += p[0];
+                g += p[1];
+                b += p[2];
+            }
+            const auto u = static_cast<uint8_t>(128 + (-38 * r - 74 * g + 112 * b + 512) / 1024);
+            const auto v = static_cast<uint8_t>(128 + (112 * r - 94 * g - 18 * b + 512) / 1024);
+            if (nv12) {
+                plane(1)[j * stride(1) + 2 * i] = u;
+                plane(1)[j * stride(1) + 2 * i + 1] = v;
+            } else {
+                plane(1)[j * stride(1) + i] = u;
+                plane(2)[j * stride(2) + i] = v;
+            }
+        }
+    gst_video_frame_unmap(&frame);
+    return buffer;
+}
+
+}  // namespace
+
 GstBuffer* CameraBuffer(const synth::SyntheticCamera& camera, int32_t index, const char* format, GstClockTime pts) {
     const int width = camera.Params().width, height = camera.Params().height;
     const std::vector<uint8_t> rgb = camera.RgbFrame(index);
+    const bool nv12 = std::strcmp(format, "NV12") == 0;
+    if (nv12 || std::strcmp(format, "I420") == 0) {
+        GstBuffer* buffer = Yuv420Buffer(rgb, width, height, nv12);
+        GST_BUFFER_PTS(buffer) = pts;
+        GST_BUFFER_DURATION(buffer) = GST_SECOND / 30;
+        return buffer;
+    }
     const bool padded = std::strcmp(format, "BGRx") == 0, swap = std::strcmp(format, "RGB") != 0;
     const int step = padded ? 4 : 3;
     const std::size_t stride = (static_cast<std::size_t>(width) * step + 3) / 4 * 4;

@@ -54,7 +54,7 @@ TEST_F(ElementTest, FillStretchesTheLayoutToThePicture) {
     EXPECT_EQ(p.LitShare(1292, 0, 8, 1060), 0.0);
 }
 
-TEST_F(ElementTest, SinkTakesThreePackedLayoutsAndFramesTheComponentTakes) {
+TEST_F(ElementTest, SinkTakesThreePackedLayoutsTwo420OnesAndFramesTheComponentTakes) {
     struct CapsCase {
         const char* caps;
         bool accepted;
@@ -63,7 +63,9 @@ TEST_F(ElementTest, SinkTakesThreePackedLayoutsAndFramesTheComponentTakes) {
         {"video/x-raw,format=BGR,width=1280,height=1024,framerate=30/1", true},
         {"video/x-raw,format=RGB,width=9,height=8,framerate=0/1", true},
         {"video/x-raw,format=BGRx,width=640,height=480,framerate=25/1", true},
-        {"video/x-raw,format=I420,width=640,height=480,framerate=25/1", false},
+        {"video/x-raw,format=I420,width=640,height=480,framerate=25/1", true},
+        {"video/x-raw,format=NV12,width=1281,height=1023,framerate=25/1", true},
+        {"video/x-raw,format=YUY2,width=640,height=480,framerate=25/1", false},
         {"video/x-raw,format=RGBx,width=640,height=480,framerate=25/1", false},
         {"video/x-raw,format=RGB,width=7,height=480,framerate=25/1", false},
     };
@@ -84,7 +86,8 @@ TEST_F(ElementTest, EveryInputLayoutAndOddSizeGivesThePictureOfTheRoom) {
     synth::CameraParams odd;
     odd.width = 1277;
     odd.height = 1019;
-    const LayoutCase cases[] = {{"RGB", {}}, {"BGR", {}}, {"BGRx", {}}, {"RGB", odd}, {"BGR", odd}};
+    const LayoutCase cases[] = {{"RGB", {}},  {"BGR", {}},  {"BGRx", {}}, {"I420", {}},
+                                {"NV12", {}}, {"RGB", odd}, {"BGR", odd}, {"I420", odd}};
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.camera.width));
         TearDown();

@@ -161,9 +161,29 @@ TEST(FrameLayouts, HostFrameIsBottomUpBgrFromEveryLayout) {
     const std::vector<uint8_t> host = {255, 0, 0, 255, 255, 255, 0, 0, 255, 0, 255, 0};
     for (const Case& c : cases) {
         std::vector<uint8_t> out(12, 0);
-        ToHostFrame({c.image.data(), 2, 2, c.stride}, c.layout, out.data());
+        ToHostFrame({c.image.data(), 2, 2, c.stride}, c.layout, {}, out.data());
         EXPECT_EQ(out, host) << static_cast<int>(c.layout);
     }
+}
+
+// 4:2:0 in two chroma planes or one interleaved: a 2 x 2 picture of full-range
+// greys 0, 64 / 128, 255 with a blue-difference of +64 and red-difference -32.
+TEST(FrameLayouts, HostFrameOfBothChromaLayoutsIsTheEnginesConversion) {
+    const uint8_t xx = 0xEE;
+    const std::vector<uint8_t> luma = {0, 64, xx, xx, 128, 255, xx, xx};
+    const uint8_t blue[] = {192, xx}, red[] = {96, xx}, both[] = {192, 96, xx, xx};
+    const YuvColours colours = {false, true, false};
+    std::vector<uint8_t> expected(12);
+    Yuv420ToHostFrame({luma.data(), 4, blue, red, 2, 1, 2, 2}, colours, 0, 2, expected.data());
+    for (const auto& [layout, view] :
+         {std::pair{PixelLayout::kI420, ImageView{luma.data(), 2, 2, 4, {blue, red}, 2}},
+          std::pair{PixelLayout::kNv12, ImageView{luma.data(), 2, 2, 4, {both, nullptr}, 4}}}) {
+        std::vector<uint8_t> out(12, 0);
+        ToHostFrame(view, layout, colours, out.data());
+        EXPECT_EQ(out, expected) << static_cast<int>(layout);
+    }
+    // Blue above grey: the bottom-left pixel of the host frame is the top-left one.
+    EXPECT_GT(expected[6], expected[8]);
 }
 
 TEST(FrameLayouts, OutputRowsAreBgrAtTheirStride) {
