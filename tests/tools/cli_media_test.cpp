@@ -377,8 +377,9 @@ TEST_F(MediaTest, ReaderRefusesMissingAndUndecodableFiles) {
     EXPECT_EQ(CodeOf([&] {
                   MediaReader reader(m_folder / "cut.png");
                   std::vector<uint8_t> frame(SourceFrame::MaxBytes(reader.Width(), reader.Height()));
-                  std::optional<YuvColours> yuv;
-                  while (reader.Read(frame.data(), yuv)) {
+                  const Frame picture(av_frame_alloc());
+                  FrameSlot slot{frame.data(), picture.get(), std::nullopt};
+                  while (reader.Read(slot)) {
                   }
               }),
               kExitInput);
@@ -390,21 +391,35 @@ TEST_F(MediaTest, FileSourceRepeatsAStillOnlyWhenAsked) {
     std::vector<uint8_t> frame(m_pictures[0].size());
     const std::vector<uint8_t> first = HostLayout(m_pictures[0], kWidth, kHeight);
 
-    std::optional<YuvColours> yuv;
+    const Frame picture(av_frame_alloc());
+    FrameSlot slot{frame.data(), picture.get(), std::nullopt};
     FileSource repeated(m_folder / "still.png", true);
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(repeated.Next(frame.data(), yuv)) << i;
-        EXPECT_FALSE(yuv);
+        ASSERT_TRUE(repeated.Next(slot)) << i;
+        EXPECT_FALSE(slot.yuv);
         EXPECT_EQ(frame, first);
     }
     FileSource once(m_folder / "still.png", false);
-    EXPECT_TRUE(once.Next(frame.data(), yuv));
-    EXPECT_FALSE(once.Next(frame.data(), yuv));
+    EXPECT_TRUE(once.Next(slot));
+    EXPECT_FALSE(once.Next(slot));
 
     FileSource video(m_folder / "clip.mkv", true);
-    EXPECT_TRUE(video.Next(frame.data(), yuv));
-    EXPECT_TRUE(video.Next(frame.data(), yuv));
-    EXPECT_FALSE(video.Next(frame.data(), yuv));
+    EXPECT_TRUE(video.Next(slot));
+    EXPECT_TRUE(video.Next(slot));
+    EXPECT_FALSE(video.Next(slot));
+
+    // A 4:2:0 picture alone in its file is given again as the decoded
+    // picture, without a copy.
+    WritePictures(m_folder / "one.mp4", {m_pictures[0]});
+    FileSource single(m_folder / "one.mp4", true);
+    std::vector<uint8_t> made, firstColours;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(single.Next(slot)) << i;
+        ASSERT_TRUE(slot.yuv);
+        const uint8_t* host = slot.Frame(kWidth, kHeight).HostFrame(made);
+        if (i == 0) firstColours.assign(host, host + frame.size());
+        EXPECT_TRUE(std::equal(firstColours.begin(), firstColours.end(), host)) << i;
+    }
 }
 
 // A source of numbered frames: every byte of frame i is i. It can fail at a
@@ -418,8 +433,9 @@ public:
     AVRational FrameRate() const override { return {30, 1}; }
     std::optional<int64_t> Length() const override { return m_frames; }
     std::optional<Circle> KnownCircle() const override { return std::nullopt; }
-    bool Next(uint8_t* hostFrame, std::optional<YuvColours>& yuv) override {
-        yuv.reset();
+    bool Next(FrameSlot& slot) override {
+        slot.yuv.reset();
+        uint8_t* hostFrame = slot.hostFrame;
         if (m_next == m_failAt) throw CliError(kExitInput, "broken frame");
         if (m_next == m_frames) {
             std::unique_lock<std::mutex> lock(m_mutex);

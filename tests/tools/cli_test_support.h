@@ -74,9 +74,10 @@ inline Decoded DecodeAll(const std::string& path) {
     MediaReader reader(path);
     Decoded decoded{reader.Width(), reader.Height(), {}};
     std::vector<uint8_t> frame(SourceFrame::MaxBytes(reader.Width(), reader.Height())), made;
-    std::optional<YuvColours> yuv;
-    while (reader.Read(frame.data(), yuv)) {
-        const uint8_t* host = SourceFrame{frame.data(), yuv, reader.Width(), reader.Height()}.HostFrame(made);
+    const Frame picture(av_frame_alloc());
+    FrameSlot slot{frame.data(), picture.get(), std::nullopt};
+    while (reader.Read(slot)) {
+        const uint8_t* host = slot.Frame(reader.Width(), reader.Height()).HostFrame(made);
         decoded.frames.emplace_back(host, host + frame.size());
     }
     return decoded;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace zub::cli {
 
@@ -12,21 +13,34 @@ std::optional<int64_t> FileSource::Length() const {
     return std::nullopt;
 }
 
-bool FileSource::Next(uint8_t* frame, std::optional<YuvColours>& yuv) {
+bool FileSource::Next(FrameSlot& slot) {
     const std::size_t bytes = SourceFrame::MaxBytes(Width(), Height());
-    if (!m_ended && m_reader.Read(frame, yuv)) {
+    if (!m_ended && m_reader.Read(slot)) {
         ++m_read;
         if (m_repeatStill && m_read == 1) {
-            m_first.assign(frame, frame + bytes);
-            m_firstYuv = yuv;
+            m_firstYuv = slot.yuv;
+            if (slot.yuv) {
+                m_firstPicture.reset(av_frame_clone(slot.picture));
+                if (!m_firstPicture) throw std::bad_alloc();
+            } else {
+                m_first.assign(slot.hostFrame, slot.hostFrame + bytes);
+            }
         }
-        if (m_read == 2) std::vector<uint8_t>().swap(m_first);
+        if (m_read == 2) {
+            std::vector<uint8_t>().swap(m_first);
+            m_firstPicture.reset();
+        }
         return true;
     }
     m_ended = true;
     if (!m_repeatStill || m_read != 1) return false;
-    std::memcpy(frame, m_first.data(), bytes);
-    yuv = m_firstYuv;
+    slot.yuv = m_firstYuv;
+    if (m_firstYuv) {
+        av_frame_unref(slot.picture);
+        if (av_frame_ref(slot.picture, m_firstPicture.get()) < 0) throw std::bad_alloc();
+    } else {
+        std::memcpy(slot.hostFrame, m_first.data(), bytes);
+    }
     return true;
 }
 
@@ -55,9 +69,9 @@ std::optional<Circle> CameraSource::KnownCircle() const {
     return Circle{p.centreRow, p.centreCol, p.radius, p.radius};
 }
 
-bool CameraSource::Next(uint8_t* frame, std::optional<YuvColours>& yuv) {
-    yuv.reset();
-    m_camera.RenderHostFrame(m_index++, frame);
+bool CameraSource::Next(FrameSlot& slot) {
+    slot.yuv.reset();
+    m_camera.RenderHostFrame(m_index++, slot.hostFrame);
     return true;
 }
 

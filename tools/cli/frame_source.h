@@ -27,11 +27,8 @@ public:
     virtual std::optional<int64_t> Length() const = 0;
     // The circle the source knows to be true, if any.
     virtual std::optional<Circle> KnownCircle() const = 0;
-    // The next frame into `frame` (SourceFrame::MaxBytes): in the host
-    // layout (rows bottom-up, blue, green, red) with `yuv` empty, or as
-    // SourceFrame holds a 4:2:0 picture, with `yuv` its colours; false at
-    // the end.
-    virtual bool Next(uint8_t* frame, std::optional<YuvColours>& yuv) = 0;
+    // The next frame into the slot; false at the end.
+    virtual bool Next(FrameSlot& slot) = 0;
     // Asks a Next blocked on a stalled stream, from another thread, to end.
     virtual void Cancel() {}
 };
@@ -46,7 +43,7 @@ public:
     AVRational FrameRate() const override { return m_reader.FrameRate(); }
     std::optional<int64_t> Length() const override;
     std::optional<Circle> KnownCircle() const override { return std::nullopt; }
-    bool Next(uint8_t* frame, std::optional<YuvColours>& yuv) override;
+    bool Next(FrameSlot& slot) override;
     void Cancel() override { m_reader.Cancel(); }
 
 private:
@@ -56,6 +53,7 @@ private:
     bool m_ended = false;
     // Kept while the file may turn out to be a still.
     std::vector<uint8_t> m_first;
+    Frame m_firstPicture;
     std::optional<YuvColours> m_firstYuv;
 };
 
@@ -68,7 +66,7 @@ public:
     AVRational FrameRate() const override { return {30, 1}; }
     std::optional<int64_t> Length() const override { return std::nullopt; }
     std::optional<Circle> KnownCircle() const override;
-    bool Next(uint8_t* frame, std::optional<YuvColours>& yuv) override;
+    bool Next(FrameSlot& slot) override;
 
 private:
     synth::SyntheticCamera m_camera;

@@ -127,7 +127,7 @@ public:
 private:
     void Show(const SourceFrame& frame) {
         if (frame.yuv) {
-            m_viewer.InputFrame(frame.Planes(), *frame.yuv);
+            m_viewer.InputFrame(frame.planes, *frame.yuv);
         } else {
             m_viewer.InputFrame(frame.data, m_width, m_height);
         }

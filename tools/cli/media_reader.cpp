@@ -118,11 +118,11 @@ void MediaReader::Fail(const std::string& what, int error) const {
     throw CliError(kExitInput, what + " " + m_path + ": " + AvErrorText(error));
 }
 
-bool MediaReader::Read(uint8_t* frame, std::optional<YuvColours>& yuv) {
+bool MediaReader::Read(FrameSlot& slot) {
     for (;;) {
         const int received = avcodec_receive_frame(m_codec.get(), m_frame.get());
         if (received == 0) {
-            ToFrame(frame, yuv);
+            ToFrame(slot);
             av_frame_unref(m_frame.get());
             return true;
         }
@@ -146,31 +146,23 @@ bool MediaReader::Read(uint8_t* frame, std::optional<YuvColours>& yuv) {
     }
 }
 
-void MediaReader::ToFrame(uint8_t* frame, std::optional<YuvColours>& yuv) {
-    const AVFrame& f = *m_frame;
+void MediaReader::ToFrame(FrameSlot& slot) {
+    AVFrame& f = *m_frame;
     // What nearly every camera and file gives goes to the viewer as it is,
     // which samples its pictures from it with no frame of host colours made.
     if ((f.format == AV_PIX_FMT_YUV420P || f.format == AV_PIX_FMT_YUVJ420P) && f.width == m_width &&
-        f.height == m_height) {
+        f.height == m_height && f.linesize[1] == f.linesize[2]) {
         // A stream that does not say is taken for BT.601 with chroma beside
         // even columns, as the host's own videos are made.
-        yuv = YuvColours{f.colorspace == AVCOL_SPC_BT709,
-                         f.format == AV_PIX_FMT_YUVJ420P || f.color_range == AVCOL_RANGE_JPEG,
-                         f.chroma_location == AVCHROMA_LOC_CENTER};
-        // The planes one after another, as SourceFrame holds them.
-        const int chromaWidth = (m_width + 1) / 2, chromaHeight = (m_height + 1) / 2;
-        uint8_t* to = frame;
-        const auto copy = [&](int plane, int width, int rows) {
-            for (int y = 0; y < rows; ++y, to += width)
-                std::memcpy(to, f.data[plane] + static_cast<std::ptrdiff_t>(y) * f.linesize[plane], width);
-        };
-        copy(0, m_width, m_height);
-        copy(1, chromaWidth, chromaHeight);
-        copy(2, chromaWidth, chromaHeight);
+        slot.yuv = YuvColours{f.colorspace == AVCOL_SPC_BT709,
+                              f.format == AV_PIX_FMT_YUVJ420P || f.color_range == AVCOL_RANGE_JPEG,
+                              f.chroma_location == AVCHROMA_LOC_CENTER};
+        av_frame_unref(slot.picture);
+        av_frame_move_ref(slot.picture, &f);
         return;
     }
-    yuv.reset();
-    uint8_t* hostFrame = frame;
+    slot.yuv.reset();
+    uint8_t* hostFrame = slot.hostFrame;
     if (!m_scaler || f.width != m_scaledWidth || f.height != m_scaledHeight || f.format != m_scaledFormat) {
         m_scaler = ConverterToHostColours(f, m_width, m_height);
         if (!m_scaler) throw CliError(kExitInput, "cannot convert the pictures of " + m_path);

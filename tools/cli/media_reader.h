@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ffmpeg_handles.h"
+#include "source_frame.h"
 
 namespace zub::cli {
 
@@ -31,16 +32,15 @@ public:
     // gives them; 0 when unknown.
     int64_t FrameCount() const { return m_frameCount; }
 
-    // Decodes the next picture into `frame`: an 8-bit 4:2:0 picture of
-    // Width() x Height() as it is (see SourceFrame), with `yuv` saying its
+    // Decodes the next picture into the slot: an 8-bit 4:2:0 picture of
+    // Width() x Height() as the decoder made it, with `yuv` saying its
     // colours, anything else as a host frame, Width() x Height() pixels of
     // blue, green, red with the rows bottom-up, scaled to that size if the
-    // stream changes its size, `yuv` empty. `frame` holds
-    // SourceFrame::MaxBytes. False at the end of the stream; throws
-    // CliError(kExitInput) for undecodable data.
+    // stream changes its size, `yuv` empty. False at the end of the stream;
+    // throws CliError(kExitInput) for undecodable data.
     // After a stop is asked for (Cancel, or an interrupt of the program) it
     // also ends where the stream stands.
-    bool Read(uint8_t* frame, std::optional<YuvColours>& yuv);
+    bool Read(FrameSlot& slot);
 
     // Asks a Read blocked on a stalled stream, from another thread, to give up.
     void Cancel() { m_cancelled.store(true); }
@@ -48,7 +48,7 @@ public:
 private:
     static int OnBlockingCall(void* reader);
     bool Stopping() const;
-    void ToFrame(uint8_t* frame, std::optional<YuvColours>& yuv);
+    void ToFrame(FrameSlot& slot);
     [[noreturn]] void Fail(const std::string& what, int error) const;
 
     std::string m_path;

@@ -1,11 +1,17 @@
 #include "read_ahead.h"
 
 #include <exception>
+#include <new>
 
 namespace zub::cli {
 
 ReadAhead::ReadAhead(FrameSource& source)
-    : m_source(source), m_queue(kDepth, SourceFrame::MaxBytes(source.Width(), source.Height())), m_kinds(kDepth) {
+    : m_source(source), m_queue(kDepth, SourceFrame::MaxBytes(source.Width(), source.Height())) {
+    for (int i = 0; i < kDepth; ++i) {
+        m_pictures.emplace_back(av_frame_alloc());
+        if (!m_pictures.back()) throw std::bad_alloc();
+        m_slots.push_back({m_queue.Data(i), m_pictures.back().get(), std::nullopt});
+    }
     m_thread = std::thread(&ReadAhead::Read, this);
 }
 
@@ -20,7 +26,7 @@ void ReadAhead::Read() {
         const int buffer = m_queue.TakeFree();
         if (buffer < 0) return;
         try {
-            if (!m_source.Next(m_queue.Data(buffer), m_kinds[buffer])) {
+            if (!m_source.Next(m_slots[buffer])) {
                 m_queue.Close(nullptr);
                 return;
             }
@@ -35,7 +41,7 @@ void ReadAhead::Read() {
 SourceFrame ReadAhead::Next() {
     if (m_taken >= 0) m_queue.PutUsed(m_taken);
     m_taken = m_queue.TakeFilled();
-    if (m_taken >= 0) return {m_queue.Data(m_taken), m_kinds[m_taken], m_source.Width(), m_source.Height()};
+    if (m_taken >= 0) return m_slots[m_taken].Frame(m_source.Width(), m_source.Height());
     if (const std::exception_ptr error = m_queue.Error()) std::rethrow_exception(error);
     return {};
 }

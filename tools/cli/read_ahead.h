@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "buffer_queue.h"
+#include "ffmpeg_handles.h"
 #include "frame_source.h"
 #include "source_frame.h"
 
@@ -35,8 +36,9 @@ private:
 
     FrameSource& m_source;
     BufferQueue m_queue;
-    // What kind of frame each buffer holds (see FrameSource::Next).
-    std::vector<std::optional<YuvColours>> m_kinds;
+    // What each buffer holds: its host frame, or a decoded picture.
+    std::vector<Frame> m_pictures;
+    std::vector<FrameSlot> m_slots;
     int m_taken = -1;  // the buffer the caller holds
     std::thread m_thread;
 };

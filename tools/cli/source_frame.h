@@ -10,33 +10,35 @@
 #include <optional>
 #include <vector>
 
+struct AVFrame;
+
 namespace zub::cli {
 
 struct SourceFrame {
     // The host frame (rows bottom-up, blue, green, red), or with `yuv` the
-    // 4:2:0 planes packed one after another: luma, blue- and red-difference
-    // chroma, each row as long as the plane is wide.
+    // luma of the 4:2:0 planes; null past the end.
     const uint8_t* data = nullptr;
     std::optional<YuvColours> yuv;
+    Yuv420Planes planes{};  // with yuv
     int width = 0, height = 0;
 
-    // The bytes a frame of either kind may take.
+    // The bytes a host frame takes.
     static std::size_t MaxBytes(int width, int height) {
         return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
     }
-    static std::size_t Yuv420Bytes(int width, int height) {
-        const auto chroma = static_cast<std::size_t>((width + 1) / 2) * static_cast<std::size_t>((height + 1) / 2);
-        return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + 2 * chroma;
-    }
-    // The planes of a 4:2:0 frame.
-    Yuv420Planes Planes() const {
-        const int chromaWidth = (width + 1) / 2;
-        const uint8_t* blue = data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-        const uint8_t* red = blue + static_cast<std::size_t>(chromaWidth) * static_cast<std::size_t>((height + 1) / 2);
-        return {data, width, blue, red, chromaWidth, 1, width, height};
-    }
     // The frame in host colours: itself, or its planes converted into `made`.
     const uint8_t* HostFrame(std::vector<uint8_t>& made) const;
+};
+
+// Where a source puts its next frame: a host frame into hostFrame (MaxBytes
+// of the source's size), or a decoded 4:2:0 picture, its reference moved to
+// `picture`, with `yuv` saying its colours.
+struct FrameSlot {
+    uint8_t* hostFrame;
+    AVFrame* picture;
+    std::optional<YuvColours> yuv;
+
+    SourceFrame Frame(int width, int height) const;
 };
 
 }  // namespace zub::cli
