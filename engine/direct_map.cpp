@@ -127,6 +127,7 @@ bool DirectMap::Resize(const LensLaw& law, int width, int height) {
     m_height = height;
     m_frameWidth = law.Width();
     m_frameHeight = law.Height();
+    m_yuvBias = 0;
     return true;
 }
 
@@ -162,6 +163,8 @@ void DirectMap::Build(const LensLaw& law, const PanoramaChain& panorama) {
 
 void DirectMap::Clear() {
     m_entries = {};
+    m_yuvEntries = {};
+    m_yuvBias = 0;
     m_width = m_height = 0;
 }
 
@@ -178,22 +181,33 @@ void DirectMap::Sample(const uint8_t* hostFrame, uint8_t* rows, std::ptrdiff_t s
     });
 }
 
-void DirectMap::SampleYuv420(const uint8_t* frame, YuvColours colours, uint8_t* rows, std::ptrdiff_t stride) const {
+void DirectMap::SampleYuv420(const uint8_t* frame, YuvColours colours, uint8_t* rows, std::ptrdiff_t stride) {
     if (Empty()) return;
     const Yuv420Planes planes = Yuv420FramePlanes(frame, m_frameWidth, m_frameHeight);
-    // The chroma block starts one row and one pair before the planes' chroma.
-    const Yuv420Source source{frame,
-                              planes.blue - planes.chromaStride - 2,
-                              m_frameWidth,
-                              m_frameHeight,
-                              planes.chromaStride,
-                              colours.centredChroma ? 1536 : 2048,
-                              MatrixFor(colours)};
-    const auto insideEnd = static_cast<uint32_t>(static_cast<std::size_t>(m_frameWidth) * m_frameHeight);
+    const int32_t bias = colours.centredChroma ? 1536 : 2048;
     const Kernels& kernels = ActiveKernels();
-    ParallelRows(m_height, static_cast<std::size_t>(m_width), [&](int first, int last) {
+    const auto width = static_cast<std::size_t>(m_width);
+    if (m_yuvBias != bias) {
+        const Yuv420Geometry geometry{m_frameWidth, m_frameHeight, planes.chromaStride, bias,
+                                      static_cast<uint32_t>(static_cast<std::size_t>(m_frameWidth) * m_frameHeight)};
+        m_yuvEntries.resize(m_entries.size());
+        ParallelRows(m_height, width, [&](int first, int last) {
+            for (int y = first; y < last; ++y) {
+                const MapEntry* in = Row(y);
+                Yuv420Entry* out = m_yuvEntries.data() + static_cast<std::size_t>(y) * width;
+                for (std::size_t x = kernels.yuv420Entries(in, width, geometry, out); x < width; ++x)
+                    out[x] = Yuv420EntryOf(in[x], geometry);
+            }
+        });
+        m_yuvBias = bias;
+    }
+    // The chroma block starts one row and one pair before the planes' chroma.
+    const Yuv420Source source{frame, planes.blue - planes.chromaStride - 2, m_frameWidth, planes.chromaStride,
+                              MatrixFor(colours)};
+    ParallelRows(m_height, width, [&](int first, int last) {
         for (int y = first; y < last; ++y)
-            kernels.sampleYuv420(source, Row(y), static_cast<std::size_t>(m_width), insideEnd, rows + y * stride);
+            kernels.sampleYuv420(source, m_yuvEntries.data() + static_cast<std::size_t>(y) * width, width,
+                                 rows + y * stride);
     });
 }
 

@@ -8,7 +8,7 @@
 namespace zub {
 
 __attribute__((target("avx2"))) std::size_t DirectViewRowAvx2(const DirectViewRow& r, std::size_t count,
-                                                               MapEntry* out) {
+                                                              MapEntry* out) {
     const LensLaw::Numbers& lens = r.lens;
     // Table positions are int32 here: the tables hold far fewer steps.
     const __m256d sin = _mm256_set1_pd(r.sin), cos = _mm256_set1_pd(r.cos);
@@ -31,9 +31,9 @@ __attribute__((target("avx2"))) std::size_t DirectViewRowAvx2(const DirectViewRo
         const __m256d columns = _mm256_loadu_pd(r.columns + x);
         const __m256d row = _mm256_add_pd(row0, _mm256_mul_pd(columns, sin));
         const __m256d col = _mm256_add_pd(col0, _mm256_mul_pd(columns, cos));
-        const __m256d shown =
-            _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(row, firstRow, _CMP_GE_OQ), _mm256_cmp_pd(row, endRow, _CMP_LT_OQ)),
-                          _mm256_and_pd(_mm256_cmp_pd(col, firstCol, _CMP_GE_OQ), _mm256_cmp_pd(col, endCol, _CMP_LT_OQ)));
+        const __m256d shown = _mm256_and_pd(
+            _mm256_and_pd(_mm256_cmp_pd(row, firstRow, _CMP_GE_OQ), _mm256_cmp_pd(row, endRow, _CMP_LT_OQ)),
+            _mm256_and_pd(_mm256_cmp_pd(col, firstCol, _CMP_GE_OQ), _mm256_cmp_pd(col, endCol, _CMP_LT_OQ)));
         const __m256d u = _mm256_sub_pd(row, centreRow), v = _mm256_sub_pd(col, centreCol);
         const __m256d t = _mm256_mul_pd(_mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(u, u), _mm256_mul_pd(v, v))), steps);
         // Grey lanes may lie far outside: their table positions are held in
@@ -53,9 +53,9 @@ __attribute__((target("avx2"))) std::size_t DirectViewRowAvx2(const DirectViewRo
             _mm256_min_pd(_mm256_max_pd(_mm256_add_pd(centreCol, _mm256_mul_pd(colRatio, v)), zero), lastCol);
         const __m128i fixedRow = _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(sourceRow, fixedOne), half));
         const __m128i fixedCol = _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(sourceCol, fixedOne), half));
-        const __m128i index = _mm_add_epi32(
-            _mm_mullo_epi32(_mm_sub_epi32(lastHostRow, _mm_srai_epi32(fixedRow, 10)), frameWidth),
-            _mm_srai_epi32(fixedCol, 10));
+        const __m128i index =
+            _mm_add_epi32(_mm_mullo_epi32(_mm_sub_epi32(lastHostRow, _mm_srai_epi32(fixedRow, 10)), frameWidth),
+                          _mm_srai_epi32(fixedCol, 10));
         // Grey pixels: fractions 0, index -1.
         const __m128i mask = _mm256_castsi256_si128(
             _mm256_permutevar8x32_epi32(_mm256_castpd_si256(shown), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
@@ -69,8 +69,8 @@ __attribute__((target("avx2"))) std::size_t DirectViewRowAvx2(const DirectViewRo
         // r0 c0 i0 r1: r0 c0 from rc01, i0, then r1 (lane 2 of rc01).
         const __m128i first = _mm_blend_epi32(_mm_shuffle_epi32(rc01, 0x84), i0, 0x4);
         // c1 i1 r2 c2: c1 (lane 3 of rc01), i1, r2 c2 (lanes 0, 1 of rc23).
-        const __m128i second =
-            _mm_blend_epi32(_mm_blend_epi32(_mm_shuffle_epi32(rc01, 0x03), _mm_shuffle_epi32(rc23, 0x40), 0xC), i1, 0x2);
+        const __m128i second = _mm_blend_epi32(
+            _mm_blend_epi32(_mm_shuffle_epi32(rc01, 0x03), _mm_shuffle_epi32(rc23, 0x40), 0xC), i1, 0x2);
         // i2 r3 c3 i3: i2, r3 c3 (lanes 2, 3 of rc23), i3.
         const __m128i third = _mm_blend_epi32(_mm_blend_epi32(_mm_shuffle_epi32(rc23, 0x38), i2, 0x1), i3, 0x8);
         __m128i* to = reinterpret_cast<__m128i*>(out + x);

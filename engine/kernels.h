@@ -107,19 +107,44 @@ inline MapEntry DirectViewEntry(const DirectViewRow& r, std::size_t x) {
     return HostEntry(r.lens, row, col, r.frameWidth, r.lastHostRow);
 }
 
-// A 4:2:0 frame as PackYuv420Frame lays it out, for the sampling: luma rows
-// of `width` bytes top-down, and chroma pairs whose rows of chromaStride bytes
-// have a border of one pair all round. A point (row, column) of the luma,
-// both in 1/1024, reads the chroma pair of row (row + 1536) >> 11 and column
-// (column + chromaBias) >> 11 of the border's rows and columns, and the one
-// after each, at the remainders' upper 10 bits: chromaBias is 2048 for
-// chroma beside even columns, 1536 for chroma centred between two.
-struct Yuv420Source {
-    const uint8_t* luma;
-    const uint8_t* chroma;
+// Where a map's entries lie in a width x height 4:2:0 frame as
+// PackYuv420Frame lays it out: luma rows of `width` bytes top-down, and chroma
+// pairs whose rows of chromaStride bytes have a border of one pair all round.
+// A point (row, column) of the luma, both in 1/1024, reads the chroma pair of
+// row (row + 1536) >> 11 and column (column + chromaBias) >> 11 of the
+// border's rows and columns, and the one after each, at the remainders' upper
+// 10 bits: chromaBias is 2048 for chroma beside even columns, 1536 for chroma
+// centred between two. Entries at or above insideEnd (negative ones too) are
+// mid-grey.
+struct Yuv420Geometry {
     int32_t width, height;
     int32_t chromaStride;
     int32_t chromaBias;
+    uint32_t insideEnd;
+};
+
+// A Yuv420Entry (engine.h) of a mid-grey pixel has the sign bit of
+// lumaFractions set and offsets 0.
+inline constexpr int32_t kGreyYuv420 = INT32_MIN;
+
+// The 4:2:0 entry of a map entry.
+inline Yuv420Entry Yuv420EntryOf(const MapEntry& e, const Yuv420Geometry& g) {
+    if (static_cast<uint32_t>(e.index) >= g.insideEnd) return {0, 0, kGreyYuv420, 0};
+    // The entry's host row counts from the bottom; the planes' from the top.
+    const int32_t hostRow = e.index / g.width, col = e.index % g.width;
+    const int32_t row = g.height - 1 - hostRow;
+    const int32_t a = row * 1024 + e.rowFraction + 1536, b = col * 1024 + e.colFraction + g.chromaBias;
+    return {row * g.width + col, (a >> 11) * g.chromaStride + 2 * (b >> 11), e.colFraction | (e.rowFraction << 16),
+            ((b & 2047) >> 1) | (((a & 2047) >> 1) << 16)};
+}
+
+// A 4:2:0 frame for the sampling: its luma, the start of its chroma block
+// (border included), and how its colours are made.
+struct Yuv420Source {
+    const uint8_t* luma;
+    const uint8_t* chroma;
+    int32_t width;
+    int32_t chromaStride;
     YuvMatrix matrix;
 };
 
@@ -161,13 +186,14 @@ struct Kernels {
     // out[x] = DirectViewEntry(row, x) for the first of `count` pixels;
     // returns how many it made (the plain loop makes the rest).
     std::size_t (*directViewRow)(const DirectViewRow& row, std::size_t count, MapEntry* out);
+    // out[k] = Yuv420EntryOf(entries[k], geometry) for the first of `count`
+    // entries; returns how many it made (the plain loop makes the rest).
+    std::size_t (*yuv420Entries)(const MapEntry* entries, std::size_t count, const Yuv420Geometry& geometry,
+                                 Yuv420Entry* out);
     // Writes `count` pixels of blue, green and red to dst: pixel k takes the
-    // luma and chroma of the frame at the point of entries[k] (its index a
-    // host-frame pixel, rows bottom-up), each blended from its 2 x 2
-    // neighbourhood to a sixteenth of a level, and their colour. Entries at
-    // or above insideEnd (negative ones included) are mid-grey.
-    void (*sampleYuv420)(const Yuv420Source& frame, const MapEntry* entries, std::size_t count, uint32_t insideEnd,
-                         uint8_t* dst);
+    // luma and chroma of the frame at entries[k], each blended from its 2 x 2
+    // neighbourhood to a sixteenth of a level, and their colour.
+    void (*sampleYuv420)(const Yuv420Source& frame, const Yuv420Entry* entries, std::size_t count, uint8_t* dst);
     // Yuv420ToHostFrame.
     void (*yuv420ToHostFrame)(const Yuv420Planes& in, YuvColours colours, int first, int end, uint8_t* hostFrame);
     // Whether images that gain rows are resized faster in two passes.
@@ -179,9 +205,10 @@ const Kernels& PlainKernels();
 std::size_t DirectViewRowAvx2(const DirectViewRow& row, std::size_t count, MapEntry* out);
 // The baseline loop of yuv420ToHostFrame (yuv420_frame.cpp).
 void Yuv420ToHostFrameRows(const Yuv420Planes& in, YuvColours colours, int first, int end, uint8_t* hostFrame);
-// The AVX2 loops of sampleYuv420 and yuv420ToHostFrame (yuv_avx2.cpp).
-void SampleYuv420Avx2(const Yuv420Source& frame, const MapEntry* entries, std::size_t count, uint32_t insideEnd,
-                      uint8_t* dst);
+// The AVX2 loops of the 4:2:0 kernels (yuv_avx2.cpp).
+std::size_t Yuv420EntriesAvx2(const MapEntry* entries, std::size_t count, const Yuv420Geometry& geometry,
+                              Yuv420Entry* out);
+void SampleYuv420Avx2(const Yuv420Source& frame, const Yuv420Entry* entries, std::size_t count, uint8_t* dst);
 void Yuv420ToHostFrameAvx2(const Yuv420Planes& in, YuvColours colours, int first, int end, uint8_t* hostFrame);
 const Kernels& Sse41Kernels();
 const Kernels& Avx2Kernels();

@@ -357,6 +357,7 @@ const Kernels& Avx2Kernels() {
         k.lensAxes = LensAxes;
         k.panoRing = PanoRingEntries;
         k.directViewRow = DirectViewRowAvx2;
+        k.yuv420Entries = Yuv420EntriesAvx2;
         k.sampleYuv420 = SampleYuv420Avx2;
         k.yuv420ToHostFrame = Yuv420ToHostFrameAvx2;
         k.twoPassResize = true;

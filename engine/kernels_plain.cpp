@@ -26,25 +26,22 @@ void Sample(const uint8_t* src, int stride, const MapEntry* entries, std::size_t
 template void Sample<false>(const uint8_t*, int, const MapEntry*, std::size_t, std::size_t, uint32_t, uint8_t*);
 template void Sample<true>(const uint8_t*, int, const MapEntry*, std::size_t, std::size_t, uint32_t, uint8_t*);
 
-void SampleYuv420(const Yuv420Source& f, const MapEntry* entries, std::size_t first, std::size_t last,
-                  uint32_t insideEnd, uint8_t* dst) {
+void SampleYuv420(const Yuv420Source& f, const Yuv420Entry* entries, std::size_t first, std::size_t last,
+                  uint8_t* dst) {
     const YuvMatrix& m = f.matrix;
     const int32_t cs = f.chromaStride;
     for (std::size_t i = first; i < last; ++i) {
-        const MapEntry& e = entries[i];
+        const Yuv420Entry& e = entries[i];
         uint8_t* out = dst + i * 3;
-        if (static_cast<uint32_t>(e.index) >= insideEnd) {
+        if (e.lumaFractions < 0) {
             std::memset(out, 128, 3);
             continue;
         }
-        // The entry's host row counts from the bottom; the planes' from the top.
-        const int32_t hostRow = e.index / f.width, col = e.index % f.width;
-        const int32_t row = f.height - 1 - hostRow;
-        const uint8_t* y = f.luma + static_cast<std::ptrdiff_t>(row) * f.width + col;
-        const int32_t luma = BlendSum(y[0], y[1], y[f.width], y[f.width + 1], e.rowFraction, e.colFraction);
-        const int32_t a = row * 1024 + e.rowFraction + 1536, b = col * 1024 + e.colFraction + f.chromaBias;
-        const int32_t fy = (a & 2047) >> 1, fx = (b & 2047) >> 1;
-        const uint8_t* c = f.chroma + static_cast<std::ptrdiff_t>(a >> 11) * cs + 2 * (b >> 11);
+        const uint8_t* y = f.luma + e.luma;
+        const int32_t luma =
+            BlendSum(y[0], y[1], y[f.width], y[f.width + 1], e.lumaFractions >> 16, e.lumaFractions & 0xFFFF);
+        const uint8_t* c = f.chroma + e.chroma;
+        const int32_t fy = e.chromaFractions >> 16, fx = e.chromaFractions & 0xFFFF;
         const int32_t blue = BlendSum(c[0], c[2], c[cs], c[cs + 2], fy, fx);
         const int32_t red = BlendSum(c[1], c[3], c[cs + 1], c[cs + 3], fy, fx);
         // Each in sixteenths of a level, chroma less 128.
@@ -100,9 +97,8 @@ void SampleAll(const uint8_t* src, int stride, const MapEntry* entries, std::siz
 
 void FlipRowAll(const uint8_t* src, uint8_t* dst, std::size_t bytes) { plain::FlipRow(src, dst, 0, bytes); }
 
-void SampleYuv420All(const Yuv420Source& frame, const MapEntry* entries, std::size_t count, uint32_t insideEnd,
-                     uint8_t* dst) {
-    plain::SampleYuv420(frame, entries, 0, count, insideEnd, dst);
+void SampleYuv420All(const Yuv420Source& frame, const Yuv420Entry* entries, std::size_t count, uint8_t* dst) {
+    plain::SampleYuv420(frame, entries, 0, count, dst);
 }
 
 void BlendRowsAll(const uint8_t* upper, const uint8_t* lower, std::size_t count, int32_t fy, uint8_t* dst) {
@@ -125,13 +121,16 @@ std::size_t NoViewRowEntries(const LaneRow&, int, std::size_t, MapEntry*) { retu
 std::size_t NoLensAxes(const LensRatios*, std::size_t, const AxisLine&, LensAxis*) { return 0; }
 std::size_t NoPanoRing(const double*, const double*, std::size_t, const PanoRing&, MapEntry*) { return 0; }
 std::size_t NoDirectViewRow(const DirectViewRow&, std::size_t, MapEntry*) { return 0; }
+std::size_t NoYuv420Entries(const MapEntry*, std::size_t, const Yuv420Geometry&, Yuv420Entry*) { return 0; }
 
 }  // namespace
 
 const Kernels& PlainKernels() {
-    static const Kernels table{CpuLevel::Plain, SampleAll<false>, SampleAll<true>,       FlipRowAll, BlendRowsAll,
-                               ColumnSumsAll,   SumsBlendAll,     NoViewRowEntries,      NoLensAxes, NoPanoRing,
-                               NoDirectViewRow, SampleYuv420All,  Yuv420ToHostFrameRows, false};
+    static const Kernels table{CpuLevel::Plain, SampleAll<false>,      SampleAll<true>,
+                               FlipRowAll,      BlendRowsAll,          ColumnSumsAll,
+                               SumsBlendAll,    NoViewRowEntries,      NoLensAxes,
+                               NoPanoRing,      NoDirectViewRow,       NoYuv420Entries,
+                               SampleYuv420All, Yuv420ToHostFrameRows, false};
     return table;
 }
 

@@ -19,8 +19,8 @@ void SumsBlend(const int32_t* upper, const int32_t* lower, std::size_t first, st
                uint8_t* dst);
 
 // Pixels first..last - 1 of sampleYuv420.
-void SampleYuv420(const Yuv420Source& frame, const MapEntry* entries, std::size_t first, std::size_t last,
-                  uint32_t insideEnd, uint8_t* dst);
+void SampleYuv420(const Yuv420Source& frame, const Yuv420Entry* entries, std::size_t first, std::size_t last,
+                  uint8_t* dst);
 
 }  // namespace zub::plain
 

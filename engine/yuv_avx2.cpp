@@ -1,5 +1,5 @@
-// The AVX2 loops of the 4:2:0 frames: the sampling eight pixels per step,
-// and the conversion of whole rows.
+// The AVX2 loops of the 4:2:0 frames, eight pixels per step: a map's 4:2:0
+// entries, the sampling through them, and the conversion of whole rows.
 #include <immintrin.h>
 
 #include <cstring>
@@ -16,47 +16,103 @@ using avx2::Below;
 using avx2::EntryFields;
 using avx2::Fields;
 
-// The frame's numbers in every lane.
-struct Lanes {
-    __m256i insideEnd;  // its sign bit flipped, for Below
-    __m256i width, lastRow, lastRowStart, chromaStride, chromaBias;
-    __m256i lumaOffset, y, vr, ug, vg, ub;
-    __m256d inverseWidth;
+// The host rows of four indices: each over the width, exact in double for
+// every index of a frame.
+__attribute__((target("avx2"), always_inline)) inline __m128i RowsOf(__m128i index, __m256d inverseWidth) {
+    const __m256d middle = _mm256_add_pd(_mm256_cvtepi32_pd(index), _mm256_set1_pd(0.5));
+    return _mm256_cvttpd_epi32(_mm256_mul_pd(middle, inverseWidth));
+}
+
+// Four int32 fields of eight pixels, one vector each (pixels 0..3 in the low
+// 128-bit lane, 4..7 in the high one), to or from four 16-byte records: a
+// 4 x 4 transpose in each lane.
+struct Quad {
+    __m256i a, b, c, d;
 };
 
-__attribute__((target("avx2"))) Lanes LanesOf(const Yuv420Source& f, uint32_t insideEnd) {
-    const YuvMatrix& m = f.matrix;
-    return {_mm256_set1_epi32(static_cast<int32_t>(insideEnd ^ 0x80000000u)),
-            _mm256_set1_epi32(f.width),
-            _mm256_set1_epi32(f.height - 1),
-            _mm256_set1_epi32((f.height - 1) * f.width),
-            _mm256_set1_epi32(f.chromaStride),
-            _mm256_set1_epi32(f.chromaBias),
-            _mm256_set1_epi32(16 * m.lumaOffset),
-            _mm256_set1_epi32(m.y / 16),
-            _mm256_set1_epi32(m.vr),
-            _mm256_set1_epi32(m.ug),
-            _mm256_set1_epi32(m.vg),
-            _mm256_set1_epi32(m.ub),
-            _mm256_set1_pd(1.0 / f.width)};
+__attribute__((target("avx2"), always_inline)) inline Quad Transpose(const Quad& q) {
+    const __m256i ab0 = _mm256_unpacklo_epi32(q.a, q.b), ab1 = _mm256_unpackhi_epi32(q.a, q.b);
+    const __m256i cd0 = _mm256_unpacklo_epi32(q.c, q.d), cd1 = _mm256_unpackhi_epi32(q.c, q.d);
+    return {_mm256_unpacklo_epi64(ab0, cd0), _mm256_unpackhi_epi64(ab0, cd0), _mm256_unpacklo_epi64(ab1, cd1),
+            _mm256_unpackhi_epi64(ab1, cd1)};
 }
+
+}  // namespace
+
+__attribute__((target("avx2"))) std::size_t Yuv420EntriesAvx2(const MapEntry* entries, std::size_t count,
+                                                              const Yuv420Geometry& g, Yuv420Entry* out) {
+    const __m256i insideEnd = _mm256_set1_epi32(static_cast<int32_t>(g.insideEnd ^ 0x80000000u));
+    const __m256i width = _mm256_set1_epi32(g.width), lastRow = _mm256_set1_epi32(g.height - 1);
+    const __m256i lastRowStart = _mm256_set1_epi32((g.height - 1) * g.width);
+    const __m256i chromaStride = _mm256_set1_epi32(g.chromaStride), chromaBias = _mm256_set1_epi32(g.chromaBias);
+    const __m256i remainder = _mm256_set1_epi32(2047), grey = _mm256_set1_epi32(kGreyYuv420);
+    const __m256d inverseWidth = _mm256_set1_pd(1.0 / g.width);
+    std::size_t i = 0;
+    // Fields reads four bytes past the eighth entry.
+    for (; i + 9 <= count; i += 8) {
+        const EntryFields f = Fields(entries + i);
+        const __m256i inside = Below(f.index, insideEnd);
+        const __m256i hostRow = _mm256_set_m128i(RowsOf(_mm256_extracti128_si256(f.index, 1), inverseWidth),
+                                                 RowsOf(_mm256_castsi256_si128(f.index), inverseWidth));
+        const __m256i col = _mm256_sub_epi32(f.index, _mm256_mullo_epi32(hostRow, width));
+        const __m256i row = _mm256_sub_epi32(lastRow, hostRow);
+        const __m256i fc = _mm256_srli_epi32(f.columnWeights, 16);
+        // row * width + col, from the index the row counted from the bottom.
+        const __m256i luma = _mm256_add_epi32(_mm256_sub_epi32(lastRowStart, f.index), _mm256_slli_epi32(col, 1));
+        const __m256i a =
+            _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(row, 10), f.rowFraction), _mm256_set1_epi32(1536));
+        const __m256i b = _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(col, 10), fc), chromaBias);
+        const __m256i chroma = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(a, 11), chromaStride),
+                                                _mm256_slli_epi32(_mm256_srai_epi32(b, 11), 1));
+        const __m256i lumaFractions = _mm256_or_si256(fc, _mm256_slli_epi32(f.rowFraction, 16));
+        const __m256i chromaFractions =
+            _mm256_or_si256(_mm256_srli_epi32(_mm256_and_si256(b, remainder), 1),
+                            _mm256_slli_epi32(_mm256_srli_epi32(_mm256_and_si256(a, remainder), 1), 16));
+        const Quad q =
+            Transpose({_mm256_and_si256(luma, inside), _mm256_and_si256(chroma, inside),
+                       _mm256_blendv_epi8(grey, lumaFractions, inside), _mm256_and_si256(chromaFractions, inside)});
+        // Records 0..3 from the low lanes, 4..7 from the high ones.
+        auto* to = reinterpret_cast<__m128i*>(out + i);
+        _mm_storeu_si128(to, _mm256_castsi256_si128(q.a));
+        _mm_storeu_si128(to + 1, _mm256_castsi256_si128(q.b));
+        _mm_storeu_si128(to + 2, _mm256_castsi256_si128(q.c));
+        _mm_storeu_si128(to + 3, _mm256_castsi256_si128(q.d));
+        _mm_storeu_si128(to + 4, _mm256_extracti128_si256(q.a, 1));
+        _mm_storeu_si128(to + 5, _mm256_extracti128_si256(q.b, 1));
+        _mm_storeu_si128(to + 6, _mm256_extracti128_si256(q.c, 1));
+        _mm_storeu_si128(to + 7, _mm256_extracti128_si256(q.d, 1));
+    }
+    return i;
+}
+
+namespace {
+
+// The frame's numbers in every lane.
+struct Lanes {
+    __m256i lumaOffset, y, vr, ug, vg, ub;
+};
 
 // The four bytes at base + at[k] in lane k. Each load reads 16 bytes, and
 // loads of this kind beat the gather instructions on the processors that have
 // both.
-__attribute__((target("avx2"), always_inline)) inline __m256i Pair(const uint8_t* base, const int32_t* at, int k) {
-    return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(base + at[k + 4]),
-                               reinterpret_cast<const __m128i*>(base + at[k]));
+__attribute__((target("avx2"), always_inline)) inline __m256i Pair(const uint8_t* base, const Yuv420Entry* e, int k,
+                                                                   bool chroma) {
+    const int32_t low = chroma ? e[k].chroma : e[k].luma, high = chroma ? e[k + 4].chroma : e[k + 4].luma;
+    return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(base + high),
+                               reinterpret_cast<const __m128i*>(base + low));
 }
 
-__attribute__((target("avx2"), always_inline)) inline __m256i Fetch(const uint8_t* base, const int32_t* at) {
-    return _mm256_unpacklo_epi64(_mm256_unpacklo_epi32(Pair(base, at, 0), Pair(base, at, 1)),
-                                 _mm256_unpacklo_epi32(Pair(base, at, 2), Pair(base, at, 3)));
+__attribute__((target("avx2"), always_inline)) inline __m256i Fetch(const uint8_t* base, const Yuv420Entry* e,
+                                                                    bool chroma) {
+    return _mm256_unpacklo_epi64(_mm256_unpacklo_epi32(Pair(base, e, 0, chroma), Pair(base, e, 1, chroma)),
+                                 _mm256_unpacklo_epi32(Pair(base, e, 2, chroma), Pair(base, e, 3, chroma)));
 }
 
-// The word pairs (1024 - f, f) of the multiply-adds.
-__attribute__((target("avx2"), always_inline)) inline __m256i WeightPairs(__m256i f) {
-    return _mm256_blend_epi16(_mm256_sub_epi32(_mm256_set1_epi32(1024), f), _mm256_slli_epi32(f, 16), 0xAA);
+// The word pairs (1024 - f, f) of the multiply-adds from fractions in the low
+// halves, and the row fractions from the high ones.
+__attribute__((target("avx2"), always_inline)) inline __m256i WeightPairs(__m256i fractions) {
+    const __m256i f = _mm256_and_si256(fractions, _mm256_set1_epi32(0xFFFF));
+    return _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(1024), f), _mm256_slli_epi32(f, 16));
 }
 
 // (1024 - f) top + f bottom, as 1024 top + f (bottom - top): the same integer.
@@ -64,7 +120,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i RowBlend(__m256i t
     return _mm256_add_epi32(_mm256_slli_epi32(top, 10), _mm256_mullo_epi32(_mm256_sub_epi32(bottom, top), f));
 }
 
-// The 2 x 2 blend of the byte pairs `spread` picks from the gathered words of
+// The 2 x 2 blend of the byte pairs `spread` picks from the fetched words of
 // two rows, at the column weights and row fraction.
 __attribute__((target("avx2"), always_inline)) inline __m256i Blend(__m256i top, __m256i bottom, __m256i spread,
                                                                     __m256i weights, __m256i f) {
@@ -86,50 +142,27 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Spread(int a, int 
                             at(2, a), -1, at(2, b), -1, at(3, a), -1, at(3, b), -1);
 }
 
-// The host rows of four indices: each over the width, exact in double for
-// every index of a frame.
-__attribute__((target("avx2"), always_inline)) inline __m128i RowsOf(__m128i index, __m256d inverseWidth) {
-    const __m256d middle = _mm256_add_pd(_mm256_cvtepi32_pd(index), _mm256_set1_pd(0.5));
-    return _mm256_cvttpd_epi32(_mm256_mul_pd(middle, inverseWidth));
-}
-
 // A colour sum's level (not yet held to 0..255), mid-grey outside.
 __attribute__((target("avx2"), always_inline)) inline __m256i Level(__m256i sum, __m256i inside) {
     return _mm256_blendv_epi8(_mm256_set1_epi32(128), _mm256_srai_epi32(sum, kYuvBits), inside);
 }
 
-// Eight pixels from the entries at e, whose last one must be followed by four
-// readable bytes, into 28 bytes at out: the 24 of the group and 4 that the
-// next group or the tail overwrites.
+// Eight pixels from the entries at e into 28 bytes at out: the 24 of the
+// group and 4 that the next group or the tail overwrites.
 __attribute__((target("avx2"), always_inline)) inline void SampleGroup(const Yuv420Source& frame, const Lanes& n,
-                                                                       const MapEntry* e, uint8_t* out) {
-    const EntryFields f = Fields(e);
-    const __m256i inside = Below(f.index, n.insideEnd);
-    const __m256i hostRow = _mm256_set_m128i(RowsOf(_mm256_extracti128_si256(f.index, 1), n.inverseWidth),
-                                             RowsOf(_mm256_castsi256_si128(f.index), n.inverseWidth));
-    const __m256i col = _mm256_sub_epi32(f.index, _mm256_mullo_epi32(hostRow, n.width));
-    const __m256i row = _mm256_sub_epi32(n.lastRow, hostRow);
-    // row * width + col, from the index the row counted from the bottom.
-    const __m256i lumaAt = _mm256_add_epi32(_mm256_sub_epi32(n.lastRowStart, f.index), _mm256_slli_epi32(col, 1));
-    // Entries outside read the frame's first bytes.
-    alignas(32) int32_t lumaOffsets[8], chromaOffsets[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lumaOffsets), _mm256_and_si256(lumaAt, inside));
-    const __m256i luma = Blend(Fetch(frame.luma, lumaOffsets), Fetch(frame.luma + frame.width, lumaOffsets),
-                               Spread(0, 1), f.columnWeights, f.rowFraction);
-
-    const __m256i fc = _mm256_srli_epi32(f.columnWeights, 16);
-    const __m256i a =
-        _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(row, 10), f.rowFraction), _mm256_set1_epi32(1536));
-    const __m256i b = _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(col, 10), fc), n.chromaBias);
-    const __m256i remainder = _mm256_set1_epi32(2047);
-    const __m256i fy = _mm256_srli_epi32(_mm256_and_si256(a, remainder), 1);
-    const __m256i fx = _mm256_srli_epi32(_mm256_and_si256(b, remainder), 1);
-    const __m256i chromaAt = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(a, 11), n.chromaStride),
-                                              _mm256_slli_epi32(_mm256_srai_epi32(b, 11), 1));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(chromaOffsets), _mm256_and_si256(chromaAt, inside));
-    const __m256i top = Fetch(frame.chroma, chromaOffsets);
-    const __m256i bottom = Fetch(frame.chroma + frame.chromaStride, chromaOffsets);
-    const __m256i weights = WeightPairs(fx);
+                                                                       const Yuv420Entry* e, uint8_t* out) {
+    const auto* records = reinterpret_cast<const __m128i*>(e);
+    const Quad q = Transpose({_mm256_set_m128i(_mm_loadu_si128(records + 4), _mm_loadu_si128(records)),
+                              _mm256_set_m128i(_mm_loadu_si128(records + 5), _mm_loadu_si128(records + 1)),
+                              _mm256_set_m128i(_mm_loadu_si128(records + 6), _mm_loadu_si128(records + 2)),
+                              _mm256_set_m128i(_mm_loadu_si128(records + 7), _mm_loadu_si128(records + 3))});
+    const __m256i lumaFractions = q.c, chromaFractions = q.d;
+    const __m256i inside = _mm256_cmpgt_epi32(lumaFractions, _mm256_set1_epi32(-1));
+    const __m256i luma = Blend(Fetch(frame.luma, e, false), Fetch(frame.luma + frame.width, e, false), Spread(0, 1),
+                               WeightPairs(lumaFractions), _mm256_srli_epi32(lumaFractions, 16));
+    const __m256i top = Fetch(frame.chroma, e, true);
+    const __m256i bottom = Fetch(frame.chroma + frame.chromaStride, e, true);
+    const __m256i weights = WeightPairs(chromaFractions), fy = _mm256_srli_epi32(chromaFractions, 16);
     const __m256i level128 = _mm256_set1_epi32(2048);
     const __m256i u = _mm256_sub_epi32(Sixteenths(Blend(top, bottom, Spread(0, 2), weights, fy)), level128);
     const __m256i v = _mm256_sub_epi32(Sixteenths(Blend(top, bottom, Spread(1, 3), weights, fy)), level128);
@@ -153,22 +186,26 @@ __attribute__((target("avx2"), always_inline)) inline void SampleGroup(const Yuv
 
 }  // namespace
 
-// The last whole group is worked on copies of its entries and into a scratch
-// buffer, so that nothing is read or written past the entries and pixels given.
-__attribute__((target("avx2"))) void SampleYuv420Avx2(const Yuv420Source& frame, const MapEntry* entries,
-                                                      std::size_t count, uint32_t insideEnd, uint8_t* dst) {
-    const Lanes n = LanesOf(frame, insideEnd);
+// The last whole group goes into a scratch buffer, so that nothing is
+// written past the pixels given.
+__attribute__((target("avx2"))) void SampleYuv420Avx2(const Yuv420Source& frame, const Yuv420Entry* entries,
+                                                      std::size_t count, uint8_t* dst) {
+    const YuvMatrix& m = frame.matrix;
+    const Lanes n = {_mm256_set1_epi32(16 * m.lumaOffset),
+                     _mm256_set1_epi32(m.y / 16),
+                     _mm256_set1_epi32(m.vr),
+                     _mm256_set1_epi32(m.ug),
+                     _mm256_set1_epi32(m.vg),
+                     _mm256_set1_epi32(m.ub)};
     std::size_t i = 0;
     for (; i + 10 <= count; i += 8) SampleGroup(frame, n, entries + i, dst + i * 3);
     if (i + 8 <= count) {
-        MapEntry group[9] = {};
-        std::memcpy(group, entries + i, 8 * sizeof(MapEntry));
         uint8_t out[28];
-        SampleGroup(frame, n, group, out);
+        SampleGroup(frame, n, entries + i, out);
         std::memcpy(dst + i * 3, out, 24);
         i += 8;
     }
-    plain::SampleYuv420(frame, entries, i, count, insideEnd, dst);
+    plain::SampleYuv420(frame, entries, i, count, dst);
 }
 
 __attribute__((target("avx2"))) void Yuv420ToHostFrameAvx2(const Yuv420Planes& in, YuvColours colours, int first,

@@ -59,7 +59,7 @@ void ViewerCore::DrawDirectPanorama(DirectPicture<PanoramaChain>& picture, const
     PresentDirect(picture.For(m_direct.law, m_direct.lawBuild, chain), at);
 }
 
-void ViewerCore::PresentDirect(const DirectMap& map, Placement at) {
+void ViewerCore::PresentDirect(DirectMap& map, Placement at) {
     if (map.Empty() || !m_pFrame || map.FrameWidth() != m_nFrameWidth || map.FrameHeight() != m_nFrameHeight) return;
     const std::size_t rowBytes = static_cast<std::size_t>(at.width) * 3;
     m_presentScratch.Reserve(rowBytes * static_cast<std::size_t>(at.height));

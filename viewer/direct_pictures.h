@@ -21,7 +21,7 @@ struct DirectPicture {
 
     // The map for the chain under the law of that build, made again only
     // when either changed.
-    const DirectMap& For(const LensLaw& law, uint32_t build, const Chain& chain) {
+    DirectMap& For(const LensLaw& law, uint32_t build, const Chain& chain) {
         if (!builtFor || *builtFor != chain || lawBuild != build) {
             map.Build(law, chain);
             builtFor = chain;

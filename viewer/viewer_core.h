@@ -251,7 +251,7 @@ private:
     bool ZoomView(ByteBuffer& view, const ByteBuffer& cut, int32_t zoom);
     void Present(const uint8_t* pixels, Size source, int32_t x, int32_t y, Size destination, bool surface);
     void ConfigureDirectLaw();
-    void PresentDirect(const DirectMap& map, Placement at);
+    void PresentDirect(DirectMap& map, Placement at);
     // The placement filled with one byte value.
     void PresentFill(Placement at, uint8_t value);
     // The same at client coordinates.

@@ -375,6 +375,15 @@ void PackYuv420Frame(const Yuv420Planes& in, uint8_t* frame);
 // The planes of such a block.
 Yuv420Planes Yuv420FramePlanes(const uint8_t* frame, int width, int height);
 
+// A drawn pixel's place in a 4:2:0 frame, as DirectMap::SampleYuv420 keeps it:
+// the offsets of the top-left of its luma neighbourhood and of its chroma
+// one, and the fractions of each, the column's in the low half and the row's
+// in the high one.
+struct Yuv420Entry {
+    int32_t luma, chroma;
+    int32_t lumaFractions, chromaFractions;
+};
+
 // The composed map of one drawn picture: an entry per drawn pixel, row-major
 // from the top row, holding the 2 x 2 host-frame neighbourhood it blends.
 // Host rows are bottom-up, so the entry's lower neighbour row is the host row
@@ -403,8 +412,10 @@ public:
     // The same from the 4:2:0 frame (PackYuv420Frame) of a host frame of that
     // size, in the host's byte order: each drawn pixel takes the luma and the
     // chroma at its point, each blended from its own 2 x 2 neighbourhood, and
-    // then its colour, with no whole frame of colours made.
-    void SampleYuv420(const uint8_t* frame, YuvColours colours, uint8_t* rows, std::ptrdiff_t stride) const;
+    // then its colour, with no whole frame of colours made. The places of the
+    // pixels in such a frame are worked out at the first call after a build
+    // and kept.
+    void SampleYuv420(const uint8_t* frame, YuvColours colours, uint8_t* rows, std::ptrdiff_t stride);
 
 private:
     // Sizes the map for a width x height picture of the law's frame; false,
@@ -412,6 +423,9 @@ private:
     bool Resize(const LensLaw& law, int width, int height);
 
     std::vector<MapEntry> m_entries;
+    // The places in a 4:2:0 frame, for the chroma siting m_yuvBias (0: none made).
+    std::vector<Yuv420Entry> m_yuvEntries;
+    int32_t m_yuvBias = 0;
     // A view's position of each drawn column and row, kept between builds.
     std::vector<double> m_columns, m_rows;
     int m_width = 0;

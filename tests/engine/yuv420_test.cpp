@@ -98,7 +98,7 @@ std::vector<MapEntry> RandomEntries(int width, int height, std::mt19937& rng) {
     return entries;
 }
 
-TEST(SampleYuv420, EveryPathMatchesThePlainLoop) {
+TEST(SampleYuv420, EveryPathMakesThePlainEntriesAndPixels) {
     std::mt19937 rng(5);
     for (int trial = 0; trial < 400; ++trial) {
         const int width = std::uniform_int_distribution<int>(2, 70)(rng);
@@ -106,21 +106,30 @@ TEST(SampleYuv420, EveryPathMatchesThePlainLoop) {
         const std::vector<uint8_t> packed = RandomPlanes(width, height, rng).Packed();
         const Yuv420Planes planes = Yuv420FramePlanes(packed.data(), width, height);
         const YuvColours colours = RandomColours(rng);
-        const Yuv420Source source{packed.data(),
-                                  planes.blue - planes.chromaStride - 2,
-                                  width,
-                                  height,
-                                  planes.chromaStride,
-                                  colours.centredChroma ? 1536 : 2048,
+        const Yuv420Geometry geometry{width, height, planes.chromaStride, colours.centredChroma ? 1536 : 2048,
+                                      static_cast<uint32_t>(width * height)};
+        const Yuv420Source source{packed.data(), planes.blue - planes.chromaStride - 2, width, planes.chromaStride,
                                   MatrixFor(colours)};
         const std::vector<MapEntry> entries = RandomEntries(width, height, rng);
-        const auto insideEnd = static_cast<uint32_t>(width * height);
-        std::vector<uint8_t> reference(entries.size() * 3);
-        PlainKernels().sampleYuv420(source, entries.data(), entries.size(), insideEnd, reference.data());
+        std::vector<Yuv420Entry> reference(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) reference[i] = Yuv420EntryOf(entries[i], geometry);
+        std::vector<uint8_t> pixels(entries.size() * 3);
+        PlainKernels().sampleYuv420(source, reference.data(), reference.size(), pixels.data());
         for (const CpuLevel level : test::CpuLevelsFrom(CpuLevel::Sse41)) {
+            const Kernels& kernels = KernelsFor(level);
+            std::vector<Yuv420Entry> made(entries.size());
+            const std::size_t wide = kernels.yuv420Entries(entries.data(), entries.size(), geometry, made.data());
+            ASSERT_LE(wide, entries.size());
+            for (std::size_t i = 0; i < wide; ++i) {
+                const Yuv420Entry& a = made[i];
+                const Yuv420Entry& b = reference[i];
+                ASSERT_TRUE(a.luma == b.luma && a.chroma == b.chroma && a.lumaFractions == b.lumaFractions &&
+                            a.chromaFractions == b.chromaFractions)
+                    << "trial " << trial << ", entry " << i;
+            }
             std::vector<uint8_t> out(entries.size() * 3);
-            KernelsFor(level).sampleYuv420(source, entries.data(), entries.size(), insideEnd, out.data());
-            ASSERT_EQ(out, reference) << "trial " << trial << ", " << width << "x" << height;
+            kernels.sampleYuv420(source, reference.data(), reference.size(), out.data());
+            ASSERT_EQ(out, pixels) << "trial " << trial << ", " << width << "x" << height;
         }
     }
 }
