@@ -59,8 +59,8 @@ public:
     // Drawn row y for the kernels (see DirectViewRow).
     DirectViewRow RowFor(int y, const LensLaw::Numbers& lens, int frameWidth, int lastHostRow) const {
         const double wr = m_windowRow[y];
-        return {m_cutColumn.data(), m_row + wr * m_cos, m_col - wr * m_sin, m_sin, m_cos,      m_firstRow,
-                m_firstCol,         m_endRow,           m_endCol,           lens,  frameWidth, lastHostRow};
+        return {m_cutColumn.data(), m_row + wr * m_cos, m_col - wr * m_sin, m_sin, m_cos, m_firstRow, m_firstCol,
+                m_endRow, m_endCol, lens, frameWidth, lastHostRow};
     }
 
 private:
@@ -79,13 +79,8 @@ private:
 class PanoramaPoints {
 public:
     PanoramaPoints(const PanoramaChain& p, int frameWidth, int frameHeight)
-        : m_centreRow(p.centreRow),
-          m_centreCol(p.centreCol),
-          m_lastCol(frameWidth - 1),
-          m_lastRow(frameHeight - 4),
-          m_sin(p.drawnWidth),
-          m_cos(p.drawnWidth),
-          m_ring(p.drawnHeight) {
+        : m_centreRow(p.centreRow), m_centreCol(p.centreCol), m_lastCol(frameWidth - 1), m_lastRow(frameHeight - 4),
+          m_sin(p.drawnWidth), m_cos(p.drawnWidth), m_ring(p.drawnHeight) {
         const double stepX = ResizeStep(p.sourceWidth, p.drawnWidth) / 1024.0;
         const double stepY = ResizeStep(p.sourceHeight, p.drawnHeight) / 1024.0;
         for (int x = 0; x < p.drawnWidth; ++x) {
@@ -156,8 +151,7 @@ void DirectMap::Build(const LensLaw& law, const PanoramaChain& panorama) {
     ParallelRows(m_height, static_cast<std::size_t>(m_width) * 4, [&](int first, int last) {
         const LensLaw::Numbers lens = law.Run();
         for (int y = first; y < last; ++y)
-            points.Row(y, lens, m_frameWidth, m_frameHeight - 1,
-                       m_entries.data() + static_cast<std::size_t>(y) * m_width);
+            points.Row(y, lens, m_frameWidth, m_frameHeight - 1, m_entries.data() + static_cast<std::size_t>(y) * m_width);
     });
 }
 

@@ -19,6 +19,7 @@ using avx2::Compact;
 using avx2::EntryFields;
 using avx2::Fields;
 
+
 // The byte pairs (q0, q1) of the three channels of a pixel and its right
 // neighbour in each lane, widened to words; Swap takes the channels last
 // first.
@@ -147,8 +148,8 @@ __attribute__((target("avx2"))) void BlendRows(const uint8_t* upper, const uint8
     const __m256i w = _mm256_set1_epi32(WeightPair(fy));
     std::size_t i = 0;
     for (; i + 32 <= count; i += 32) {
-        const __m256i v =
-            _mm256_packus_epi16(BlendSixteen(upper + i, lower + i, w), BlendSixteen(upper + i + 16, lower + i + 16, w));
+        const __m256i v = _mm256_packus_epi16(BlendSixteen(upper + i, lower + i, w),
+                                              BlendSixteen(upper + i + 16, lower + i + 16, w));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_permute4x64_epi64(v, 0xD8));
     }
     plain::BlendRows(upper, lower, i, count, fy, dst);
@@ -157,16 +158,17 @@ __attribute__((target("avx2"))) void BlendRows(const uint8_t* upper, const uint8
 // Two columns per register: the 16-byte load at each column's offset holds
 // its two pixels; `wide` columns from the left have those 16 bytes inside
 // the row.
-__attribute__((target("avx2"))) void ColumnSums(const uint8_t* row, const ColumnSample* columns, const int32_t* weights,
-                                                std::size_t wide, std::size_t count, int32_t* sums) {
+__attribute__((target("avx2"))) void ColumnSums(const uint8_t* row, const ColumnSample* columns,
+                                                const int32_t* weights, std::size_t wide, std::size_t count,
+                                                int32_t* sums) {
     const __m256i pairs = ChannelPairs<false>();
     const __m256i spread = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
     std::size_t x = 0;
     for (; x + 2 <= wide; x += 2) {
-        const __m256i bytes =
-            _mm256_shuffle_epi8(_mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(row + columns[x + 1].offset),
-                                                    reinterpret_cast<const __m128i*>(row + columns[x].offset)),
-                                pairs);
+        const __m256i bytes = _mm256_shuffle_epi8(
+            _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(row + columns[x + 1].offset),
+                                reinterpret_cast<const __m128i*>(row + columns[x].offset)),
+            pairs);
         const __m256i w = _mm256_permutevar8x32_epi32(
             _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights + x))), spread);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + x * 4), _mm256_madd_epi16(bytes, w));
@@ -177,7 +179,7 @@ __attribute__((target("avx2"))) void ColumnSums(const uint8_t* row, const Column
 // Pixels x + k and x + 4 + k of both rows blended in one register, so that
 // the packs leave x..x+3 in the low lane and x+4..x+7 in the high lane.
 __attribute__((target("avx2"), always_inline)) inline __m256i BlendSums(const int32_t* upper, const int32_t* lower,
-                                                                        std::size_t at, __m256i wu, __m256i wl) {
+                                                                       std::size_t at, __m256i wu, __m256i wl) {
     const __m256i u = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(upper + (at + 4) * 4),
                                           reinterpret_cast<const __m128i*>(upper + at * 4));
     const __m256i l = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(lower + (at + 4) * 4),

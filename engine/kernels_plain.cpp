@@ -67,7 +67,8 @@ void BlendRows(const uint8_t* upper, const uint8_t* lower, std::size_t first, st
     for (std::size_t i = first; i < count; ++i) dst[i] = ClampByte(((1024 - fy) * upper[i] + fy * lower[i]) >> 10);
 }
 
-void ColumnSums(const uint8_t* row, const ColumnSample* columns, std::size_t first, std::size_t count, int32_t* sums) {
+void ColumnSums(const uint8_t* row, const ColumnSample* columns, std::size_t first, std::size_t count,
+                int32_t* sums) {
     for (std::size_t x = first; x < count; ++x) {
         const uint8_t* p = row + columns[x].offset;
         const int32_t fx = columns[x].fraction;
@@ -126,11 +127,10 @@ std::size_t NoYuv420Entries(const MapEntry*, std::size_t, const Yuv420Geometry&,
 }  // namespace
 
 const Kernels& PlainKernels() {
-    static const Kernels table{CpuLevel::Plain, SampleAll<false>,      SampleAll<true>,
-                               FlipRowAll,      BlendRowsAll,          ColumnSumsAll,
-                               SumsBlendAll,    NoViewRowEntries,      NoLensAxes,
-                               NoPanoRing,      NoDirectViewRow,       NoYuv420Entries,
-                               SampleYuv420All, Yuv420ToHostFrameRows, false};
+    static const Kernels table{
+        CpuLevel::Plain, SampleAll<false>, SampleAll<true>, FlipRowAll,      BlendRowsAll,    ColumnSumsAll,
+        SumsBlendAll,    NoViewRowEntries, NoLensAxes,      NoPanoRing,      NoDirectViewRow, NoYuv420Entries,
+        SampleYuv420All, Yuv420ToHostFrameRows,             false};
     return table;
 }
 

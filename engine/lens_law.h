@@ -48,7 +48,9 @@ inline float LensHalfTangent(float F) { return LensTan(static_cast<double>(F) / 
 // The view angle in degrees of distance d at scale R: the arctangent of its
 // slope d T / R.
 inline float LensSlope(float d, float T, int R) { return Single(static_cast<double>(d) * T / R); }
-inline float LensAngle(float slope) { return Single(static_cast<double>(LensAtan(slope)) * 180 / kLensPi); }
+inline float LensAngle(float slope) {
+    return Single(static_cast<double>(LensAtan(slope)) * 180 / kLensPi);
+}
 
 // The ratio at scale R from the view angle phi, with Fd = F d.
 inline float LensRatio(int R, double Fd, float phi) { return Single(2 * R / Fd * phi); }

@@ -1,9 +1,10 @@
 // The tangent and arctangent of the lens law, rounded to single precision
 // as the law rounds them, without the C library's call where that is slow:
 // the C libraries of 32-bit Windows compute both on the x87, at four times the
-// cost of a series in SSE2 double (and twice that of glibc's). A series in double lies far closer to the true value
-// than half a single-precision step; when its result is that close to a rounding boundary, the library decides, so each
-// function gives the float the library's own tangent or arctangent rounds to.
+// cost of a series in SSE2 double (and twice that of glibc's). A series in double lies far closer to the true value than
+// half a single-precision step; when its result is that close to a rounding
+// boundary, the library decides, so each function gives the float the
+// library's own tangent or arctangent rounds to.
 #ifndef ZUBFISHEYE_ENGINE_LENS_TRIG_H
 #define ZUBFISHEYE_ENGINE_LENS_TRIG_H
 
@@ -25,9 +26,9 @@ inline constexpr double kTanLimit = 1.3;
 inline constexpr int kSinTerms = 7, kCosTerms = 7, kAtanTerms = 18, kShortAtanTerms = 6;
 
 struct Series {
-    double sin[kSinTerms];    // (-1)^k / (2k + 1)!
-    double cos[kCosTerms];    // (-1)^k / (2k)!
-    double atan[kAtanTerms];  // (-1)^k / (2k + 1)
+    double sin[kSinTerms];   // (-1)^k / (2k + 1)!
+    double cos[kCosTerms];   // (-1)^k / (2k)!
+    double atan[kAtanTerms]; // (-1)^k / (2k + 1)
 };
 
 constexpr Series MakeSeries() {
@@ -36,10 +37,8 @@ constexpr Series MakeSeries() {
     for (int n = 0; n < 2 * kCosTerms; ++n) {
         if (n > 0) factorial *= n;
         const double term = ((n / 2) % 2 == 0 ? 1 : -1) / factorial;
-        if (n % 2 == 0)
-            s.cos[n / 2] = term;
-        else
-            s.sin[n / 2] = term;
+        if (n % 2 == 0) s.cos[n / 2] = term;
+        else s.sin[n / 2] = term;
     }
     for (int k = 0; k < kAtanTerms; ++k) s.atan[k] = (k % 2 == 0 ? 1.0 : -1.0) / (2 * k + 1);
     return s;

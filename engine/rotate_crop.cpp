@@ -37,6 +37,7 @@ Reach ReachOf(const ViewWindow& w, int srcWidth, int srcHeight) {
     return r;
 }
 
+
 bool Within(int64_t v, int64_t first, int64_t last) { return v >= first && v <= last; }
 
 // A neighbourhood inside the box that reaches past the frame edge: its

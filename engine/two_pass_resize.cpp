@@ -9,8 +9,8 @@
 
 namespace zub {
 
-void ResizeTwoPass(const Kernels& kernels, uint8_t* dst, const uint8_t* src, int srcStride, int srcWidth, int srcHeight,
-                   int dstWidth, int dstHeight, int first, int last) {
+void ResizeTwoPass(const Kernels& kernels, uint8_t* dst, const uint8_t* src, int srcStride, int srcWidth,
+                   int srcHeight, int dstWidth, int dstHeight, int first, int last) {
     const int32_t stepX = ResizeStep(srcWidth, dstWidth);
     const int32_t stepY = ResizeStep(srcHeight, dstHeight);
     const std::size_t count = static_cast<std::size_t>(dstWidth);

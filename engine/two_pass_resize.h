@@ -14,8 +14,8 @@ namespace zub {
 // and the same sums: each source row's column blends q0 (1024 - fx) + q1 fx,
 // then per output row ((1024 - fy) upper + fy lower) >> 20, held to 0..255.
 // dst is output row `first`.
-void ResizeTwoPass(const Kernels& kernels, uint8_t* dst, const uint8_t* src, int srcStride, int srcWidth, int srcHeight,
-                   int dstWidth, int dstHeight, int first, int last);
+void ResizeTwoPass(const Kernels& kernels, uint8_t* dst, const uint8_t* src, int srcStride, int srcWidth,
+                   int srcHeight, int dstWidth, int dstHeight, int first, int last);
 
 }  // namespace zub
 

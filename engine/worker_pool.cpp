@@ -124,8 +124,7 @@ private:
 #if defined(__i386__)
     __attribute__((force_align_arg_pointer))
 #endif
-    void
-    Work() {
+    void Work() {
         const auto wanted = [&] { return m_stop || m_bands.Left(); };
         for (;;) {
             TakeBands();
@@ -263,8 +262,9 @@ void RunBands(int rows, std::size_t rowCost, void (*run)(const void*, int, int),
     // The count is read under the lock, so the pool is made for the count
     // in force, not for one that SetEngineThreads has just replaced.
     const int threads = lock ? EngineThreads() : 1;
-    const int bands = static_cast<int>(std::min<std::size_t>(
-        {static_cast<std::size_t>(rows), static_cast<std::size_t>(threads) * kBandsPerThread, byCost}));
+    const int bands = static_cast<int>(std::min<std::size_t>({static_cast<std::size_t>(rows),
+                                                              static_cast<std::size_t>(threads) * kBandsPerThread,
+                                                              byCost}));
     if (threads <= 1 || bands <= 1) {
         if (lock) lock.unlock();
         run(context, 0, rows);

@@ -1,7 +1,7 @@
 #include "zubfisheye_element.h"
 
-#include <display_mode.h>
 #include <gst/video/gstvideofilter.h>
+#include <display_mode.h>
 #include <gst/video/video.h>
 #include <zubfisheye/threads.h>
 
@@ -61,7 +61,8 @@ GType gst_zub_fisheye_mode_get_type(void) {
         rows.push_back({0, nullptr, nullptr});
         return rows;
     }();
-    if (g_once_init_enter(&type)) g_once_init_leave(&type, g_enum_register_static("GstZubFisheyeMode", values.data()));
+    if (g_once_init_enter(&type))
+        g_once_init_leave(&type, g_enum_register_static("GstZubFisheyeMode", values.data()));
     return type;
 }
 
@@ -294,8 +295,8 @@ static void gst_zub_fisheye_class_init(GstZubFisheyeClass* klass) {
         object, PROP_THREADS,
         g_param_spec_uint("threads", "Engine threads",
                           "Threads of the dewarping engine, one count for the whole process: the last one set on "
-                          "any element, from its next frame on, at most " G_STRINGIFY(
-                              ZUBFISHEYE_MAX_ENGINE_THREADS) " (0: one per core, at most 8, or ZUBFISHEYE_THREADS)",
+                          "any element, from its next frame on, at most " G_STRINGIFY(ZUBFISHEYE_MAX_ENGINE_THREADS)
+                          " (0: one per core, at most 8, or ZUBFISHEYE_THREADS)",
                           0, kMaxThreads, 0, flags));
 
     GstElementClass* element = GST_ELEMENT_CLASS(klass);

@@ -3,8 +3,8 @@
 // of the whole chain and rebuilt only when a picture's geometry changes.
 #include <cstring>
 
-#include "layout.h"
 #include "viewer_core.h"
+#include "layout.h"
 
 namespace zub {
 
@@ -42,19 +42,12 @@ void ViewerCore::DrawDirectView(View view, Size image, Placement at) {
 
 PanoramaChain ViewerCore::PanoramaPicture(int32_t firstColumn, Size source, Placement at) const {
     // The panorama unwraps about the circle the law was configured for.
-    return {m_direct.law.CentreRow(),
-            m_direct.law.CentreCol(),
-            source.width,
-            source.height,
-            firstColumn,
-            m_nRadius - 1,
-            -1,
-            at.width,
-            at.height};
+    return {m_direct.law.CentreRow(), m_direct.law.CentreCol(), source.width, source.height, firstColumn,
+            m_nRadius - 1, -1, at.width, at.height};
 }
 
 void ViewerCore::DrawDirectPanorama(DirectPicture<PanoramaChain>& picture, const PanoramaChain& chain, Placement at,
-                                    bool usable) {
+                                     bool usable) {
     if (!usable) return PresentFill(at, kMidGrey);
     PresentDirect(picture.For(m_direct.law, m_direct.lawBuild, chain), at);
 }

@@ -34,8 +34,8 @@ void CFishEyeDlg::OpenAtLayoutExtent() {
     const Rect window = GetWindowRect(), client = GetClientRect();
     const int32_t clientWidth = client.right - client.left, clientHeight = client.bottom - client.top;
     if (clientWidth <= 0) return;
-    const auto height =
-        static_cast<int32_t>((int64_t{kLayoutReferenceCy} * clientWidth + kLayoutReferenceCx / 2) / kLayoutReferenceCx);
+    const auto height = static_cast<int32_t>(
+        (int64_t{kLayoutReferenceCy} * clientWidth + kLayoutReferenceCx / 2) / kLayoutReferenceCx);
     MoveWindow(window.left, window.top, window.right - window.left,
                (window.bottom - window.top) - clientHeight + height, false);
 }

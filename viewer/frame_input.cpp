@@ -187,8 +187,9 @@ void ViewerCore::AllocMissingFixedBuffers() {
 }
 
 void ViewerCore::ReleaseWorkingBuffers() {
-    for (ByteBuffer* buffer : {&m_pCorrected, &m_pPano, &m_pPanoRev, &m_pHalfLeft, &m_pHalfRight, &m_pView1, &m_pView6,
-                               &m_pView3, &m_pView4, &m_pRotated, &m_pBlock, &m_pCut0, &m_pCut1, &m_pCut2, &m_pCut3})
+    for (ByteBuffer* buffer :
+         {&m_pCorrected, &m_pPano, &m_pPanoRev, &m_pHalfLeft, &m_pHalfRight, &m_pView1, &m_pView6,
+          &m_pView3, &m_pView4, &m_pRotated, &m_pBlock, &m_pCut0, &m_pCut1, &m_pCut2, &m_pCut3})
         buffer->Release();
     DropCorrection();
     m_pipeline = {};

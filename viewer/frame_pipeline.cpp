@@ -14,7 +14,9 @@ constexpr uint8_t kMidGrey = 128;
 
 }  // namespace
 
-Size ViewerCore::ViewSize() const { return M1ViewSize(m_state.scaleX, m_state.scaleY); }
+Size ViewerCore::ViewSize() const {
+    return M1ViewSize(m_state.scaleX, m_state.scaleY);
+}
 
 uint8_t* ViewerCore::Target(ByteBuffer& buffer, Size size) {
     buffer.Reserve(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 3);
@@ -84,9 +86,8 @@ void ViewerCore::UpdateScale() {
         // One factor for both axes, so that pictures keep their proportions,
         // and the layout centred.
         const Size extent = mode->Extent();
-        const float scale =
-            std::max(0.0f, std::min(static_cast<float>(client.width) / static_cast<float>(extent.width),
-                                    static_cast<float>(client.height) / static_cast<float>(extent.height)));
+        const float scale = std::max(0.0f, std::min(static_cast<float>(client.width) / static_cast<float>(extent.width),
+                                                    static_cast<float>(client.height) / static_cast<float>(extent.height)));
         m_state.scaleX = m_state.scaleY = scale;
         covered = {ScaledEdge(extent.width, scale), ScaledEdge(extent.height, scale)};
         m_state.layoutOrigin = {(client.width - covered.width) / 2, (client.height - covered.height) / 2};

@@ -24,7 +24,8 @@ void ViewerCore::Present(const uint8_t* pixels, Size source, int32_t x, int32_t 
     }
     // Rows reversed and bytes exchanged: the bottom-up bitmap DrawDib takes.
     FlipFrame(pixels, m_presentScratch.get(), source.width, source.height, true);
-    ShowBitmap(m_presentScratch.get(), source.width, source.height, x, y, destination.width, destination.height);
+    ShowBitmap(m_presentScratch.get(), source.width, source.height, x, y, destination.width,
+                        destination.height);
 }
 
 void ViewerCore::ShowBitmap(const uint8_t* bits, int32_t srcWidth, int32_t srcHeight, int32_t x, int32_t y,

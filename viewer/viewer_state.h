@@ -51,6 +51,7 @@ private:
 // Every view back to the widest zoom step.
 void ResetZoomSteps(ViewStates& views);
 
+
 struct ViewerState {
     // Window scale: one factor that fits the mode's layout in the client area,
     // or with fillWindow the client size over the size at window
@@ -61,8 +62,8 @@ struct ViewerState {
     // Where the layout's top-left corner stands in the client area: centred
     // with one factor, the corner with fillWindow.
     Position layoutOrigin = {0, 0};
-    int32_t initCx = 0;  // g_nInitCx
-    int32_t initCy = 0;  // g_nInitCy
+    int32_t initCx = 0;   // g_nInitCx
+    int32_t initCy = 0;   // g_nInitCy
 
     Mode mode = Mode::kNone;    // m_bModeM1, m_bModeM2, m_bModeM3
     Position cur = {320, 550};  // g_nCurX, g_nCurY: the position being dragged or picked

@@ -161,16 +161,12 @@ INSTANTIATE_TEST_SUITE_P(
                    4,
                    "is the input",
                    {}},
-        SafetyCase{
-            "SeriesNumberTooWide", nullptr, "-i clip.mkv -o 'x%99999999999d.png' -y", 4, "more than 64 digits", {}},
+        SafetyCase{"SeriesNumberTooWide", nullptr, "-i clip.mkv -o 'x%99999999999d.png' -y", 4, "more than 64 digits",
+                   {}},
         SafetyCase{"FolderAsOutput", nullptr, "-i clip.mkv -o sub -y", 4, "sub is a folder", {}},
         // The run's own stderr is the terminal's here: the reader of the pipe stops early.
-        SafetyCase{"ClosedPipeLeavesNoPanorama",
-                   nullptr,
-                   "-i clip.mkv --size 160x120 -o - -f nut --panorama p.png 2>/dev/null | head -c 100",
-                   0,
-                   "",
-                   {}}),
+        SafetyCase{"ClosedPipeLeavesNoPanorama", nullptr,
+                   "-i clip.mkv --size 160x120 -o - -f nut --panorama p.png 2>/dev/null | head -c 100", 0, "", {}}),
     [](const testing::TestParamInfo<SafetyCase>& info) { return std::string(info.param.name); });
 
 // Killed by nothing: past the file size limit the write fails, and the run
@@ -179,9 +175,8 @@ TEST(CommandLineFileSizeLimit, FailsWithoutLeavingHalfWrittenFiles) {
     const ScratchFolder folder{"zubfisheye-size-limit-test"};
     for (const char* output : {"big.mkv", "big.y4m", "'shot%03d.png'"}) {
         SCOPED_TRACE(output);
-        const std::string command = "cd '" + std::string(folder / "") +
-                                    "' && ulimit -f 64 && '" ZUBFISHEYE_CLI "' --camera 640x480 --frames 40 -o " +
-                                    output + " 2> stderr.txt";
+        const std::string command = "cd '" + std::string(folder / "") + "' && ulimit -f 64 && '" ZUBFISHEYE_CLI
+                                    "' --camera 640x480 --frames 40 -o " + output + " 2> stderr.txt";
         const int status = std::system(("sh -c \"" + command + "\"").c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 4);

@@ -151,46 +151,47 @@ TEST_P(CoreViewerMessages, ShowWhatTheViewerWindowShows) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, CoreViewerMessages,
-                         testing::Values(
-                             // Points beyond the left and top edges travel as negative 16-bit values.
-                             MessageCase{"M1DragPastTheEdges",
-                                         Mode::kM1,
-                                         Renderer::kOnePass,
-                                         {{kWmLButtonDown, kMkLButton, Point(480, 120)},
-                                          {kWmMouseMove, kMkLButton, Point(420, 140)},
-                                          {kWmMouseMove, kMkLButton, Point(-40, 150)},
-                                          {kWmMouseMove, kMkLButton, Point(200, -25)},
-                                          {kWmLButtonUp, 0, Point(200, -25)}}},
-                             MessageCase{"M1WheelBothWays",
-                                         Mode::kM1,
-                                         Renderer::kExact,
-                                         {{kWmLButtonDown, kMkLButton, Point(100, 380)},
-                                          {kWmLButtonUp, 0, Point(100, 380)},
-                                          {kWmMouseWheel, Wheel(120), Point(100, 380)},
-                                          {kWmMouseWheel, Wheel(240), Point(100, 380)},
-                                          {kWmMouseWheel, Wheel(-120), Point(100, 380)}}},
-                             MessageCase{"M2DragTheStrip",
-                                         Mode::kM2,
-                                         Renderer::kOnePass,
-                                         {{kWmLButtonDown, kMkLButton, Point(300, 450)},
-                                          {kWmMouseMove, kMkLButton, Point(120, 455)},
-                                          {kWmLButtonUp, 0, Point(120, 455)},
-                                          {kWmLButtonDown, kMkLButton, Point(160, 150)},
-                                          {kWmMouseMove, kMkLButton, Point(260, 90)},
-                                          {kWmLButtonUp, 0, Point(260, 90)}}},
-                             // The command is the low word, whatever the high word holds. (Reset
-                             // View gives a window its standard size, which the picture does not
-                             // take: it is no case here.)
-                             MessageCase{"CommandsWhateverTheHighWord",
-                                         Mode::kM1,
-                                         Renderer::kOnePass,
-                                         {{kWmCommand, ID_MODE_M3, 0},
-                                          {kWmCommand, (uintptr_t{1} << 16) | ID_MODE_M2, 0},
-                                          {kWmCommand, ID_MODE_M1, 0},
-                                          {kWmCommand, ID_AUTOPAN_OFF, 0},
-                                          {kWmCommand, ID_AUTOPAN_ON, 0}}}),
-                         [](const testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, CoreViewerMessages,
+    testing::Values(
+        // Points beyond the left and top edges travel as negative 16-bit values.
+        MessageCase{"M1DragPastTheEdges",
+                    Mode::kM1,
+                    Renderer::kOnePass,
+                    {{kWmLButtonDown, kMkLButton, Point(480, 120)},
+                     {kWmMouseMove, kMkLButton, Point(420, 140)},
+                     {kWmMouseMove, kMkLButton, Point(-40, 150)},
+                     {kWmMouseMove, kMkLButton, Point(200, -25)},
+                     {kWmLButtonUp, 0, Point(200, -25)}}},
+        MessageCase{"M1WheelBothWays",
+                    Mode::kM1,
+                    Renderer::kExact,
+                    {{kWmLButtonDown, kMkLButton, Point(100, 380)},
+                     {kWmLButtonUp, 0, Point(100, 380)},
+                     {kWmMouseWheel, Wheel(120), Point(100, 380)},
+                     {kWmMouseWheel, Wheel(240), Point(100, 380)},
+                     {kWmMouseWheel, Wheel(-120), Point(100, 380)}}},
+        MessageCase{"M2DragTheStrip",
+                    Mode::kM2,
+                    Renderer::kOnePass,
+                    {{kWmLButtonDown, kMkLButton, Point(300, 450)},
+                     {kWmMouseMove, kMkLButton, Point(120, 455)},
+                     {kWmLButtonUp, 0, Point(120, 455)},
+                     {kWmLButtonDown, kMkLButton, Point(160, 150)},
+                     {kWmMouseMove, kMkLButton, Point(260, 90)},
+                     {kWmLButtonUp, 0, Point(260, 90)}}},
+        // The command is the low word, whatever the high word holds. (Reset
+        // View gives a window its standard size, which the picture does not
+        // take: it is no case here.)
+        MessageCase{"CommandsWhateverTheHighWord",
+                    Mode::kM1,
+                    Renderer::kOnePass,
+                    {{kWmCommand, ID_MODE_M3, 0},
+                     {kWmCommand, (uintptr_t{1} << 16) | ID_MODE_M2, 0},
+                     {kWmCommand, ID_MODE_M1, 0},
+                     {kWmCommand, ID_AUTOPAN_OFF, 0},
+                     {kWmCommand, ID_AUTOPAN_ON, 0}}}),
+    [](const testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
 
 struct ViewerRun {
     Mode mode;
@@ -213,9 +214,9 @@ void Drive(CoreViewer& viewer, const Camera& camera) {
 // default threads shared by all.
 TEST(ParallelCoreViewers, ShowWhatEachShowsAlone) {
     const ViewerRun runs[] = {{Mode::kM1, Renderer::kOnePass, 1280, 1024, {650, 530}},
-                              {Mode::kM2, Renderer::kExact, 800, 600, {500, 400}},
-                              {Mode::kM3, Renderer::kOnePass, 1024, 768, {720, 480}},
-                              {Mode::kM1, Renderer::kExact, 1280, 1024, {330, 250}}};
+                        {Mode::kM2, Renderer::kExact, 800, 600, {500, 400}},
+                        {Mode::kM3, Renderer::kOnePass, 1024, 768, {720, 480}},
+                        {Mode::kM1, Renderer::kExact, 1280, 1024, {330, 250}}};
     std::vector<std::unique_ptr<Camera>> cameras;
     std::vector<std::vector<uint8_t>> alone;
     for (const ViewerRun& r : runs) {
@@ -228,8 +229,7 @@ TEST(ParallelCoreViewers, ShowWhatEachShowsAlone) {
 
     ResetInheritedState();
     std::vector<std::unique_ptr<CoreViewer>> viewers;
-    for (const ViewerRun& r : runs)
-        viewers.push_back(std::make_unique<CoreViewer>(r.picture, r.mode, false, r.renderer));
+    for (const ViewerRun& r : runs) viewers.push_back(std::make_unique<CoreViewer>(r.picture, r.mode, false, r.renderer));
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < viewers.size(); ++i) threads.emplace_back([&, i] { Drive(*viewers[i], *cameras[i]); });
     for (std::thread& t : threads) t.join();

@@ -9,11 +9,11 @@ namespace zub::cli {
 
 enum ExitCode {
     kExitOk = 0,
-    kExitFailure = 1,       // the component or the window backend failed
-    kExitUsage = 2,         // a bad option or option value
-    kExitInput = 3,         // the input is missing or cannot be decoded
-    kExitOutput = 4,        // an output cannot be written
-    kExitNoCircle = 5,      // --circle auto found no circle
+    kExitFailure = 1,  // the component or the window backend failed
+    kExitUsage = 2,    // a bad option or option value
+    kExitInput = 3,    // the input is missing or cannot be decoded
+    kExitOutput = 4,   // an output cannot be written
+    kExitNoCircle = 5,  // --circle auto found no circle
     kExitInterrupted = 255  // Ctrl+C ended the run; the output is complete as far as it went
 };
 

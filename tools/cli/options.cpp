@@ -65,9 +65,9 @@ std::string LongName(const std::string& name) {
     static const std::map<std::string, std::string> shortNames = {
         {"-h", "--help"}, {"-i", "--input"}, {"-o", "--output"}, {"-f", "--format"}, {"-y", "--overwrite"}};
     static const std::set<std::string> longNames = {
-        "--help",     "--version",       "--input",  "--output", "--format", "--overwrite",
-        "--panorama", "--panorama-size", "--mode",   "--size",   "--camera", "--frames",
-        "--circle",   "--surface",       "--render", "--raw",    "--fill"};
+        "--help", "--version", "--input",  "--output", "--format", "--overwrite", "--panorama", "--panorama-size",
+        "--mode", "--size",    "--camera", "--frames", "--circle", "--surface",   "--render",   "--raw",
+        "--fill"};
     if (const auto s = shortNames.find(name); s != shortNames.end()) return s->second;
     return longNames.count(name) ? name : std::string();
 }
@@ -154,8 +154,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (options.panorama == "-") Fail("--panorama cannot go to standard output; give it a file name");
     if (options.panoramaSize && options.panorama.empty()) Fail("--panorama-size needs --panorama FILE");
     if (options.raw) {
-        for (const char* viewerOption :
-             {"--mode", "--size", "--surface", "--render", "--circle", "--panorama", "--fill"})
+        for (const char* viewerOption : {"--mode", "--size", "--surface", "--render", "--circle", "--panorama", "--fill"})
             if (seen.count(viewerOption))
                 Fail(std::string("--raw writes the frames themselves; ") + viewerOption + " does not apply");
     }

@@ -2,8 +2,8 @@
 #ifndef ZUB_CLI_OPTIONS_H
 #define ZUB_CLI_OPTIONS_H
 
-#include <host_circle/circle_choice.h>
 #include <host_viewer/core_viewer.h>
+#include <host_circle/circle_choice.h>
 
 #include <optional>
 #include <string>

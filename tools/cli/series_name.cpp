@@ -24,8 +24,8 @@ std::optional<SeriesName> Series(const std::string& name) {
         const char* first = name.data() + percent + 1;
         const auto [end, error] = std::from_chars(first, name.data() + d, width);
         if (error != std::errc() || end != name.data() + d || width > kMaxSeriesWidth)
-            throw CliError(kExitOutput, "the number of " + name + " asks for more than " +
-                                            std::to_string(kMaxSeriesWidth) + " digits");
+            throw CliError(kExitOutput,
+                           "the number of " + name + " asks for more than " + std::to_string(kMaxSeriesWidth) + " digits");
     }
     return SeriesName{name.substr(0, percent), width, name.substr(d + 1)};
 }
