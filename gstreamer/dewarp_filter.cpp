@@ -50,7 +50,8 @@ void DewarpFilter::Stop() {
     m_viewer.reset();
 }
 
-FrameReport DewarpFilter::Process(const ImageView& input, uint8_t* output, int outStride, FrameTime time) {
+FrameReport DewarpFilter::Process(const ImageView& input, FrameTime time,
+                                  const std::function<void(const uint8_t* rgb)>& write) {
     Settings settings;
     std::optional<int> threads;
     std::vector<PointerEvent> pointer;
@@ -85,7 +86,7 @@ FrameReport DewarpFilter::Process(const ImageView& input, uint8_t* output, int o
         for (const MouseMessage& message : m_pointer.Translate(event, m_output))
             m_viewer->Send(message.message, message.wParam, message.lParam);
     m_viewer->Advance(m_clock.Step(time.timestamp, time.duration));
-    RgbToBgr(m_viewer->Pixels(), m_output.width, m_output.height, output, outStride);
+    write(m_viewer->Pixels());
     return report;
 }
 

@@ -15,6 +15,7 @@
 #include <zubfisheye/engine.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -57,9 +58,10 @@ public:
     // size, from the negotiated caps; a new size opens a new viewer at the
     // next frame.
     void Configure(PixelLayout layout, YuvColours colours, int inWidth, int inHeight, int outWidth, int outHeight);
-    // Dewarps one frame into the output picture (blue, green, red, rows top-down
-    // outStride bytes apart). Throws host::ViewerError when no viewer opens.
-    FrameReport Process(const ImageView& input, uint8_t* output, int outStride, FrameTime time);
+    // Dewarps one frame and hands the viewer's picture (red, green, blue, rows
+    // top-down and packed) to `write`. Throws host::ViewerError when no viewer
+    // opens.
+    FrameReport Process(const ImageView& input, FrameTime time, const std::function<void(const uint8_t* rgb)>& write);
     // Closes the viewer.
     void Stop();
 

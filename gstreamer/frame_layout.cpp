@@ -18,9 +18,9 @@ void ToHostFrame(const ImageView& image, PixelLayout layout, YuvColours colours,
                       [&](int first, int last) { Yuv420ToHostFrame(planes, colours, first, last, hostFrame); });
         return;
     }
-    const int step = layout == PixelLayout::kBgrx ? 4 : 3;
+    const int step = layout == PixelLayout::kBgrx || layout == PixelLayout::kRgba ? 4 : 3;
     // Byte offsets of blue and red in an input pixel.
-    const int blue = layout == PixelLayout::kRgb ? 2 : 0, red = 2 - blue;
+    const int blue = layout == PixelLayout::kRgb || layout == PixelLayout::kRgba ? 2 : 0, red = 2 - blue;
     const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 3;
     for (int r = 0; r < image.height; ++r) {
         const uint8_t* in = image.data + static_cast<std::ptrdiff_t>(r) * image.stride;

@@ -10,9 +10,9 @@
 
 namespace zub::gst {
 
-// The input layouts the element takes: packed, and 4:2:0 with the chroma in
-// two planes (I420) or interleaved in one (NV12).
-enum class PixelLayout { kBgr, kRgb, kBgrx, kI420, kNv12 };
+// The input layouts the viewer takes from the element: packed, and 4:2:0
+// with the chroma in two planes (I420) or interleaved in one (NV12).
+enum class PixelLayout { kBgr, kRgb, kBgrx, kRgba, kI420, kNv12 };
 
 inline bool IsYuv420(PixelLayout layout) { return layout == PixelLayout::kI420 || layout == PixelLayout::kNv12; }
 

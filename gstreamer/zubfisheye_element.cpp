@@ -6,11 +6,13 @@
 #include <zubfisheye/threads.h>
 
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "dewarp_filter.h"
+#include "format_bridge.h"
 
 namespace {
 
@@ -27,7 +29,12 @@ constexpr int kMaxThreads = ZUBFISHEYE_MAX_ENGINE_THREADS;
 struct GstZubFisheye {
     GstVideoFilter parent;
     DewarpFilter* filter;
+    zub::gst::FormatBridge* formats;
 };
+
+// The formats taken and given, the viewer's own first.
+constexpr const char* kInputFormats[] = {"BGR", "RGB", "BGRx", "RGBA", "I420", "NV12", "YUY2"};
+constexpr const char* kOutputFormats[] = {"BGR", "BGRx", "RGBx", "I420"};
 
 struct GstZubFisheyeClass {
     GstVideoFilterClass parent_class;
@@ -37,11 +44,12 @@ enum { PROP_0, PROP_MODE, PROP_CIRCLE, PROP_SURFACE, PROP_FILL, PROP_RENDER, PRO
 
 GstStaticPadTemplate sink_template = GST_STATIC_PAD_TEMPLATE(
     "sink", GST_PAD_SINK, GST_PAD_ALWAYS,
-    GST_STATIC_CAPS("video/x-raw, format = (string) { BGR, RGB, BGRx, I420, NV12 }, width = (int) [ 8, MAX ], "
-                    "height = (int) [ 8, MAX ], framerate = (fraction) [ 0, MAX ]"));
+    GST_STATIC_CAPS("video/x-raw, format = (string) { BGR, RGB, BGRx, RGBA, I420, NV12, YUY2 }, "
+                    "width = (int) [ 8, MAX ], height = (int) [ 8, MAX ], framerate = (fraction) [ 0, MAX ]"));
 GstStaticPadTemplate src_template = GST_STATIC_PAD_TEMPLATE(
     "src", GST_PAD_SRC, GST_PAD_ALWAYS,
-    GST_STATIC_CAPS("video/x-raw, format = (string) BGR, width = (int) [ 1, 32767 ], height = (int) [ 1, 32767 ], "
+    GST_STATIC_CAPS("video/x-raw, format = (string) { BGR, BGRx, RGBx, I420 }, width = (int) [ 1, 32767 ], "
+                    "height = (int) [ 1, 32767 ], "
                     "framerate = (fraction) [ 0, MAX ], pixel-aspect-ratio = (fraction) 1/1"));
 
 GstZubFisheye* Self(gpointer object) { return reinterpret_cast<GstZubFisheye*>(object); }
@@ -123,10 +131,24 @@ void GetProperty(GObject* object, guint id, GValue* value, GParamSpec* spec) {
 
 void Finalize(GObject* object) {
     delete Self(object)->filter;
+    delete Self(object)->formats;
     G_OBJECT_CLASS(gst_zub_fisheye_parent_class)->finalize(object);
 }
 
-// Any size and layout in, BGR at any size out; everything else passes.
+// A list of format names as a caps field.
+void SetFormats(GstStructure* s, const char* const* names, std::size_t count) {
+    GValue formats = G_VALUE_INIT, format = G_VALUE_INIT;
+    gst_value_list_init(&formats, static_cast<guint>(count));
+    g_value_init(&format, G_TYPE_STRING);
+    for (std::size_t i = 0; i < count; ++i) {
+        g_value_set_static_string(&format, names[i]);
+        gst_value_list_append_value(&formats, &format);
+    }
+    gst_structure_take_value(s, "format", &formats);
+    g_value_unset(&format);
+}
+
+// Any size and layout in, any output format at any size out; everything else passes.
 GstCaps* TransformCaps(GstBaseTransform*, GstPadDirection direction, GstCaps* caps, GstCaps* filter) {
     GstCaps* result = gst_caps_new_empty();
     for (guint i = 0; i < gst_caps_get_size(caps); ++i) {
@@ -134,19 +156,11 @@ GstCaps* TransformCaps(GstBaseTransform*, GstPadDirection direction, GstCaps* ca
         gst_structure_remove_fields(s, "format", "width", "height", "pixel-aspect-ratio", "colorimetry", "chroma-site",
                                     nullptr);
         if (direction == GST_PAD_SINK) {
-            gst_structure_set(s, "format", G_TYPE_STRING, "BGR", "width", GST_TYPE_INT_RANGE, 1, kMaxOutputSide,
-                              "height", GST_TYPE_INT_RANGE, 1, kMaxOutputSide, "pixel-aspect-ratio", GST_TYPE_FRACTION,
-                              1, 1, nullptr);
+            SetFormats(s, kOutputFormats, std::size(kOutputFormats));
+            gst_structure_set(s, "width", GST_TYPE_INT_RANGE, 1, kMaxOutputSide, "height", GST_TYPE_INT_RANGE, 1,
+                              kMaxOutputSide, "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr);
         } else {
-            GValue formats = G_VALUE_INIT, format = G_VALUE_INIT;
-            gst_value_list_init(&formats, 5);
-            g_value_init(&format, G_TYPE_STRING);
-            for (const char* name : {"BGR", "RGB", "BGRx", "I420", "NV12"}) {
-                g_value_set_static_string(&format, name);
-                gst_value_list_append_value(&formats, &format);
-            }
-            gst_structure_take_value(s, "format", &formats);
-            g_value_unset(&format);
+            SetFormats(s, kInputFormats, std::size(kInputFormats));
             gst_structure_set(s, "width", GST_TYPE_INT_RANGE, kMinInputSide, G_MAXINT, "height", GST_TYPE_INT_RANGE,
                               kMinInputSide, G_MAXINT, nullptr);
         }
@@ -176,15 +190,8 @@ GstCaps* FixateCaps(GstBaseTransform* trans, GstPadDirection direction, GstCaps*
 }
 
 gboolean SetInfo(GstVideoFilter* video, GstCaps*, GstVideoInfo* in, GstCaps*, GstVideoInfo* out) {
-    zub::gst::PixelLayout layout;
-    switch (GST_VIDEO_INFO_FORMAT(in)) {
-        case GST_VIDEO_FORMAT_BGR: layout = zub::gst::PixelLayout::kBgr; break;
-        case GST_VIDEO_FORMAT_RGB: layout = zub::gst::PixelLayout::kRgb; break;
-        case GST_VIDEO_FORMAT_BGRx: layout = zub::gst::PixelLayout::kBgrx; break;
-        case GST_VIDEO_FORMAT_I420: layout = zub::gst::PixelLayout::kI420; break;
-        case GST_VIDEO_FORMAT_NV12: layout = zub::gst::PixelLayout::kNv12; break;
-        default: return FALSE;
-    }
+    zub::gst::FormatBridge& formats = *Self(video)->formats;
+    if (!formats.Configure(*in, *out)) return FALSE;
     // Caps that do not say are taken for BT.601 in studio range with chroma
     // beside even columns, as H.264 and MPEG-2 make it.
     const GstVideoColorimetry& c = GST_VIDEO_INFO_COLORIMETRY(in);
@@ -192,7 +199,7 @@ gboolean SetInfo(GstVideoFilter* video, GstCaps*, GstVideoInfo* in, GstCaps*, Gs
     const zub::YuvColours colours = {
         c.matrix == GST_VIDEO_COLOR_MATRIX_BT709, c.range == GST_VIDEO_COLOR_RANGE_0_255,
         site != GST_VIDEO_CHROMA_SITE_UNKNOWN && !(site & GST_VIDEO_CHROMA_SITE_H_COSITED)};
-    Self(video)->filter->Configure(layout, colours, GST_VIDEO_INFO_WIDTH(in), GST_VIDEO_INFO_HEIGHT(in),
+    Self(video)->filter->Configure(formats.Layout(), colours, GST_VIDEO_INFO_WIDTH(in), GST_VIDEO_INFO_HEIGHT(in),
                                    GST_VIDEO_INFO_WIDTH(out), GST_VIDEO_INFO_HEIGHT(out));
     return TRUE;
 }
@@ -217,20 +224,12 @@ void PostReport(GstZubFisheye* self, const zub::gst::FrameReport& report) {
 
 GstFlowReturn TransformFrame(GstVideoFilter* video, GstVideoFrame* in, GstVideoFrame* out) {
     GstZubFisheye* self = Self(video);
-    zub::gst::ImageView input = {static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(in, 0)),
-                                 GST_VIDEO_FRAME_WIDTH(in), GST_VIDEO_FRAME_HEIGHT(in),
-                                 GST_VIDEO_FRAME_PLANE_STRIDE(in, 0)};
-    if (GST_VIDEO_FRAME_N_PLANES(in) > 1) {
-        input.chroma[0] = static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(in, 1));
-        if (GST_VIDEO_FRAME_N_PLANES(in) > 2)
-            input.chroma[1] = static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(in, 2));
-        input.chromaStride = GST_VIDEO_FRAME_PLANE_STRIDE(in, 1);
-    }
+    zub::gst::FormatBridge& formats = *self->formats;
     const zub::gst::FrameTime time = {ClockTime(GST_BUFFER_PTS(in->buffer)),
                                       ClockTime(GST_BUFFER_DURATION(in->buffer))};
     try {
-        PostReport(self, self->filter->Process(input, static_cast<uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(out, 0)),
-                                               GST_VIDEO_FRAME_PLANE_STRIDE(out, 0), time));
+        PostReport(self, self->filter->Process(formats.Input(in), time,
+                                               [&](const uint8_t* rgb) { formats.Output(rgb, out); }));
     } catch (const std::exception& error) {
         GST_ELEMENT_ERROR(self, LIBRARY, FAILED, ("%s", error.what()), (nullptr));
         return GST_FLOW_ERROR;
@@ -320,4 +319,7 @@ static void gst_zub_fisheye_class_init(GstZubFisheyeClass* klass) {
     gst_type_mark_as_plugin_api(gst_zub_fisheye_render_get_type(), static_cast<GstPluginAPIFlags>(0));
 }
 
-static void gst_zub_fisheye_init(GstZubFisheye* self) { self->filter = new DewarpFilter; }
+static void gst_zub_fisheye_init(GstZubFisheye* self) {
+    self->filter = new DewarpFilter;
+    self->formats = new zub::gst::FormatBridge;
+}

@@ -52,17 +52,43 @@ GstBuffer* Yuv420Buffer(const std::vector<uint8_t>& rgb, int width, int height, 
 
 }  // namespace
 
+// Any raw video picture converted into another format by GStreamer's own converter.
+GstBuffer* Converted(GstBuffer* buffer, const GstVideoInfo& from, GstVideoFormat format) {
+    GstVideoInfo to;
+    gst_video_info_set_format(&to, format, GST_VIDEO_INFO_WIDTH(&from), GST_VIDEO_INFO_HEIGHT(&from));
+    to.fps_n = from.fps_n;
+    to.fps_d = from.fps_d;
+    GstBuffer* converted = gst_buffer_new_allocate(nullptr, GST_VIDEO_INFO_SIZE(&to), nullptr);
+    GstVideoFrame in, out;
+    gst_video_frame_map(&in, &from, buffer, GST_MAP_READ);
+    gst_video_frame_map(&out, &to, converted, GST_MAP_WRITE);
+    GstVideoConverter* converter = gst_video_converter_new(const_cast<GstVideoInfo*>(&from), &to, nullptr);
+    gst_video_converter_frame(converter, &in, &out);
+    gst_video_converter_free(converter);
+    gst_video_frame_unmap(&out);
+    gst_video_frame_unmap(&in);
+    gst_buffer_unref(buffer);
+    return converted;
+}
+
+GstBuffer* Stamped(GstBuffer* buffer, GstClockTime pts) {
+    GST_BUFFER_PTS(buffer) = pts;
+    GST_BUFFER_DURATION(buffer) = GST_SECOND / 30;
+    return buffer;
+}
+
 GstBuffer* CameraBuffer(const synth::SyntheticCamera& camera, int32_t index, const char* format, GstClockTime pts) {
     const int width = camera.Params().width, height = camera.Params().height;
     const std::vector<uint8_t> rgb = camera.RgbFrame(index);
     const bool nv12 = std::strcmp(format, "NV12") == 0;
-    if (nv12 || std::strcmp(format, "I420") == 0) {
-        GstBuffer* buffer = Yuv420Buffer(rgb, width, height, nv12);
-        GST_BUFFER_PTS(buffer) = pts;
-        GST_BUFFER_DURATION(buffer) = GST_SECOND / 30;
-        return buffer;
+    if (nv12 || std::strcmp(format, "I420") == 0) return Stamped(Yuv420Buffer(rgb, width, height, nv12), pts);
+    if (std::strcmp(format, "YUY2") == 0) {
+        GstVideoInfo info;
+        gst_video_info_set_format(&info, GST_VIDEO_FORMAT_RGB, width, height);
+        return Stamped(Converted(CameraBuffer(camera, index, "RGB", pts), info, GST_VIDEO_FORMAT_YUY2), pts);
     }
-    const bool padded = std::strcmp(format, "BGRx") == 0, swap = std::strcmp(format, "RGB") != 0;
+    const bool padded = std::strcmp(format, "BGRx") == 0 || std::strcmp(format, "RGBA") == 0;
+    const bool swap = std::strcmp(format, "RGB") != 0 && std::strcmp(format, "RGBA") != 0;
     const int step = padded ? 4 : 3;
     const std::size_t stride = (static_cast<std::size_t>(width) * step + 3) / 4 * 4;
     GstBuffer* buffer = gst_buffer_new_allocate(nullptr, stride * height, nullptr);
@@ -85,9 +111,19 @@ GstBuffer* CameraBuffer(const synth::SyntheticCamera& camera, int32_t index, con
 
 Pixels PictureOf(GstBuffer* buffer, GstCaps* caps) {
     GstVideoInfo info;
+    if (!gst_video_info_from_caps(&info, caps)) throw std::runtime_error("not raw video caps");
+    if (GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_BGR && GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_RGB) {
+        GstBuffer* rgb = Converted(gst_buffer_ref(buffer), info, GST_VIDEO_FORMAT_RGB);
+        GstCaps* rgbCaps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "RGB", "width", G_TYPE_INT,
+                                               GST_VIDEO_INFO_WIDTH(&info), "height", G_TYPE_INT,
+                                               GST_VIDEO_INFO_HEIGHT(&info), nullptr);
+        Pixels p = PictureOf(rgb, rgbCaps);
+        gst_caps_unref(rgbCaps);
+        gst_buffer_unref(rgb);
+        return p;
+    }
     GstVideoFrame frame;
-    if (!gst_video_info_from_caps(&info, caps) || !gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ))
-        throw std::runtime_error("not a raw video buffer");
+    if (!gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ)) throw std::runtime_error("not a raw video buffer");
     const bool swap = GST_VIDEO_INFO_FORMAT(&info) == GST_VIDEO_FORMAT_BGR;
     Pixels p{GST_VIDEO_FRAME_WIDTH(&frame), GST_VIDEO_FRAME_HEIGHT(&frame), {}};
     p.rgb.resize(static_cast<std::size_t>(p.width) * p.height * 3);

@@ -21,12 +21,12 @@ inline std::string CircleText(const synth::CameraParams& p) {
     return std::to_string(p.centreRow) + "," + std::to_string(p.centreCol) + "," + std::to_string(p.radius);
 }
 
-// A camera frame in one of the input layouts (RGB, BGR, BGRx, I420, NV12),
-// rows top-down on 4-byte boundaries, stamped with its time at 30 frames a
-// second.
+// A camera frame in one of the input formats (RGB, BGR, BGRx, RGBA, I420,
+// NV12, YUY2), rows top-down on 4-byte boundaries, stamped with its time at 30
+// frames a second.
 GstBuffer* CameraBuffer(const synth::SyntheticCamera& camera, int32_t index, const char* format, GstClockTime pts);
 
-// The picture of a buffer of raw video (RGB or BGR) of those caps.
+// The picture of a buffer of raw video of those caps, as red, green, blue.
 Pixels PictureOf(GstBuffer* buffer, GstCaps* caps);
 
 class ElementTest : public ::testing::Test {

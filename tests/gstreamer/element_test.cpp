@@ -54,7 +54,7 @@ TEST_F(ElementTest, FillStretchesTheLayoutToThePicture) {
     EXPECT_EQ(p.LitShare(1292, 0, 8, 1060), 0.0);
 }
 
-TEST_F(ElementTest, SinkTakesThreePackedLayoutsTwo420OnesAndFramesTheComponentTakes) {
+TEST_F(ElementTest, SinkTakesItsSevenFormatsAndFramesTheComponentTakes) {
     struct CapsCase {
         const char* caps;
         bool accepted;
@@ -65,7 +65,9 @@ TEST_F(ElementTest, SinkTakesThreePackedLayoutsTwo420OnesAndFramesTheComponentTa
         {"video/x-raw,format=BGRx,width=640,height=480,framerate=25/1", true},
         {"video/x-raw,format=I420,width=640,height=480,framerate=25/1", true},
         {"video/x-raw,format=NV12,width=1281,height=1023,framerate=25/1", true},
-        {"video/x-raw,format=YUY2,width=640,height=480,framerate=25/1", false},
+        {"video/x-raw,format=YUY2,width=640,height=480,framerate=25/1", true},
+        {"video/x-raw,format=RGBA,width=640,height=480,framerate=25/1", true},
+        {"video/x-raw,format=GRAY8,width=640,height=480,framerate=25/1", false},
         {"video/x-raw,format=RGBx,width=640,height=480,framerate=25/1", false},
         {"video/x-raw,format=RGB,width=7,height=480,framerate=25/1", false},
     };
@@ -86,8 +88,8 @@ TEST_F(ElementTest, EveryInputLayoutAndOddSizeGivesThePictureOfTheRoom) {
     synth::CameraParams odd;
     odd.width = 1277;
     odd.height = 1019;
-    const LayoutCase cases[] = {{"RGB", {}},  {"BGR", {}},  {"BGRx", {}}, {"I420", {}},
-                                {"NV12", {}}, {"RGB", odd}, {"BGR", odd}, {"I420", odd}};
+    const LayoutCase cases[] = {{"RGB", {}},  {"BGR", {}},  {"BGRx", {}}, {"RGBA", {}},  {"I420", {}}, {"NV12", {}},
+                                {"YUY2", {}}, {"RGB", odd}, {"BGR", odd}, {"I420", odd}, {"YUY2", odd}};
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.camera.width));
         TearDown();
@@ -96,6 +98,22 @@ TEST_F(ElementTest, EveryInputLayoutAndOddSizeGivesThePictureOfTheRoom) {
         Set("circle", CircleText(c.camera).c_str());
         Set("mode", "m3");
         ExpectM3(PushTimes(2));
+    }
+}
+
+TEST_F(ElementTest, EveryOutputFormatShowsTheRoom) {
+    for (const char* format : {"BGR", "BGRx", "RGBx", "I420"}) {
+        SCOPED_TRACE(format);
+        TearDown();
+        SetUp();
+        gst_harness_set_sink_caps_str(m_harness,
+                                      (std::string("video/x-raw,format=") + format + ",width=650,height=530").c_str());
+        Set("circle", CircleText(m_camera.Params()).c_str());
+        Set("mode", "m3");
+        ExpectM3(PushTimes(2));
+        GstCaps* caps = OutputCaps();
+        EXPECT_STREQ(gst_structure_get_string(gst_caps_get_structure(caps, 0), "format"), format);
+        gst_caps_unref(caps);
     }
 }
 
