@@ -113,7 +113,7 @@ inline MapEntry DirectViewEntry(const DirectViewRow& r, std::size_t x) {
 // A point (row, column) of the luma, both in 1/1024, reads the chroma pair of
 // row (row + 1536) >> 11 and column (column + chromaBias) >> 11 of the
 // border's rows and columns, and the one after each, at the remainders' upper
-// 10 bits: chromaBias is 2048 for chroma beside even columns, 1536 for chroma
+// 6 bits: chromaBias is 2048 for chroma beside even columns, 1536 for chroma
 // centred between two. Entries at or above insideEnd (negative ones too) are
 // mid-grey.
 struct Yuv420Geometry {
@@ -123,19 +123,20 @@ struct Yuv420Geometry {
     uint32_t insideEnd;
 };
 
-// A Yuv420Entry (engine.h) of a mid-grey pixel has the sign bit of
-// lumaFractions set and offsets 0.
-inline constexpr int32_t kGreyYuv420 = INT32_MIN;
+// A Yuv420Entry (engine.h) of a mid-grey pixel has the chroma offset -1 (the
+// byte before the chroma, which the sampling may read) and luma offset 0.
+inline constexpr Yuv420Entry kGreyYuv420 = {0, -1, 0};
 
 // The 4:2:0 entry of a map entry.
 inline Yuv420Entry Yuv420EntryOf(const MapEntry& e, const Yuv420Geometry& g) {
-    if (static_cast<uint32_t>(e.index) >= g.insideEnd) return {0, 0, kGreyYuv420, 0};
+    if (static_cast<uint32_t>(e.index) >= g.insideEnd) return kGreyYuv420;
     // The entry's host row counts from the bottom; the planes' from the top.
     const int32_t hostRow = e.index / g.width, col = e.index % g.width;
     const int32_t row = g.height - 1 - hostRow;
     const int32_t a = row * 1024 + e.rowFraction + 1536, b = col * 1024 + e.colFraction + g.chromaBias;
-    return {row * g.width + col, (a >> 11) * g.chromaStride + 2 * (b >> 11), e.colFraction | (e.rowFraction << 16),
-            ((b & 2047) >> 1) | (((a & 2047) >> 1) << 16)};
+    const auto fractions = static_cast<uint32_t>(e.colFraction | (e.rowFraction << 10) | (((b & 2047) >> 5) << 20) |
+                                                 (((a & 2047) >> 5) << 26));
+    return {row * g.width + col, (a >> 11) * g.chromaStride + 2 * (b >> 11), fractions};
 }
 
 // A 4:2:0 frame for the sampling: its luma, the start of its chroma block

@@ -18,6 +18,7 @@ using avx2::Below;
 using avx2::Compact;
 using avx2::EntryFields;
 using avx2::Fields;
+using avx2::StoreRecords;
 
 
 // The byte pairs (q0, q1) of the three channels of a pixel and its right
@@ -212,34 +213,6 @@ __attribute__((target("avx2"))) inline __m256i BelowUnsigned(__m256i a, __m256i 
     return _mm256_cmpgt_epi32(_mm256_xor_si256(b, sign), _mm256_xor_si256(a, sign));
 }
 
-// One 32-byte part of eight interleaved entries: the lanes picked from each
-// field, the row fractions at the lanes of fMask, the column fractions at
-// those of xMask, the indexes elsewhere.
-template <int fMask, int xMask>
-__attribute__((target("avx2"))) inline __m256i Interleave(__m256i fy, __m256i fx, __m256i index, __m256i pf, __m256i px,
-                                                          __m256i pi) {
-    const __m256i f = _mm256_permutevar8x32_epi32(fy, pf);
-    const __m256i c = _mm256_permutevar8x32_epi32(fx, px);
-    const __m256i k = _mm256_permutevar8x32_epi32(index, pi);
-    return _mm256_blend_epi32(_mm256_blend_epi32(k, f, fMask), c, xMask);
-}
-
-// Eight entries from their three fields, interleaved into three 32-byte
-// stores: [f0 x0 i0 f1 x1 i1 f2 x2] [i2 f3 x3 i3 f4 x4 i4 f5] [x5 i5 f6 x6 i6 f7 x7 i7]
-// (f row fraction, x column fraction, i index).
-__attribute__((target("avx2"))) inline void StoreEntries(__m256i fy, __m256i fx, __m256i index, MapEntry* entries) {
-    const __m256i p0f = _mm256_setr_epi32(0, 0, 0, 1, 0, 0, 2, 0), p0x = _mm256_setr_epi32(0, 0, 0, 0, 1, 0, 0, 2),
-                  p0i = _mm256_setr_epi32(0, 0, 0, 0, 0, 1, 0, 0);
-    const __m256i p1f = _mm256_setr_epi32(0, 3, 0, 0, 4, 0, 0, 5), p1x = _mm256_setr_epi32(0, 0, 3, 0, 0, 4, 0, 0),
-                  p1i = _mm256_setr_epi32(2, 0, 0, 3, 0, 0, 4, 0);
-    const __m256i p2f = _mm256_setr_epi32(0, 0, 6, 0, 0, 7, 0, 0), p2x = _mm256_setr_epi32(5, 0, 0, 6, 0, 0, 7, 0),
-                  p2i = _mm256_setr_epi32(0, 5, 0, 0, 6, 0, 0, 7);
-    auto* out = reinterpret_cast<__m256i*>(entries);
-    _mm256_storeu_si256(out, Interleave<0x49, 0x92>(fy, fx, index, p0f, p0x, p0i));
-    _mm256_storeu_si256(out + 1, Interleave<0x92, 0x24>(fy, fx, index, p1f, p1x, p1i));
-    _mm256_storeu_si256(out + 2, Interleave<0x24, 0x49>(fy, fx, index, p2f, p2x, p2i));
-}
-
 // Eight entries of a view window row per step. Returns how many it made.
 __attribute__((target("avx2"))) std::size_t ViewRowEntries(const LaneRow& w, int srcWidth, std::size_t count,
                                                            MapEntry* row) {
@@ -263,7 +236,7 @@ __attribute__((target("avx2"))) std::size_t ViewRowEntries(const LaneRow& w, int
                                                BelowUnsigned(_mm256_sub_epi32(sx, boxCol), boxColumns));
         const __m256i at = _mm256_add_epi32(_mm256_add_epi32(origin, _mm256_mullo_epi32(sy, width)), sx);
         const __m256i index = _mm256_blendv_epi8(_mm256_blendv_epi8(outside, acrossEdge, inBox), at, inside);
-        StoreEntries(fy, fx, index, row + x);
+        StoreRecords(fy, fx, index, row + x);
         p = _mm256_add_epi32(p, stepP);
         q = _mm256_add_epi32(q, stepQ);
     }
@@ -336,7 +309,7 @@ __attribute__((target("avx2"))) std::size_t PanoRingEntries(const double* sinThe
     for (; a + 8 <= count; a += 8) {
         const PanoQuad low = PanoFour(sinTheta + a, cosTheta + a, ring);
         const PanoQuad high = PanoFour(sinTheta + a + 4, cosTheta + a + 4, ring);
-        StoreEntries(_mm256_set_m128i(high.rowFraction, low.rowFraction),
+        StoreRecords(_mm256_set_m128i(high.rowFraction, low.rowFraction),
                      _mm256_set_m128i(high.colFraction, low.colFraction), _mm256_set_m128i(high.index, low.index),
                      out + a);
     }

@@ -33,15 +33,18 @@ void SampleYuv420(const Yuv420Source& f, const Yuv420Entry* entries, std::size_t
     for (std::size_t i = first; i < last; ++i) {
         const Yuv420Entry& e = entries[i];
         uint8_t* out = dst + i * 3;
-        if (e.lumaFractions < 0) {
+        if (e.chroma < 0) {
             std::memset(out, 128, 3);
             continue;
         }
         const uint8_t* y = f.luma + e.luma;
-        const int32_t luma =
-            BlendSum(y[0], y[1], y[f.width], y[f.width + 1], e.lumaFractions >> 16, e.lumaFractions & 0xFFFF);
+        const auto fraction = [&e](int at, int bits) {
+            return static_cast<int32_t>((e.fractions >> at) & ((1u << bits) - 1));
+        };
+        const int32_t luma = BlendSum(y[0], y[1], y[f.width], y[f.width + 1], fraction(10, 10), fraction(0, 10));
         const uint8_t* c = f.chroma + e.chroma;
-        const int32_t fy = e.chromaFractions >> 16, fx = e.chromaFractions & 0xFFFF;
+        // The chroma's fractions in 1/1024 too.
+        const int32_t fy = fraction(26, 6) << 4, fx = fraction(20, 6) << 4;
         const int32_t blue = BlendSum(c[0], c[2], c[cs], c[cs + 2], fy, fx);
         const int32_t red = BlendSum(c[1], c[3], c[cs + 1], c[cs + 3], fy, fx);
         // Each in sixteenths of a level, chroma less 128.
@@ -127,10 +130,11 @@ std::size_t NoYuv420Entries(const MapEntry*, std::size_t, const Yuv420Geometry&,
 }  // namespace
 
 const Kernels& PlainKernels() {
-    static const Kernels table{
-        CpuLevel::Plain, SampleAll<false>, SampleAll<true>, FlipRowAll,      BlendRowsAll,    ColumnSumsAll,
-        SumsBlendAll,    NoViewRowEntries, NoLensAxes,      NoPanoRing,      NoDirectViewRow, NoYuv420Entries,
-        SampleYuv420All, Yuv420ToHostFrameRows,             false};
+    static const Kernels table{CpuLevel::Plain, SampleAll<false>,      SampleAll<true>,
+                               FlipRowAll,      BlendRowsAll,          ColumnSumsAll,
+                               SumsBlendAll,    NoViewRowEntries,      NoLensAxes,
+                               NoPanoRing,      NoDirectViewRow,       NoYuv420Entries,
+                               SampleYuv420All, Yuv420ToHostFrameRows, false};
     return table;
 }
 

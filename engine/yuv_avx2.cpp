@@ -15,26 +15,15 @@ namespace {
 using avx2::Below;
 using avx2::EntryFields;
 using avx2::Fields;
+using avx2::RecordFields;
+using avx2::Records;
+using avx2::StoreRecords;
 
 // The host rows of four indices: each over the width, exact in double for
 // every index of a frame.
 __attribute__((target("avx2"), always_inline)) inline __m128i RowsOf(__m128i index, __m256d inverseWidth) {
     const __m256d middle = _mm256_add_pd(_mm256_cvtepi32_pd(index), _mm256_set1_pd(0.5));
     return _mm256_cvttpd_epi32(_mm256_mul_pd(middle, inverseWidth));
-}
-
-// Four int32 fields of eight pixels, one vector each (pixels 0..3 in the low
-// 128-bit lane, 4..7 in the high one), to or from four 16-byte records: a
-// 4 x 4 transpose in each lane.
-struct Quad {
-    __m256i a, b, c, d;
-};
-
-__attribute__((target("avx2"), always_inline)) inline Quad Transpose(const Quad& q) {
-    const __m256i ab0 = _mm256_unpacklo_epi32(q.a, q.b), ab1 = _mm256_unpackhi_epi32(q.a, q.b);
-    const __m256i cd0 = _mm256_unpacklo_epi32(q.c, q.d), cd1 = _mm256_unpackhi_epi32(q.c, q.d);
-    return {_mm256_unpacklo_epi64(ab0, cd0), _mm256_unpackhi_epi64(ab0, cd0), _mm256_unpacklo_epi64(ab1, cd1),
-            _mm256_unpackhi_epi64(ab1, cd1)};
 }
 
 }  // namespace
@@ -45,7 +34,7 @@ __attribute__((target("avx2"))) std::size_t Yuv420EntriesAvx2(const MapEntry* en
     const __m256i width = _mm256_set1_epi32(g.width), lastRow = _mm256_set1_epi32(g.height - 1);
     const __m256i lastRowStart = _mm256_set1_epi32((g.height - 1) * g.width);
     const __m256i chromaStride = _mm256_set1_epi32(g.chromaStride), chromaBias = _mm256_set1_epi32(g.chromaBias);
-    const __m256i remainder = _mm256_set1_epi32(2047), grey = _mm256_set1_epi32(kGreyYuv420);
+    const __m256i remainder = _mm256_set1_epi32(2047), grey = _mm256_set1_epi32(kGreyYuv420.chroma);
     const __m256d inverseWidth = _mm256_set1_pd(1.0 / g.width);
     std::size_t i = 0;
     // Fields reads four bytes past the eighth entry.
@@ -64,23 +53,12 @@ __attribute__((target("avx2"))) std::size_t Yuv420EntriesAvx2(const MapEntry* en
         const __m256i b = _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(col, 10), fc), chromaBias);
         const __m256i chroma = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(a, 11), chromaStride),
                                                 _mm256_slli_epi32(_mm256_srai_epi32(b, 11), 1));
-        const __m256i lumaFractions = _mm256_or_si256(fc, _mm256_slli_epi32(f.rowFraction, 16));
-        const __m256i chromaFractions =
-            _mm256_or_si256(_mm256_srli_epi32(_mm256_and_si256(b, remainder), 1),
-                            _mm256_slli_epi32(_mm256_srli_epi32(_mm256_and_si256(a, remainder), 1), 16));
-        const Quad q =
-            Transpose({_mm256_and_si256(luma, inside), _mm256_and_si256(chroma, inside),
-                       _mm256_blendv_epi8(grey, lumaFractions, inside), _mm256_and_si256(chromaFractions, inside)});
-        // Records 0..3 from the low lanes, 4..7 from the high ones.
-        auto* to = reinterpret_cast<__m128i*>(out + i);
-        _mm_storeu_si128(to, _mm256_castsi256_si128(q.a));
-        _mm_storeu_si128(to + 1, _mm256_castsi256_si128(q.b));
-        _mm_storeu_si128(to + 2, _mm256_castsi256_si128(q.c));
-        _mm_storeu_si128(to + 3, _mm256_castsi256_si128(q.d));
-        _mm_storeu_si128(to + 4, _mm256_extracti128_si256(q.a, 1));
-        _mm_storeu_si128(to + 5, _mm256_extracti128_si256(q.b, 1));
-        _mm_storeu_si128(to + 6, _mm256_extracti128_si256(q.c, 1));
-        _mm_storeu_si128(to + 7, _mm256_extracti128_si256(q.d, 1));
+        const __m256i fractions = _mm256_or_si256(
+            _mm256_or_si256(fc, _mm256_slli_epi32(f.rowFraction, 10)),
+            _mm256_or_si256(_mm256_slli_epi32(_mm256_srli_epi32(_mm256_and_si256(b, remainder), 5), 20),
+                            _mm256_slli_epi32(_mm256_srli_epi32(_mm256_and_si256(a, remainder), 5), 26)));
+        StoreRecords(_mm256_and_si256(luma, inside), _mm256_blendv_epi8(grey, chroma, inside),
+                     _mm256_and_si256(fractions, inside), out + i);
     }
     return i;
 }
@@ -108,10 +86,8 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Fetch(const uint8_
                                  _mm256_unpacklo_epi32(Pair(base, e, 2, chroma), Pair(base, e, 3, chroma)));
 }
 
-// The word pairs (1024 - f, f) of the multiply-adds from fractions in the low
-// halves, and the row fractions from the high ones.
-__attribute__((target("avx2"), always_inline)) inline __m256i WeightPairs(__m256i fractions) {
-    const __m256i f = _mm256_and_si256(fractions, _mm256_set1_epi32(0xFFFF));
+// The word pairs (1024 - f, f) of the multiply-adds.
+__attribute__((target("avx2"), always_inline)) inline __m256i WeightPairs(__m256i f) {
     return _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(1024), f), _mm256_slli_epi32(f, 16));
 }
 
@@ -151,18 +127,17 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Level(__m256i sum,
 // group and 4 that the next group or the tail overwrites.
 __attribute__((target("avx2"), always_inline)) inline void SampleGroup(const Yuv420Source& frame, const Lanes& n,
                                                                        const Yuv420Entry* e, uint8_t* out) {
-    const auto* records = reinterpret_cast<const __m128i*>(e);
-    const Quad q = Transpose({_mm256_set_m128i(_mm_loadu_si128(records + 4), _mm_loadu_si128(records)),
-                              _mm256_set_m128i(_mm_loadu_si128(records + 5), _mm_loadu_si128(records + 1)),
-                              _mm256_set_m128i(_mm_loadu_si128(records + 6), _mm_loadu_si128(records + 2)),
-                              _mm256_set_m128i(_mm_loadu_si128(records + 7), _mm_loadu_si128(records + 3))});
-    const __m256i lumaFractions = q.c, chromaFractions = q.d;
-    const __m256i inside = _mm256_cmpgt_epi32(lumaFractions, _mm256_set1_epi32(-1));
+    const RecordFields r = Records(e);
+    const __m256i inside = _mm256_cmpgt_epi32(r.b, _mm256_set1_epi32(-1));
+    const __m256i lumaFractions = _mm256_and_si256(r.c, _mm256_set1_epi32(0xFFFFF));
     const __m256i luma = Blend(Fetch(frame.luma, e, false), Fetch(frame.luma + frame.width, e, false), Spread(0, 1),
-                               WeightPairs(lumaFractions), _mm256_srli_epi32(lumaFractions, 16));
+                               WeightPairs(_mm256_and_si256(lumaFractions, _mm256_set1_epi32(1023))),
+                               _mm256_srli_epi32(lumaFractions, 10));
     const __m256i top = Fetch(frame.chroma, e, true);
     const __m256i bottom = Fetch(frame.chroma + frame.chromaStride, e, true);
-    const __m256i weights = WeightPairs(chromaFractions), fy = _mm256_srli_epi32(chromaFractions, 16);
+    // The chroma's fractions in 1/1024 too.
+    const __m256i fx = _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(r.c, 20), _mm256_set1_epi32(63)), 4);
+    const __m256i weights = WeightPairs(fx), fy = _mm256_slli_epi32(_mm256_srli_epi32(r.c, 26), 4);
     const __m256i level128 = _mm256_set1_epi32(2048);
     const __m256i u = _mm256_sub_epi32(Sixteenths(Blend(top, bottom, Spread(0, 2), weights, fy)), level128);
     const __m256i v = _mm256_sub_epi32(Sixteenths(Blend(top, bottom, Spread(1, 3), weights, fy)), level128);
@@ -186,8 +161,9 @@ __attribute__((target("avx2"), always_inline)) inline void SampleGroup(const Yuv
 
 }  // namespace
 
-// The last whole group goes into a scratch buffer, so that nothing is
-// written past the pixels given.
+// The last whole group is worked on copies of its entries and into a scratch
+// buffer, so that nothing is read or written past the entries and pixels
+// given.
 __attribute__((target("avx2"))) void SampleYuv420Avx2(const Yuv420Source& frame, const Yuv420Entry* entries,
                                                       std::size_t count, uint8_t* dst) {
     const YuvMatrix& m = frame.matrix;
@@ -200,8 +176,11 @@ __attribute__((target("avx2"))) void SampleYuv420Avx2(const Yuv420Source& frame,
     std::size_t i = 0;
     for (; i + 10 <= count; i += 8) SampleGroup(frame, n, entries + i, dst + i * 3);
     if (i + 8 <= count) {
+        // Copies, so that no entry past the last is read.
+        Yuv420Entry group[9] = {};
+        std::memcpy(group, entries + i, 8 * sizeof(Yuv420Entry));
         uint8_t out[28];
-        SampleGroup(frame, n, entries + i, out);
+        SampleGroup(frame, n, group, out);
         std::memcpy(dst + i * 3, out, 24);
         i += 8;
     }

@@ -377,11 +377,12 @@ Yuv420Planes Yuv420FramePlanes(const uint8_t* frame, int width, int height);
 
 // A drawn pixel's place in a 4:2:0 frame, as DirectMap::SampleYuv420 keeps it:
 // the offsets of the top-left of its luma neighbourhood and of its chroma
-// one, and the fractions of each, the column's in the low half and the row's
-// in the high one.
+// one, and the fractions of both: the luma's column and row in 1/1024 in bits
+// 0-9 and 10-19, the chroma's column and row in 1/64 of a chroma sample in
+// bits 20-25 and 26-31.
 struct Yuv420Entry {
     int32_t luma, chroma;
-    int32_t lumaFractions, chromaFractions;
+    uint32_t fractions;
 };
 
 // The composed map of one drawn picture: an entry per drawn pixel, row-major

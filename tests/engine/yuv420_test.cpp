@@ -123,8 +123,7 @@ TEST(SampleYuv420, EveryPathMakesThePlainEntriesAndPixels) {
             for (std::size_t i = 0; i < wide; ++i) {
                 const Yuv420Entry& a = made[i];
                 const Yuv420Entry& b = reference[i];
-                ASSERT_TRUE(a.luma == b.luma && a.chroma == b.chroma && a.lumaFractions == b.lumaFractions &&
-                            a.chromaFractions == b.chromaFractions)
+                ASSERT_TRUE(a.luma == b.luma && a.chroma == b.chroma && a.fractions == b.fractions)
                     << "trial " << trial << ", entry " << i;
             }
             std::vector<uint8_t> out(entries.size() * 3);
