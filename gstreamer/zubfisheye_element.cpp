@@ -96,9 +96,17 @@ void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* spe
             const char* text = g_value_get_string(value);
             const auto circle = zub::gst::ParseCircle(text ? text : "");
             if (!circle) {
-                // Said where a user sees it, not only in the debug log; the circle before stays.
-                g_warning("zubfisheye: circle wants ROW,COL,RADIUS, auto or default, not '%s'; it stays %s",
-                          text ? text : "", zub::gst::FormatCircle(settings.circle).c_str());
+                // Said where a user sees it, not only in the debug log: on the
+                // bus, or on the console before the element is in a pipeline.
+                // The circle before stays.
+                const std::string said = "circle wants ROW,COL,RADIUS, auto or default, not '" +
+                                         std::string(text ? text : "") + "'; it stays " +
+                                         zub::gst::FormatCircle(settings.circle);
+                if (GST_ELEMENT_BUS(object)) {
+                    GST_ELEMENT_WARNING(Self(object), LIBRARY, SETTINGS, ("%s", said.c_str()), (nullptr));
+                } else {
+                    g_warning("zubfisheye: %s", said.c_str());
+                }
                 return;
             }
             settings.circle = *circle;

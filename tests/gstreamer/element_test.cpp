@@ -147,9 +147,13 @@ TEST_F(ElementTest, PropertiesReadBackWhatWasSet) {
     }
 }
 
-// A circle the property cannot take is said on the console, not only in the
-// debug log; the threads property goes as far as the engine does.
+// A circle the property cannot take is said on the bus, or on the console
+// before the element is in a pipeline, not only in the debug log; the
+// threads property goes as far as the engine does.
 TEST_F(ElementTest, ABadCircleIsSaidAndTheThreadsStopAtTheEnginesMost) {
+    for (const char* bad : {"bogus", "1,2", "0,0,-5"}) Set("circle", bad);
+    EXPECT_EQ(TakeWarnings(), 3);
+    GstElement* alone = gst_element_factory_make("zubfisheye", nullptr);
     std::vector<std::string> warnings;
     const guint handler = g_log_set_handler(
         nullptr, G_LOG_LEVEL_WARNING,
@@ -157,11 +161,12 @@ TEST_F(ElementTest, ABadCircleIsSaidAndTheThreadsStopAtTheEnginesMost) {
             static_cast<std::vector<std::string>*>(list)->push_back(message);
         },
         &warnings);
-    for (const char* bad : {"bogus", "1,2", "0,0,-5"}) Set("circle", bad);
+    for (const char* bad : {"bogus", "0,0,-5"}) gst_util_set_object_arg(G_OBJECT(alone), "circle", bad);
     g_log_remove_handler(nullptr, handler);
-    ASSERT_EQ(warnings.size(), 3u);
+    gst_object_unref(alone);
+    ASSERT_EQ(warnings.size(), 2u);
     EXPECT_NE(warnings[0].find("'bogus'"), std::string::npos) << warnings[0];
-    EXPECT_NE(warnings[2].find("stays auto"), std::string::npos) << warnings[2];
+    EXPECT_NE(warnings[1].find("stays auto"), std::string::npos) << warnings[1];
     const GParamSpecUInt* threads =
         G_PARAM_SPEC_UINT(g_object_class_find_property(G_OBJECT_GET_CLASS(m_element), "threads"));
     EXPECT_EQ(threads->maximum, 64u);
