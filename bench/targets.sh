@@ -26,7 +26,8 @@
 #     Target >= 48.
 #  6. Four GStreamer zubfisheye elements in one pipeline on four streams of
 #     1280 x 1024 BGR, each in a streaming thread of its own and one engine
-#     thread, against one element alone: wall time. Target <= 1.3 x.
+#     thread, against one element alone: wall time; and the same on I420
+#     streams, as decoders give them. Target <= 1.3 x.
 #
 # Command lines take turns round after round (ZUB_BENCH_ROUNDS, default 3),
 # so that a machine shared with other work slows them alike; each figure is
@@ -128,28 +129,33 @@ done
 echo "== GStreamer: 4 zubfisheye elements on 4 streams against 1, $gst_buffers buffers each, one engine thread"
 export GST_PLUGIN_PATH="$build/gstreamer" GST_REGISTRY="$work/registry.bin"
 if command -v gst-launch-1.0 > /dev/null && gst-inspect-1.0 zubfisheye > /dev/null 2>&1; then
-    branch="videotestsrc num-buffers=$gst_buffers ! video/x-raw,format=BGR,width=1280,height=1024,framerate=30/1"
-    branch="$branch ! queue ! zubfisheye circle=default ! video/x-raw,width=650,height=530 ! fakesink sync=false"
-    # Wall time in ms of one pipeline of that many branches.
+    # Wall time in ms of one pipeline of that many branches of streams in that format.
     wall() {
+        branch="videotestsrc num-buffers=$gst_buffers ! video/x-raw,format=$3,width=1280,height=1024,framerate=30/1"
+        branch="$branch ! queue ! zubfisheye circle=default ! video/x-raw,width=650,height=530 ! fakesink sync=false"
         start=$(date +%s%N)
         # The branches are split into the words of one pipeline.
         ZUBFISHEYE_THREADS=1 ZUBFISHEYE_RENDER="$1" gst-launch-1.0 -q $(i=0; while [ "$i" -lt "$2" ]; do
             echo "$branch"; i=$((i + 1)); done) > /dev/null
         echo $((($(date +%s%N) - start) / 1000000))
     }
+    # BGR streams, and I420 ones as a decoder gives them, which the element samples as they come.
     round=0
     while [ "$round" -lt "$rounds" ]; do
         round=$((round + 1))
-        for renderer in $renderers; do
-            t=$(wall "$renderer" 1); keep "gst1.$renderer" "$t"
-            t=$(wall "$renderer" 4); keep "gst4.$renderer" "$t"
+        for format in BGR I420; do
+            for renderer in $renderers; do
+                t=$(wall "$renderer" 1 "$format"); keep "gst1.$format.$renderer" "$t"
+                t=$(wall "$renderer" 4 "$format"); keep "gst4.$format.$renderer" "$t"
+            done
         done
     done
-    for renderer in $renderers; do
-        one=$(best "gst1.$renderer") four=$(best "gst4.$renderer")
-        row "6 GStreamer 4 elements / 1, wall" "$renderer" "$four ms" "1 element $one ms" \
-            "$(ratio "$four" "$one")" "<= 1.3 x" >> "$rows"
+    for format in BGR I420; do
+        for renderer in $renderers; do
+            one=$(best "gst1.$format.$renderer") four=$(best "gst4.$format.$renderer")
+            row "6 GStreamer 4 elements / 1, wall, $format" "$renderer" "$four ms" "1 element $one ms" \
+                "$(ratio "$four" "$one")" "<= 1.3 x" >> "$rows"
+        done
     done
 else
     row "6 GStreamer 4 elements / 1, wall" "-" "-" "(no gst-launch-1.0 or no plugin)" "-" "<= 1.3 x" >> "$rows"
