@@ -1,6 +1,7 @@
 // 4:2:0 frames laid out for the sampling, and 4:2:0 pictures into host frames.
 #include <zubfisheye/engine.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "kernels.h"
@@ -53,26 +54,29 @@ Yuv420Planes Yuv420FramePlanes(const uint8_t* frame, int width, int height) {
 void PackYuv420Frame(const Yuv420Planes& in, uint8_t* frame) {
     const Layout layout(in.width, in.height);
     const auto w = static_cast<std::size_t>(in.width);
-    for (int y = 0; y < in.height; ++y)
-        std::memcpy(frame + y * w, in.luma + static_cast<std::ptrdiff_t>(y) * in.lumaStride, w);
-    std::memset(frame + layout.lumaBytes, 0, kTail);
     uint8_t* chroma = frame + layout.ChromaOffset();
     const std::size_t stride = layout.chromaStride, pairs = static_cast<std::size_t>(layout.chromaWidth);
-    for (int j = 0; j < layout.chromaHeight; ++j) {
-        const uint8_t* blue = in.blue + static_cast<std::ptrdiff_t>(j) * in.chromaStride;
-        const uint8_t* red = in.red + static_cast<std::ptrdiff_t>(j) * in.chromaStride;
-        uint8_t* row = chroma + (j + 1) * stride;
-        if (in.chromaStep == 1) {
-            Interleave<1>(blue, red, pairs, row + 2);
-        } else {
-            Interleave<2>(blue, red, pairs, row + 2);
+    // Bands of chroma rows, each with the two luma rows it covers.
+    ParallelBands(layout.chromaHeight, 3 * w, [&](int first, int last) {
+        for (int y = 2 * first; y < std::min(2 * last, in.height); ++y)
+            std::memcpy(frame + y * w, in.luma + static_cast<std::ptrdiff_t>(y) * in.lumaStride, w);
+        for (int j = first; j < last; ++j) {
+            const uint8_t* blue = in.blue + static_cast<std::ptrdiff_t>(j) * in.chromaStride;
+            const uint8_t* red = in.red + static_cast<std::ptrdiff_t>(j) * in.chromaStride;
+            uint8_t* row = chroma + (j + 1) * stride;
+            if (in.chromaStep == 1) {
+                Interleave<1>(blue, red, pairs, row + 2);
+            } else {
+                Interleave<2>(blue, red, pairs, row + 2);
+            }
+            // The border repeats the edge.
+            row[0] = row[2];
+            row[1] = row[3];
+            row[2 * pairs + 2] = row[2 * pairs];
+            row[2 * pairs + 3] = row[2 * pairs + 1];
         }
-        // The border repeats the edge.
-        row[0] = row[2];
-        row[1] = row[3];
-        row[2 * pairs + 2] = row[2 * pairs];
-        row[2 * pairs + 3] = row[2 * pairs + 1];
-    }
+    });
+    std::memset(frame + layout.lumaBytes, 0, kTail);
     std::memcpy(chroma, chroma + stride, stride);
     std::memcpy(chroma + (layout.chromaHeight + 1) * stride, chroma + layout.chromaHeight * stride, stride);
     std::memset(chroma + (layout.chromaHeight + 2) * stride, 0, kTail);

@@ -371,6 +371,7 @@ void Yuv420ToHostFrame(const Yuv420Planes& in, YuvColours colours, int first, in
 // pair all round that repeats the edge, so that the chroma of every point of
 // the frame is read without a test.
 std::size_t Yuv420FrameBytes(int width, int height);
+// Packs a picture into that layout, in bands of rows on the kernels' threads.
 void PackYuv420Frame(const Yuv420Planes& in, uint8_t* frame);
 // The planes of such a block.
 Yuv420Planes Yuv420FramePlanes(const uint8_t* frame, int width, int height);
