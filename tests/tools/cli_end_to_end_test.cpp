@@ -192,6 +192,13 @@ TEST_F(CommandLine, OddSizeIsMadeEvenForH264WithOneLine) {
     const Result odd = Run("-i clip.mkv --frames 2 --size 321x241 -o odd2.mp4");
     ASSERT_EQ(odd.code, 0) << odd.err;
     EXPECT_EQ(odd.err, "zubfisheye: 321x241 is written as 322x242, the even size 4:2:0 video needs\n");
+    // Below info the notice goes; below error the errors too, their codes kept.
+    const Result quieter = Run("-v warning -i clip.mkv --frames 2 --size 321x241 -y -o odd2.mp4");
+    ASSERT_EQ(quieter.code, 0) << quieter.err;
+    EXPECT_EQ(quieter.err, "");
+    const Result quiet = Run("-v quiet -i absent.mkv -o never.mp4");
+    EXPECT_EQ(quiet.code, 3);  // input missing
+    EXPECT_EQ(quiet.err, "");
     // Lossless video keeps the odd size, without a word.
     const Result lossless = Run("-i clip.mkv --frames 2 --size 321x241 -o odd2.mkv");
     EXPECT_EQ(lossless.err, "");

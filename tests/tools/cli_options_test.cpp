@@ -105,6 +105,19 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_FALSE(o.overwrite);
                  }},
         GoodLine{"VersionNeedsNoOutput", {"--version"}, [](const Options& o) { EXPECT_TRUE(o.version); }},
+        GoodLine{"FfmpegSpellings",
+                 {"-hide_banner", "-nostats", "-v", "error", "-frames:v", "5", "-o", "x.mp4"},
+                 [](const Options& o) {
+                     EXPECT_FALSE(o.stats);
+                     EXPECT_EQ(o.logLevel, 16);
+                     EXPECT_EQ(o.frames, 5);
+                 }},
+        GoodLine{"LogLevelByNumber",
+                 {"-loglevel", "-8", "-o", "x.mp4"},
+                 [](const Options& o) {
+                     EXPECT_EQ(o.logLevel, -8);
+                     EXPECT_TRUE(o.stats);
+                 }},
         GoodLine{"HelpNeedsNoOutput", {"--help"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
         GoodLine{"ShortHelp", {"-h", "--mode", "m3"}, [](const Options& o) { EXPECT_TRUE(o.help); }}));
 
@@ -147,6 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
                             "each side must be 1 to 8192"},
                     BadLine{"RawWithViewerOption", {"--raw", "--mode", "m2", "-o", "x"}, "--mode does not apply"},
                     BadLine{"MissingValue", {"-o", "x", "--mode"}, "--mode needs a value"},
+                    BadLine{"UnknownLogLevel", {"-o", "x", "-v", "loud"}, "--loglevel wants quiet, panic"},
+                    BadLine{"LogLevelOutOfRange", {"-o", "x", "-v", "99"}, "a number from -8 to 56"},
+                    BadLine{"FramesUnderBothNames",
+                            {"-o", "x", "--frames", "2", "-frames:v", "3"},
+                            "--frames is given twice"},
                     BadLine{"BadMode", {"-o", "x", "--mode", "m4"}, "--mode wants m1, m2 or m3"},
                     BadLine{"ModeWithSpace", {"-o", "x", "--mode", "M1 "}, "--mode wants m1, m2 or m3"},
                     BadLine{"SizeWithoutX", {"-o", "x", "--size", "640"}, "--size wants WIDTHxHEIGHT"},

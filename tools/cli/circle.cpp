@@ -16,8 +16,10 @@ Circle Detect(const uint8_t* hostFrame, int width, int height, std::FILE* report
     if (!found)
         throw CliError(kExitNoCircle,
                        "no fisheye circle found in the first frame; give --circle ROW,COL,RADIUS or --circle default");
-    std::fprintf(report, "circle: %d,%d,%d\n", found->centreRow, found->centreCol, found->radius);
-    std::fflush(report);
+    if (report) {
+        std::fprintf(report, "circle: %d,%d,%d\n", found->centreRow, found->centreCol, found->radius);
+        std::fflush(report);
+    }
     return *found;
 }
 

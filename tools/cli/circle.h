@@ -19,7 +19,7 @@ Circle ComponentDefaultCircle(int width, int height);
 // The circle to hand to the component for --circle, or none to leave the
 // component's default. knownCircle is the source's own circle, if it has
 // one; firstFrame is the first host frame. A detected circle is printed as
-// "circle: ROW,COL,RADIUS" on report. Throws
+// "circle: ROW,COL,RADIUS" on report (null: not printed). Throws
 // CliError(kExitNoCircle) when detection finds nothing and
 // CliError(kExitUsage) for a radius the component cannot take.
 std::optional<Circle> ChooseCircle(const CircleChoice& choice, const std::optional<Circle>& knownCircle,

@@ -36,6 +36,13 @@ std::unique_ptr<FrameSource> OpenSource(const Options& options) {
 
 std::string SizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 
+// Where the circle found is said: standard output, or with the video there,
+// standard error among the notices.
+std::FILE* CircleReport(const Options& options) {
+    if (options.output != "-") return stdout;
+    return options.logLevel >= Options::kLogInfo ? stderr : nullptr;
+}
+
 // The panorama and its writer, when --panorama asks for it.
 struct PanoramaOutput {
     PanoramaOutput(const Options& options, int width, int height, Circle circle, AVRational rate)
@@ -82,7 +89,7 @@ public:
           // The circle is settled before any output is opened, so that a bad
           // or missing circle leaves every file as it was.
           m_circle(ChooseCircle(options.circle, source.KnownCircle(), firstFrame.HostFrame(m_hostFrame), m_width,
-                                m_height, options.output == "-" ? stderr : stdout)),
+                                m_height, CircleReport(options))),
           m_viewer(viewer) {
         // The encoder opens while the viewer takes its first frame, which
         // builds its maps. The viewer is shown that frame once before the
@@ -100,7 +107,7 @@ public:
         m_viewer.Tick();
         m_output = opening.get();
         const MediaWriter& writer = m_output->Writer();
-        if (writer.Padded() && options.size)
+        if (writer.Padded() && options.size && options.logLevel >= Options::kLogInfo)
             std::fprintf(stderr, "zubfisheye: %s is written as %s, the even size 4:2:0 video needs\n",
                          SizeText(options.size->width, options.size->height).c_str(),
                          SizeText(writer.EncodedWidth(), writer.EncodedHeight()).c_str());
@@ -170,7 +177,8 @@ void RunHost(const Options& options) {
     // --frames says otherwise; the camera never ends.
     std::optional<int64_t> limit = options.frames;
     if (!limit && options.input.empty()) limit = kCameraFrames;
-    Progress progress(limit ? limit : source->Length(), stderr, isatty(STDERR_FILENO));
+    Progress progress(limit ? limit : source->Length(), stderr,
+                      options.stats && options.logLevel >= Options::kLogInfo && isatty(STDERR_FILENO));
     for (int64_t done = 0; frame.data && !Interrupted(); frame = frames.Next()) {
         pictures->Write(frame);
         progress.Update(++done);

@@ -20,8 +20,11 @@ extern "C" {
 
 int main(int argc, char** argv) {
     using namespace zub::cli;
+    // Errors are said from -v error on; those of the command line always.
+    int logLevel = Options::kLogError;
     try {
         const Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+        logLevel = options.logLevel;
         if (options.help) {
             std::fputs(HelpText().c_str(), stdout);
             return kExitOk;
@@ -30,8 +33,9 @@ int main(int argc, char** argv) {
             std::printf("zubfisheye %s (FFmpeg %s)\n", ZUBFISHEYE_VERSION, av_version_info());
             return kExitOk;
         }
-        // Failures are reported once, in our own words.
-        av_log_set_level(AV_LOG_QUIET);
+        // Failures are reported once, in our own words; FFmpeg's own log
+        // joins them from -v verbose on.
+        av_log_set_level(options.logLevel >= Options::kLogVerbose ? options.logLevel : AV_LOG_QUIET);
         // A closed pipe or the file size limit fail the write instead of
         // killing the run, which then removes what it had begun to write.
         std::signal(SIGPIPE, SIG_IGN);
@@ -41,12 +45,12 @@ int main(int argc, char** argv) {
         // As ffmpeg does, so that a script tells an interrupted run from a finished one.
         return Interrupted() ? kExitInterrupted : kExitOk;
     } catch (const CliError& error) {
-        std::fprintf(stderr, "zubfisheye: %s\n", error.what());
+        if (logLevel >= Options::kLogError) std::fprintf(stderr, "zubfisheye: %s\n", error.what());
         return error.Code();
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "zubfisheye: out of memory\n");
+        if (logLevel >= Options::kLogError) std::fprintf(stderr, "zubfisheye: out of memory\n");
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "zubfisheye: %s\n", error.what());
+        if (logLevel >= Options::kLogError) std::fprintf(stderr, "zubfisheye: %s\n", error.what());
     }
     return kExitFailure;
 }

@@ -62,19 +62,37 @@ Renderer ParseRenderer(const std::string& value) {
 // The long name of an option, for messages and for spotting repeats; empty
 // for a name that is no option.
 std::string LongName(const std::string& name) {
+    // With ffmpeg's own spellings of the options it shares.
     static const std::map<std::string, std::string> shortNames = {
-        {"-h", "--help"}, {"-i", "--input"}, {"-o", "--output"}, {"-f", "--format"}, {"-y", "--overwrite"}};
+        {"-h", "--help"},         {"-i", "--input"},           {"-o", "--output"},
+        {"-f", "--format"},       {"-y", "--overwrite"},       {"-frames:v", "--frames"},
+        {"-v", "--loglevel"},     {"-loglevel", "--loglevel"}, {"-hide_banner", "--hide-banner"},
+        {"-nostats", "--nostats"}};
     static const std::set<std::string> longNames = {
-        "--help", "--version", "--input",  "--output", "--format", "--overwrite", "--panorama", "--panorama-size",
-        "--mode", "--size",    "--camera", "--frames", "--circle", "--surface",   "--render",   "--raw",
-        "--fill"};
+        "--help",          "--version", "--input", "--output",   "--format",      "--overwrite", "--panorama",
+        "--panorama-size", "--mode",    "--size",  "--camera",   "--frames",      "--circle",    "--surface",
+        "--render",        "--raw",     "--fill",  "--loglevel", "--hide-banner", "--nostats"};
     if (const auto s = shortNames.find(name); s != shortNames.end()) return s->second;
     return longNames.count(name) ? name : std::string();
 }
 
 bool IsFlag(const std::string& name) {
     return name == "--help" || name == "--version" || name == "--overwrite" || name == "--surface" || name == "--raw" ||
-           name == "--fill";
+           name == "--fill" || name == "--hide-banner" || name == "--nostats";
+}
+
+// FFmpeg's log levels by name, or a number among them.
+int ParseLogLevel(const std::string& value) {
+    static const std::map<std::string, int> levels = {{"quiet", -8},   {"panic", 0},    {"fatal", 8},
+                                                      {"error", 16},   {"warning", 24}, {"info", 32},
+                                                      {"verbose", 40}, {"debug", 48},   {"trace", 56}};
+    if (const auto level = levels.find(value); level != levels.end()) return level->second;
+    int number = 0;
+    if (ParseInt(value, &number) && number >= -8 && number <= 56) return number;
+    Fail(
+        "--loglevel wants quiet, panic, fatal, error, warning, info, verbose, debug, trace or a number from -8 to "
+        "56, not '" +
+        value + "'");
 }
 
 std::string NeedsName(const std::string& name, const std::string& value) {
@@ -145,6 +163,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
             options.renderer = ParseRenderer(value);
         } else if (name == "--raw") {
             options.raw = true;
+        } else if (name == "--loglevel") {
+            options.logLevel = ParseLogLevel(value);
+        } else if (name == "--nostats") {
+            options.stats = false;
         }
     }
     if (options.help || options.version) return options;
@@ -223,6 +245,16 @@ Output:
                          scale the panorama to this size (default 720 x radius)
   -h, --help             this text
       --version          the version
+
+Messages (ffmpeg's spellings too: -frames:v N is --frames N):
+  -v, -loglevel, --loglevel LEVEL
+                         quiet, panic, fatal, error, warning, info (default),
+                         verbose, debug, trace, or ffmpeg's number: errors are
+                         said from error on, notices and progress from info on,
+                         FFmpeg's own messages from verbose on
+  -nostats, --nostats    no progress line
+  -hide_banner, --hide-banner
+                         accepted; zubfisheye prints no banner
 
 H.264 is written 4:2:0, which needs even sides: an odd size gets one more row
 or column, repeating the last. The viewer is first shown the first frame once,

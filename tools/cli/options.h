@@ -33,6 +33,14 @@ struct Options {
     bool raw = false;     // the frames themselves, without the viewer
     CircleChoice circle;  // kUnset: auto for a file, the camera's own circle for the synthetic camera
     Size camera = {1280, 1024};
+    // How much is said on standard error, in FFmpeg's levels (-v): errors
+    // from 16, notices from 32 (the default), FFmpeg's own log from 40.
+    int logLevel = kLogInfo;
+    bool stats = true;  // the progress line on a terminal (-nostats: none)
+
+    static constexpr int kLogError = 16;
+    static constexpr int kLogInfo = 32;
+    static constexpr int kLogVerbose = 40;
 };
 
 // Throws CliError(kExitUsage) for an unknown or repeated option, a stray
