@@ -183,6 +183,18 @@ TEST_F(CommandLine, RenderOptionDrawsAsTheEnvironmentsChoice) {
     EXPECT_EQ(option.frames, DecodeAll(Path("render-environment.mkv")).frames);
 }
 
+// -t counts the frames that start within it at the input's rate (the
+// synthetic camera's 30 a second), and the shorter of it and --frames holds;
+// a still is shown that long.
+TEST_F(CommandLine, DurationLimitsTheFramesAtTheInputsRate) {
+    ASSERT_EQ(Run("--camera 320x256 -t 0.5 --raw -o half.mkv").code, 0);
+    EXPECT_EQ(DecodeAll(Path("half.mkv")).frames.size(), 15u);
+    ASSERT_EQ(Run("--camera 320x256 -t 10 --frames 4 --raw -o four.mkv").code, 0);
+    EXPECT_EQ(DecodeAll(Path("four.mkv")).frames.size(), 4u);
+    ASSERT_EQ(Run("-i still.png -t 0.1 --size 320x240 -o still.mkv").code, 0);
+    EXPECT_GT(DecodeAll(Path("still.mkv")).frames.size(), 1u);
+}
+
 TEST_F(CommandLine, RawWritesTheInputFramesInTheirOrder) {
     ASSERT_EQ(Run("-i clip.mkv --raw -o raw.mkv").code, 0);
     EXPECT_EQ(DecodeAll(Path("raw.mkv")).frames, DecodeAll(Path("clip.mkv")).frames);

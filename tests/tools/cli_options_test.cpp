@@ -118,6 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(o.logLevel, -8);
                      EXPECT_TRUE(o.stats);
                  }},
+        GoodLine{"Durations",
+                 {"-t", "1.5", "-to", "9", "-o", "x.mp4"},
+                 [](const Options& o) { EXPECT_EQ(o.durationUs, 1'500'000); }},
+        GoodLine{"PositionAsLength",
+                 {"-to", "00:01:02.25", "-o", "x.mp4"},
+                 [](const Options& o) { EXPECT_EQ(o.durationUs, 62'250'000); }},
         GoodLine{"HelpNeedsNoOutput", {"--help"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
         GoodLine{"ShortHelp", {"-h", "--mode", "m3"}, [](const Options& o) { EXPECT_TRUE(o.help); }}));
 
@@ -161,6 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"RawWithViewerOption", {"--raw", "--mode", "m2", "-o", "x"}, "--mode does not apply"},
                     BadLine{"MissingValue", {"-o", "x", "--mode"}, "--mode needs a value"},
                     BadLine{"UnknownLogLevel", {"-o", "x", "-v", "loud"}, "--loglevel wants quiet, panic"},
+                    BadLine{"DurationNotATime", {"-o", "x", "-t", "soon"}, "-t wants a time above zero"},
+                    BadLine{"DurationZero", {"-o", "x", "-to", "0"}, "-to wants a time above zero"},
                     BadLine{"LogLevelOutOfRange", {"-o", "x", "-v", "99"}, "a number from -8 to 56"},
                     BadLine{"FramesUnderBothNames",
                             {"-o", "x", "--frames", "2", "-frames:v", "3"},

@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <zubfisheye/engine.h>
 
+#include <algorithm>
 #include <future>
 #include <memory>
 #include <optional>
@@ -31,7 +32,7 @@ using host::CoreViewer;
 
 std::unique_ptr<FrameSource> OpenSource(const Options& options) {
     if (options.input.empty()) return std::make_unique<CameraSource>(options.camera);
-    return std::make_unique<FileSource>(options.input, options.frames.has_value());
+    return std::make_unique<FileSource>(options.input, options.frames || options.durationUs);
 }
 
 std::string SizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
@@ -176,6 +177,13 @@ void RunHost(const Options& options) {
     // A file or stream runs to its end (a live one until interrupted) unless
     // --frames says otherwise; the camera never ends.
     std::optional<int64_t> limit = options.frames;
+    if (options.durationUs) {
+        // The frames that start within the length, at the input's rate.
+        const AVRational rate = source->FrameRate();
+        const int64_t frames = std::max<int64_t>(
+            1, av_rescale_rnd(*options.durationUs, rate.num, int64_t{rate.den} * 1'000'000, AV_ROUND_UP));
+        limit = limit ? std::min(*limit, frames) : frames;
+    }
     if (!limit && options.input.empty()) limit = kCameraFrames;
     Progress progress(limit ? limit : source->Length(), stderr,
                       options.stats && options.logLevel >= Options::kLogInfo && isatty(STDERR_FILENO));

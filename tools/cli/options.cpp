@@ -10,6 +10,10 @@
 
 #include "cli_error.h"
 
+extern "C" {
+#include <libavutil/parseutils.h>
+}
+
 namespace zub::cli {
 namespace {
 
@@ -67,11 +71,12 @@ std::string LongName(const std::string& name) {
         {"-h", "--help"},         {"-i", "--input"},           {"-o", "--output"},
         {"-f", "--format"},       {"-y", "--overwrite"},       {"-frames:v", "--frames"},
         {"-v", "--loglevel"},     {"-loglevel", "--loglevel"}, {"-hide_banner", "--hide-banner"},
-        {"-nostats", "--nostats"}};
+        {"-nostats", "--nostats"}, {"-t", "--duration"},      {"-to", "--to"}};
     static const std::set<std::string> longNames = {
         "--help",          "--version", "--input", "--output",   "--format",      "--overwrite", "--panorama",
         "--panorama-size", "--mode",    "--size",  "--camera",   "--frames",      "--circle",    "--surface",
-        "--render",        "--raw",     "--fill",  "--loglevel", "--hide-banner", "--nostats"};
+        "--render",        "--raw",     "--fill",  "--loglevel", "--hide-banner", "--nostats",   "--duration",
+        "--to"};
     if (const auto s = shortNames.find(name); s != shortNames.end()) return s->second;
     return longNames.count(name) ? name : std::string();
 }
@@ -93,6 +98,15 @@ int ParseLogLevel(const std::string& value) {
         "--loglevel wants quiet, panic, fatal, error, warning, info, verbose, debug, trace or a number from -8 to "
         "56, not '" +
         value + "'");
+}
+
+// A length or position in ffmpeg's duration syntax ([-][HH:]MM:SS[.m...] or
+// S+[.m...], with us, ms or s), in microseconds, above zero.
+int64_t ParseDuration(const std::string& name, const std::string& value) {
+    int64_t us = 0;
+    if (av_parse_time(&us, value.c_str(), 1) < 0 || us <= 0)
+        Fail(name + " wants a time above zero (seconds, or [HH:]MM:SS[.m]), not '" + value + "'");
+    return us;
 }
 
 std::string NeedsName(const std::string& name, const std::string& value) {
@@ -167,6 +181,11 @@ Options ParseOptions(const std::vector<std::string>& args) {
             options.logLevel = ParseLogLevel(value);
         } else if (name == "--nostats") {
             options.stats = false;
+        } else if (name == "--duration") {
+            options.durationUs = ParseDuration("-t", value);
+        } else if (name == "--to") {
+            // Without a start, -to is the length; -t holds when both are given, as in ffmpeg.
+            if (!seen.count("--duration")) options.durationUs = ParseDuration("-to", value);
         }
     }
     if (options.help || options.version) return options;
@@ -200,6 +219,11 @@ Input:
       --frames N         number of frames (default: the whole input, until
                          Ctrl+C for a live stream; one for a still image; 90
                          for the synthetic camera)
+  -t DURATION, -to POSITION
+                         as long as that, in seconds or [HH:]MM:SS[.m]: the
+                         frames that start within it at the input's rate (a
+                         still image is shown that long); with --frames the
+                         shorter holds
 
 Viewer:
       --mode m1|m2|m3    display mode (default m1, either case): m1 three views

@@ -5,6 +5,7 @@
 #include <host_viewer/core_viewer.h>
 #include <host_circle/circle_choice.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ struct Options {
     Mode mode = Mode::kM1;
     std::optional<Size> size;   // empty: 650 x 530, the layouts' own extent
     std::optional<int> frames;  // empty: the whole input
+    // -t (or -to): the output's length in microseconds, as frames of the
+    // input's rate; with --frames the shorter holds.
+    std::optional<int64_t> durationUs;
     bool surface = false;
     bool fill = false;
     std::optional<Renderer> renderer;  // empty: ZUBFISHEYE_RENDER's, else one-pass
