@@ -195,6 +195,21 @@ TEST_F(CommandLine, DurationLimitsTheFramesAtTheInputsRate) {
     EXPECT_GT(DecodeAll(Path("still.mkv")).frames.size(), 1u);
 }
 
+// -ss starts at the frame of that time, seeking in a file and counting the
+// synthetic camera's frames; -to is then a position.
+TEST_F(CommandLine, StartSkipsToTheFrameOfThatTime) {
+    const Decoded all = DecodeAll(Path("clip.mkv"));
+    ASSERT_EQ(Run("-i clip.mkv -ss 0.1 --raw -o from3.mkv").code, 0);
+    const Decoded from3 = DecodeAll(Path("from3.mkv"));
+    ASSERT_EQ(from3.frames.size(), all.frames.size() - 3);
+    EXPECT_EQ(from3.frames[0], all.frames[3]);
+    ASSERT_EQ(Run("--camera 320x256 --frames 4 --raw -o camera.mkv").code, 0);
+    ASSERT_EQ(Run("--camera 320x256 -ss 0.1 -to 0.2 --raw -o camera3.mkv").code, 0);
+    const Decoded camera = DecodeAll(Path("camera.mkv")), camera3 = DecodeAll(Path("camera3.mkv"));
+    ASSERT_EQ(camera3.frames.size(), 3u);
+    EXPECT_EQ(camera3.frames[0], camera.frames[3]);
+}
+
 TEST_F(CommandLine, RawWritesTheInputFramesInTheirOrder) {
     ASSERT_EQ(Run("-i clip.mkv --raw -o raw.mkv").code, 0);
     EXPECT_EQ(DecodeAll(Path("raw.mkv")).frames, DecodeAll(Path("clip.mkv")).frames);

@@ -121,6 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"Durations",
                  {"-t", "1.5", "-to", "9", "-o", "x.mp4"},
                  [](const Options& o) { EXPECT_EQ(o.durationUs, 1'500'000); }},
+        GoodLine{"StartAndEnd",
+                 {"-ss", "2", "-to", "5.5", "-o", "x.mp4"},
+                 [](const Options& o) {
+                     EXPECT_EQ(o.startUs, 2'000'000);
+                     EXPECT_EQ(o.durationUs, 3'500'000);
+                 }},
         GoodLine{"PositionAsLength",
                  {"-to", "00:01:02.25", "-o", "x.mp4"},
                  [](const Options& o) { EXPECT_EQ(o.durationUs, 62'250'000); }},
@@ -169,6 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"UnknownLogLevel", {"-o", "x", "-v", "loud"}, "--loglevel wants quiet, panic"},
                     BadLine{"DurationNotATime", {"-o", "x", "-t", "soon"}, "-t wants a time above zero"},
                     BadLine{"DurationZero", {"-o", "x", "-to", "0"}, "-to wants a time above zero"},
+                    BadLine{"EndBeforeStart", {"-o", "x", "-ss", "3", "-to", "2"}, "-to lies at or before -ss"},
+                    BadLine{"StartNotATime", {"-o", "x", "-ss", "later"}, "-ss wants a time from zero on"},
                     BadLine{"LogLevelOutOfRange", {"-o", "x", "-v", "99"}, "a number from -8 to 56"},
                     BadLine{"FramesUnderBothNames",
                             {"-o", "x", "--frames", "2", "-frames:v", "3"},

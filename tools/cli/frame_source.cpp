@@ -6,7 +6,10 @@
 
 namespace zub::cli {
 
-FileSource::FileSource(const std::string& path, bool repeatStill) : m_reader(path), m_repeatStill(repeatStill) {}
+FileSource::FileSource(const std::string& path, bool repeatStill, std::optional<int64_t> startUs)
+    : m_reader(path), m_repeatStill(repeatStill) {
+    if (startUs) m_reader.StartAt(*startUs);
+}
 
 std::optional<int64_t> FileSource::Length() const {
     if (m_reader.FrameCount() > 0) return m_reader.FrameCount();
@@ -62,7 +65,10 @@ synth::CameraParams CameraFor(Size size) {
 
 }  // namespace
 
-CameraSource::CameraSource(Size size) : m_camera(CameraFor(size)) {}
+CameraSource::CameraSource(Size size, std::optional<int64_t> startUs)
+    : m_camera(CameraFor(size)),
+      // The frame that starts there, at 30 a second.
+      m_index(static_cast<int32_t>(startUs.value_or(0) * 30 / 1'000'000)) {}
 
 std::optional<Circle> CameraSource::KnownCircle() const {
     const synth::CameraParams& p = m_camera.Params();

@@ -37,7 +37,8 @@ public:
 // gives that picture again and again.
 class FileSource : public FrameSource {
 public:
-    FileSource(const std::string& path, bool repeatStill);
+    // From startUs on, if given.
+    FileSource(const std::string& path, bool repeatStill, std::optional<int64_t> startUs = std::nullopt);
     int Width() const override { return m_reader.Width(); }
     int Height() const override { return m_reader.Height(); }
     AVRational FrameRate() const override { return m_reader.FrameRate(); }
@@ -60,7 +61,8 @@ private:
 // The built-in synthetic camera at the given frame size, 30 frames a second.
 class CameraSource : public FrameSource {
 public:
-    explicit CameraSource(Size size);
+    // From startUs on, if given.
+    explicit CameraSource(Size size, std::optional<int64_t> startUs = std::nullopt);
     int Width() const override { return m_camera.Params().width; }
     int Height() const override { return m_camera.Params().height; }
     AVRational FrameRate() const override { return {30, 1}; }

@@ -31,8 +31,8 @@ constexpr int kCameraFrames = 90;
 using host::CoreViewer;
 
 std::unique_ptr<FrameSource> OpenSource(const Options& options) {
-    if (options.input.empty()) return std::make_unique<CameraSource>(options.camera);
-    return std::make_unique<FileSource>(options.input, options.frames || options.durationUs);
+    if (options.input.empty()) return std::make_unique<CameraSource>(options.camera, options.startUs);
+    return std::make_unique<FileSource>(options.input, options.frames || options.durationUs, options.startUs);
 }
 
 std::string SizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }

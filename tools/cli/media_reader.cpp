@@ -112,6 +112,14 @@ MediaReader::MediaReader(const std::string& path)
         m_frameCount = av_rescale_q(format->duration, AV_TIME_BASE_Q, av_inv_q(m_frameRate));
 }
 
+void MediaReader::StartAt(int64_t startUs) {
+    const int64_t origin = m_format->start_time != AV_NOPTS_VALUE ? m_format->start_time : 0;
+    const int64_t target = origin + startUs;
+    // A stream that cannot seek is read from its start.
+    if (avformat_seek_file(m_format.get(), -1, INT64_MIN, target, target, 0) >= 0) avcodec_flush_buffers(m_codec.get());
+    m_dropBefore = av_rescale_q(target, AV_TIME_BASE_Q, m_format->streams[m_stream]->time_base);
+}
+
 bool MediaReader::Stopping() const { return m_cancelled.load() || Interrupted(); }
 
 void MediaReader::Fail(const std::string& what, int error) const {
@@ -121,6 +129,11 @@ void MediaReader::Fail(const std::string& what, int error) const {
 bool MediaReader::Read(FrameSlot& slot) {
     for (;;) {
         const int received = avcodec_receive_frame(m_codec.get(), m_frame.get());
+        if (received == 0 && m_dropBefore != AV_NOPTS_VALUE && m_frame->best_effort_timestamp != AV_NOPTS_VALUE &&
+            m_frame->best_effort_timestamp < m_dropBefore) {
+            av_frame_unref(m_frame.get());
+            continue;
+        }
         if (received == 0) {
             ToFrame(slot);
             av_frame_unref(m_frame.get());

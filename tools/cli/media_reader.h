@@ -42,6 +42,10 @@ public:
     // also ends where the stream stands.
     bool Read(FrameSlot& slot);
 
+    // Reads from startUs into the stream on (from its first timestamp): it
+    // seeks where the stream lets it and drops the pictures before.
+    void StartAt(int64_t startUs);
+
     // Asks a Read blocked on a stalled stream, from another thread, to give up.
     void Cancel() { m_cancelled.store(true); }
 
@@ -63,6 +67,7 @@ private:
     int m_scaledHeight = 0;
     int m_scaledFormat = -1;
     int m_stream = -1;
+    int64_t m_dropBefore = AV_NOPTS_VALUE;  // pictures before this time (stream time base) are dropped
     bool m_drained = false;
     int m_width = 0;
     int m_height = 0;

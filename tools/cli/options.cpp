@@ -71,12 +71,13 @@ std::string LongName(const std::string& name) {
         {"-h", "--help"},         {"-i", "--input"},           {"-o", "--output"},
         {"-f", "--format"},       {"-y", "--overwrite"},       {"-frames:v", "--frames"},
         {"-v", "--loglevel"},     {"-loglevel", "--loglevel"}, {"-hide_banner", "--hide-banner"},
-        {"-nostats", "--nostats"}, {"-t", "--duration"},      {"-to", "--to"}};
+        {"-nostats", "--nostats"}, {"-t", "--duration"},      {"-to", "--to"},
+        {"-ss", "--start"}};
     static const std::set<std::string> longNames = {
         "--help",          "--version", "--input", "--output",   "--format",      "--overwrite", "--panorama",
         "--panorama-size", "--mode",    "--size",  "--camera",   "--frames",      "--circle",    "--surface",
         "--render",        "--raw",     "--fill",  "--loglevel", "--hide-banner", "--nostats",   "--duration",
-        "--to"};
+        "--to",            "--start"};
     if (const auto s = shortNames.find(name); s != shortNames.end()) return s->second;
     return longNames.count(name) ? name : std::string();
 }
@@ -119,6 +120,7 @@ std::string NeedsName(const std::string& name, const std::string& value) {
 Options ParseOptions(const std::vector<std::string>& args) {
     Options options;
     std::set<std::string> seen;
+    std::optional<int64_t> to;  // -to, a position
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string given = args[i], value;
         bool hasValue = false;
@@ -184,9 +186,18 @@ Options ParseOptions(const std::vector<std::string>& args) {
         } else if (name == "--duration") {
             options.durationUs = ParseDuration("-t", value);
         } else if (name == "--to") {
-            // Without a start, -to is the length; -t holds when both are given, as in ffmpeg.
-            if (!seen.count("--duration")) options.durationUs = ParseDuration("-to", value);
+            to = ParseDuration("-to", value);
+        } else if (name == "--start") {
+            int64_t us = 0;
+            if (av_parse_time(&us, value.c_str(), 1) < 0 || us < 0)
+                Fail("-ss wants a time from zero on (seconds, or [HH:]MM:SS[.m]), not '" + value + "'");
+            options.startUs = us;
         }
+    }
+    // -to is the end's position, from -ss on; -t holds when both are given, as in ffmpeg.
+    if (to && !options.durationUs) {
+        if (*to <= options.startUs.value_or(0)) Fail("-to lies at or before -ss: nothing would be written");
+        options.durationUs = *to - options.startUs.value_or(0);
     }
     if (options.help || options.version) return options;
     if (options.output.empty()) Fail("no output: give -o FILE (see --help)");
@@ -219,11 +230,13 @@ Input:
       --frames N         number of frames (default: the whole input, until
                          Ctrl+C for a live stream; one for a still image; 90
                          for the synthetic camera)
+  -ss POSITION           the input from there on (seconds or [HH:]MM:SS[.m]),
+                         seeking where the input lets it
   -t DURATION, -to POSITION
-                         as long as that, in seconds or [HH:]MM:SS[.m]: the
-                         frames that start within it at the input's rate (a
-                         still image is shown that long); with --frames the
-                         shorter holds
+                         as long as that, or up to there, in seconds or
+                         [HH:]MM:SS[.m]: the frames that start within it at
+                         the input's rate (a still image is shown that long);
+                         with --frames the shorter holds
 
 Viewer:
       --mode m1|m2|m3    display mode (default m1, either case): m1 three views

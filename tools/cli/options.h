@@ -30,6 +30,7 @@ struct Options {
     // -t (or -to): the output's length in microseconds, as frames of the
     // input's rate; with --frames the shorter holds.
     std::optional<int64_t> durationUs;
+    std::optional<int64_t> startUs;  // -ss: the input from there on
     bool surface = false;
     bool fill = false;
     std::optional<Renderer> renderer;  // empty: ZUBFISHEYE_RENDER's, else one-pass
