@@ -210,6 +210,15 @@ TEST_F(CommandLine, StartSkipsToTheFrameOfThatTime) {
     EXPECT_EQ(camera3.frames[0], camera.frames[3]);
 }
 
+TEST_F(CommandLine, ProgressGoesWhereItIsAskedAndEndsWithEnd) {
+    ASSERT_EQ(Run("--camera 320x256 --frames 4 --raw -o p.mkv -progress progress.txt").code, 0);
+    const std::string text = test::Slurp(Path("progress.txt"));
+    EXPECT_NE(text.find("frame=4\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("out_time=00:00:00.133333\n"), std::string::npos) << text;
+    ASSERT_GE(text.size(), 13u);
+    EXPECT_EQ(text.substr(text.size() - 13), "progress=end\n");
+}
+
 TEST_F(CommandLine, RawWritesTheInputFramesInTheirOrder) {
     ASSERT_EQ(Run("-i clip.mkv --raw -o raw.mkv").code, 0);
     EXPECT_EQ(DecodeAll(Path("raw.mkv")).frames, DecodeAll(Path("clip.mkv")).frames);

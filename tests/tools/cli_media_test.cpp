@@ -23,6 +23,7 @@
 #include "frame_source.h"
 #include "media_writer.h"
 #include "progress.h"
+#include "progress_report.h"
 #include "queued_output.h"
 #include "read_ahead.h"
 #include "write_behind.h"
@@ -601,6 +602,17 @@ TEST(ProgressLine, ShowsFramesRateAndTimeLeft) {
     EXPECT_EQ(Progress::Line(250, std::nullopt, 10.0), "250 frames  25.0 fps");
     // An estimated total that the frames outrun.
     EXPECT_EQ(Progress::Line(31, 29, 1.0), "[##############################] 31/31 frames  31.0 fps  0:00 left");
+}
+
+// -progress blocks as ffmpeg writes them: the time of the frames written at
+// the input's rate, the speed against the clock, "end" last.
+TEST(ProgressReport, BlocksSayTheFramesTheirTimeAndTheEnd) {
+    EXPECT_EQ(ProgressReport::Block(4, {30, 1}, 0.02, true),
+              "frame=4\nfps=200.00\nout_time_us=133333\nout_time_ms=133333\nout_time=00:00:00.133333\n"
+              "dup_frames=0\ndrop_frames=0\nspeed=6.67x\nprogress=end\n");
+    const std::string long_ = ProgressReport::Block(338'400, {30000, 1001}, 1000.0, false);
+    EXPECT_NE(long_.find("out_time=03:08:11.280000\n"), std::string::npos) << long_;
+    EXPECT_NE(long_.find("progress=continue\n"), std::string::npos) << long_;
 }
 
 TEST(ProgressLine, StaysSilentWhenDisabled) {

@@ -19,6 +19,7 @@
 #include "output_check.h"
 #include "panorama.h"
 #include "progress.h"
+#include "progress_report.h"
 #include "queued_output.h"
 #include "read_ahead.h"
 
@@ -187,13 +188,17 @@ void RunHost(const Options& options) {
     if (!limit && options.input.empty()) limit = kCameraFrames;
     Progress progress(limit ? limit : source->Length(), stderr,
                       options.stats && options.logLevel >= Options::kLogInfo && isatty(STDERR_FILENO));
-    for (int64_t done = 0; frame.data && !Interrupted(); frame = frames.Next()) {
+    ProgressReport report(options.progressUrl, source->FrameRate());
+    int64_t done = 0;
+    for (; frame.data && !Interrupted(); frame = frames.Next()) {
         pictures->Write(frame);
         progress.Update(++done);
+        report.Update(done);
         if (done == limit) break;
     }
     pictures->Finish();
     progress.Finish();
+    report.Finish(done);
 }
 
 }  // namespace zub::cli

@@ -72,12 +72,12 @@ std::string LongName(const std::string& name) {
         {"-f", "--format"},       {"-y", "--overwrite"},       {"-frames:v", "--frames"},
         {"-v", "--loglevel"},     {"-loglevel", "--loglevel"}, {"-hide_banner", "--hide-banner"},
         {"-nostats", "--nostats"}, {"-t", "--duration"},      {"-to", "--to"},
-        {"-ss", "--start"}};
+        {"-ss", "--start"},        {"-progress", "--progress"}};
     static const std::set<std::string> longNames = {
         "--help",          "--version", "--input", "--output",   "--format",      "--overwrite", "--panorama",
         "--panorama-size", "--mode",    "--size",  "--camera",   "--frames",      "--circle",    "--surface",
         "--render",        "--raw",     "--fill",  "--loglevel", "--hide-banner", "--nostats",   "--duration",
-        "--to",            "--start"};
+        "--to",            "--start",   "--progress"};
     if (const auto s = shortNames.find(name); s != shortNames.end()) return s->second;
     return longNames.count(name) ? name : std::string();
 }
@@ -187,6 +187,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
             options.durationUs = ParseDuration("-t", value);
         } else if (name == "--to") {
             to = ParseDuration("-to", value);
+        } else if (name == "--progress") {
+            if (value.empty()) Fail("-progress needs a file name or URL");
+            options.progressUrl = value;
         } else if (name == "--start") {
             int64_t us = 0;
             if (av_parse_time(&us, value.c_str(), 1) < 0 || us < 0)
@@ -204,6 +207,11 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (options.output == "-" && options.format.empty())
         Fail("-o - writes standard output and needs -f FORMAT (matroska, nut, mpegts, ...)");
     if (options.panorama == "-") Fail("--panorama cannot go to standard output; give it a file name");
+    const std::string& progress = options.progressUrl;
+    if (options.output == "-" && (progress == "-" || progress == "pipe:" || progress == "pipe:1"))
+        Fail("-progress cannot go to standard output with the video; give it a file name or pipe:2");
+    if (!progress.empty() && (progress == options.output || progress == options.input || progress == options.panorama))
+        Fail("-progress " + progress + " names another file of the run");
     if (options.panoramaSize && options.panorama.empty()) Fail("--panorama-size needs --panorama FILE");
     if (options.raw) {
         for (const char* viewerOption : {"--mode", "--size", "--surface", "--render", "--circle", "--panorama", "--fill"})
@@ -290,6 +298,9 @@ Messages (ffmpeg's spellings too: -frames:v N is --frames N):
                          said from error on, notices and progress from info on,
                          FFmpeg's own messages from verbose on
   -nostats, --nostats    no progress line
+  -progress URL          key=value blocks about the run, as ffmpeg writes them,
+                         every half second and at the end (progress=end): a
+                         file, pipe:1, pipe:2 or another of FFmpeg's protocols
   -hide_banner, --hide-banner
                          accepted; zubfisheye prints no banner
 

@@ -42,6 +42,7 @@ struct Options {
     // from 16, notices from 32 (the default), FFmpeg's own log from 40.
     int logLevel = kLogInfo;
     bool stats = true;  // the progress line on a terminal (-nostats: none)
+    std::string progressUrl;  // -progress: key=value blocks there; empty: none
 
     static constexpr int kLogError = 16;
     static constexpr int kLogInfo = 32;
