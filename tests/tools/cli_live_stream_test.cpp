@@ -142,5 +142,34 @@ TEST_F(LiveStream, InterruptFinishesTheOutputCleanly) {
     EXPECT_NEAR(test::DurationSeconds(output), decoded.frames.size() / 30.0, 0.002);
 }
 
+// A stream that connects and then says nothing gives up at -timeout, as an
+// input that cannot be read.
+TEST(SilentStream, GivesUpAtTheTimeout) {
+    // Listens and never answers: the connection is made, nothing comes.
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    const ScratchFolder folder{"zubfisheye-silent-test"};
+    const std::string url = "tcp://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    const pid_t host = Spawn({ZUBFISHEYE_CLI, "-timeout", "300000", "-i", url, "-o", folder / "never.mkv"},
+                             folder / "host.out", folder / "host.err");
+    int status = 0;
+    const bool ended = Eventually([&] { return waitpid(host, &status, WNOHANG) == host; });
+    if (!ended) {
+        kill(host, SIGKILL);
+        waitpid(host, &status, 0);
+    }
+    close(listener);
+    ASSERT_TRUE(ended) << "still waiting on the silent stream";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3) << test::Slurp(folder / "host.err");
+    EXPECT_FALSE(std::filesystem::exists(folder / "never.mkv"));
+}
+
 }  // namespace
 }  // namespace zub::cli

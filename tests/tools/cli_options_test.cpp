@@ -179,6 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                             {"-o", "-", "-f", "nut", "-progress", "pipe:1"},
                             "-progress cannot go to standard output"},
                     BadLine{"ProgressOverTheOutput", {"-o", "x.mkv", "-progress", "x.mkv"}, "names another file"},
+                    BadLine{"TimeoutNotANumber", {"-o", "x", "-timeout", "5s"}, "-timeout wants microseconds"},
                     BadLine{"EndBeforeStart", {"-o", "x", "-ss", "3", "-to", "2"}, "-to lies at or before -ss"},
                     BadLine{"StartNotATime", {"-o", "x", "-ss", "later"}, "-ss wants a time from zero on"},
                     BadLine{"LogLevelOutOfRange", {"-o", "x", "-v", "99"}, "a number from -8 to 56"},

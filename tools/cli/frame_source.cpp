@@ -6,8 +6,9 @@
 
 namespace zub::cli {
 
-FileSource::FileSource(const std::string& path, bool repeatStill, std::optional<int64_t> startUs)
-    : m_reader(path), m_repeatStill(repeatStill) {
+FileSource::FileSource(const std::string& path, bool repeatStill, std::optional<int64_t> startUs,
+                       std::optional<int64_t> timeoutUs)
+    : m_reader(path, timeoutUs), m_repeatStill(repeatStill) {
     if (startUs) m_reader.StartAt(*startUs);
 }
 

@@ -76,7 +76,7 @@ Scaler ConverterToHostColours(const AVFrame& from, int width, int height) {
 
 int MediaReader::OnBlockingCall(void* reader) { return static_cast<MediaReader*>(reader)->Stopping(); }
 
-MediaReader::MediaReader(const std::string& path)
+MediaReader::MediaReader(const std::string& path, std::optional<int64_t> timeoutUs)
     : m_path(path), m_packet(av_packet_alloc()), m_frame(av_frame_alloc()) {
     if (!m_packet || !m_frame) throw std::bad_alloc();
     RegisterProtocols();
@@ -85,9 +85,15 @@ MediaReader::MediaReader(const std::string& path)
     if (!format) throw std::bad_alloc();
     // A stream that stalls gives up when the run is asked to stop.
     format->interrupt_callback = {&MediaReader::OnBlockingCall, this};
-    if (const int error = avformat_open_input(&format, InputUrl(path).c_str(), InputFormatFor(path), nullptr);
-        error < 0)
-        Fail("cannot open", error);
+    // The protocols' own names for it: a connection's and a read's.
+    AVDictionary* options = nullptr;
+    if (timeoutUs) {
+        av_dict_set_int(&options, "timeout", *timeoutUs, 0);
+        av_dict_set_int(&options, "rw_timeout", *timeoutUs, 0);
+    }
+    const int opened = avformat_open_input(&format, InputUrl(path).c_str(), InputFormatFor(path), &options);
+    av_dict_free(&options);
+    if (opened < 0) Fail("cannot open", opened);
     m_format.reset(format);
     if (const int error = avformat_find_stream_info(format, nullptr); error < 0) Fail("cannot read", error);
 

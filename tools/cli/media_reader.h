@@ -20,7 +20,9 @@ public:
     // Opens the best video stream of a file, "-" (standard input), a URL of
     // FFmpeg's protocols or a /dev/video* device; throws CliError(kExitInput)
     // when it is missing or holds no decodable video.
-    explicit MediaReader(const std::string& path);
+    // A network stream silent for timeoutUs gives up, where its protocol
+    // has a timeout.
+    explicit MediaReader(const std::string& path, std::optional<int64_t> timeoutUs = std::nullopt);
     MediaReader(const MediaReader&) = delete;
     MediaReader& operator=(const MediaReader&) = delete;
 

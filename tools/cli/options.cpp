@@ -72,12 +72,12 @@ std::string LongName(const std::string& name) {
         {"-f", "--format"},       {"-y", "--overwrite"},       {"-frames:v", "--frames"},
         {"-v", "--loglevel"},     {"-loglevel", "--loglevel"}, {"-hide_banner", "--hide-banner"},
         {"-nostats", "--nostats"}, {"-t", "--duration"},      {"-to", "--to"},
-        {"-ss", "--start"},        {"-progress", "--progress"}};
+        {"-ss", "--start"},        {"-progress", "--progress"}, {"-timeout", "--timeout"}};
     static const std::set<std::string> longNames = {
         "--help",          "--version", "--input", "--output",   "--format",      "--overwrite", "--panorama",
         "--panorama-size", "--mode",    "--size",  "--camera",   "--frames",      "--circle",    "--surface",
         "--render",        "--raw",     "--fill",  "--loglevel", "--hide-banner", "--nostats",   "--duration",
-        "--to",            "--start",   "--progress"};
+        "--to",            "--start",   "--progress", "--timeout"};
     if (const auto s = shortNames.find(name); s != shortNames.end()) return s->second;
     return longNames.count(name) ? name : std::string();
 }
@@ -187,6 +187,13 @@ Options ParseOptions(const std::vector<std::string>& args) {
             options.durationUs = ParseDuration("-t", value);
         } else if (name == "--to") {
             to = ParseDuration("-to", value);
+        } else if (name == "--timeout") {
+            // ffmpeg's unit: microseconds.
+            int64_t us = 0;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), us);
+            if (error != std::errc() || end != value.data() + value.size() || us <= 0)
+                Fail("-timeout wants microseconds above zero, not '" + value + "'");
+            options.timeoutUs = us;
         } else if (name == "--progress") {
             if (value.empty()) Fail("-progress needs a file name or URL");
             options.progressUrl = value;
@@ -238,6 +245,7 @@ Input:
       --frames N         number of frames (default: the whole input, until
                          Ctrl+C for a live stream; one for a still image; 90
                          for the synthetic camera)
+  -timeout MICROSECONDS  a network input silent that long gives up (exit 3)
   -ss POSITION           the input from there on (seconds or [HH:]MM:SS[.m]),
                          seeking where the input lets it
   -t DURATION, -to POSITION

@@ -31,6 +31,7 @@ struct Options {
     // input's rate; with --frames the shorter holds.
     std::optional<int64_t> durationUs;
     std::optional<int64_t> startUs;  // -ss: the input from there on
+    std::optional<int64_t> timeoutUs;  // -timeout: a network input silent that long gives up
     bool surface = false;
     bool fill = false;
     std::optional<Renderer> renderer;  // empty: ZUBFISHEYE_RENDER's, else one-pass
