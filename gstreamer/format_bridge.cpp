@@ -32,7 +32,6 @@ bool FormatBridge::Configure(const GstVideoInfo& in, const GstVideoInfo& out) {
         case GST_VIDEO_FORMAT_YUY2: {
             m_layout = PixelLayout::kI420;
             // Its chroma keeps the input's colours and siting.
-            m_i420 = in;
             gst_video_info_set_format(&m_i420, GST_VIDEO_FORMAT_I420, GST_VIDEO_INFO_WIDTH(&in),
                                       GST_VIDEO_INFO_HEIGHT(&in));
             m_i420.colorimetry = in.colorimetry;

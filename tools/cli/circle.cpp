@@ -27,14 +27,17 @@ Circle Detect(const uint8_t* hostFrame, int width, int height, std::FILE* report
 
 Circle ComponentDefaultCircle(int width, int height) { return {height / 2, width / 2, width / 2, width / 2}; }
 
+bool DetectsCircle(const CircleChoice& choice, bool knownCircle) {
+    return choice.kind == CircleChoice::kAuto || (choice.kind == CircleChoice::kUnset && !knownCircle);
+}
+
 std::optional<Circle> ChooseCircle(const CircleChoice& choice, const std::optional<Circle>& knownCircle,
                                    const uint8_t* firstFrame, int width, int height, std::FILE* report) {
+    if (DetectsCircle(choice, knownCircle.has_value())) return Detect(firstFrame, width, height, report);
     switch (choice.kind) {
-        case CircleChoice::kUnset:
-            if (knownCircle) return knownCircle;
-            return Detect(firstFrame, width, height, report);
-        case CircleChoice::kAuto: return Detect(firstFrame, width, height, report);
+        case CircleChoice::kUnset: return knownCircle;
         case CircleChoice::kComponent: return std::nullopt;
+        case CircleChoice::kAuto:  // found above
         case CircleChoice::kGiven: break;
     }
     // The component ignores circles its maps cannot take.

@@ -16,9 +16,12 @@ namespace zub::cli {
 // frame: row H/2, column W/2, radius W/2.
 Circle ComponentDefaultCircle(int width, int height);
 
+// Whether ChooseCircle looks for the circle in the first frame.
+bool DetectsCircle(const CircleChoice& choice, bool knownCircle);
+
 // The circle to hand to the component for --circle, or none to leave the
 // component's default. knownCircle is the source's own circle, if it has
-// one; firstFrame is the first host frame. A detected circle is printed as
+// one; firstFrame is the first host frame, read only where DetectsCircle. A detected circle is printed as
 // "circle: ROW,COL,RADIUS" on report (null: not printed). Throws
 // CliError(kExitNoCircle) when detection finds nothing and
 // CliError(kExitUsage) for a radius the component cannot take.

@@ -91,8 +91,12 @@ public:
           m_height(source.Height()),
           // The circle is settled before any output is opened, so that a bad
           // or missing circle leaves every file as it was.
-          m_circle(ChooseCircle(options.circle, source.KnownCircle(), firstFrame.HostFrame(m_hostFrame), m_width,
-                                m_height, CircleReport(options))),
+          // A 4:2:0 first frame is converted only for a circle search.
+          m_circle(ChooseCircle(options.circle, source.KnownCircle(),
+                                DetectsCircle(options.circle, source.KnownCircle().has_value())
+                                    ? firstFrame.HostFrame(m_hostFrame)
+                                    : nullptr,
+                                m_width, m_height, CircleReport(options))),
           m_viewer(viewer) {
         // The encoder opens while the viewer takes its first frame, which
         // builds its maps. The viewer is shown that frame once before the
