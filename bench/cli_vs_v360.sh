@@ -3,11 +3,11 @@
 # clip in the same run: a 150-frame 1280 x 1024 H.264 clip of the synthetic
 # camera, turned into 1300 x 838 H.264 by each. The host shows M3 (the two
 # 180-degree halves) at 1300 x 838; v360 maps the 180-degree fisheye to an
-# equirectangular picture of that size. Both encode with libx264 at the
-# host's settings (ultrafast, crf 18, 4:2:0); v360 is also timed at
-# libx264's default preset. The three commands take turns, round after round,
-# so that a machine shared with other work slows them alike; each figure is
-# the best of its rounds.
+# equirectangular picture of that size. Both encode with libx264 4:2:0 at
+# crf 18, once at its fastest preset and once at its default one (the
+# host's own default). The commands take turns, round after round, so that a
+# machine shared with other work slows them alike; each figure is the best of
+# its rounds.
 #
 #   sh bench/cli_vs_v360.sh [folder of zubfisheye, default build/linux/bin] [rounds, default 3]
 set -eu
@@ -29,20 +29,23 @@ run_ms() {
 best() { if [ -z "$1" ] || [ "$2" -lt "$1" ]; then echo "$2"; else echo "$1"; fi; }
 
 v360="v360=input=fisheye:ih_fov=180:iv_fov=180:output=e:w=1300:h=838"
-host= same= medium=
+fast= same= host= medium=
 round=0
 while [ "$round" -lt "$rounds" ]; do
     round=$((round + 1))
-    host=$(best "$host" "$(run_ms "$bin/zubfisheye" -i "$work/clip.mp4" --mode m3 --size 1300x838 -o "$work/host.mp4" -y)")
+    fast=$(best "$fast" "$(run_ms "$bin/zubfisheye" -i "$work/clip.mp4" --mode m3 --size 1300x838 -preset ultrafast \
+        -o "$work/host-fast.mp4" -y)")
     same=$(best "$same" "$(run_ms ffmpeg -v error -nostdin -y -i "$work/clip.mp4" -vf "$v360" \
         -c:v libx264 -preset ultrafast -crf 18 -pix_fmt yuv420p "$work/v360.mp4")")
+    host=$(best "$host" "$(run_ms "$bin/zubfisheye" -i "$work/clip.mp4" --mode m3 --size 1300x838 -o "$work/host.mp4" -y)")
     medium=$(best "$medium" "$(run_ms ffmpeg -v error -nostdin -y -i "$work/clip.mp4" -vf "$v360" \
-        -c:v libx264 -pix_fmt yuv420p "$work/v360-medium.mp4")")
+        -c:v libx264 -crf 18 -pix_fmt yuv420p "$work/v360-medium.mp4")")
 done
 
 echo "150 frames 1280x1024 -> 1300x838, wall time, best of $rounds rounds"
-echo "zubfisheye --mode m3 (x264 ultrafast)   $host ms"
+echo "zubfisheye --mode m3 (x264 ultrafast)   $fast ms"
 echo "ffmpeg v360 (x264 ultrafast)            $same ms"
-echo "ffmpeg v360 (x264 default preset)       $medium ms"
-awk -v h="$host" -v s="$same" -v m="$medium" \
-    'BEGIN { printf "zubfisheye / v360: %.2f x (same encoder settings), %.2f x (default preset)\n", h / s, h / m }'
+echo "zubfisheye --mode m3 (x264 medium)      $host ms"
+echo "ffmpeg v360 (x264 medium)               $medium ms"
+awk -v f="$fast" -v s="$same" -v h="$host" -v m="$medium" \
+    'BEGIN { printf "zubfisheye / v360: %.2f x (ultrafast), %.2f x (medium)\n", f / s, h / m }'

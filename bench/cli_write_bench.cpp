@@ -32,16 +32,19 @@ void WriteSide(benchmark::State& state) {
     const zub::synth::SyntheticCamera camera({width, height, height / 2, width / 2, height * 15 / 32});
     const std::vector<uint8_t> pictures[2] = {camera.RgbFrame(0), camera.RgbFrame(1)};
     av_log_set_level(AV_LOG_QUIET);
+    // x264's fastest preset, so that the figure is the host's side of the writing.
+    zub::cli::EncoderChoice choice;
+    if (!state.range(1)) choice.settings.push_back({"-preset", "preset", "ultrafast"});
     for (auto _ : state) {
         if (path == kQueued) {
-            zub::cli::QueuedOutput output(file, "", width, height, {30, 1});
+            zub::cli::QueuedOutput output(file, "", width, height, {30, 1}, choice);
             for (int i = 0; i < kPictures; ++i) {
                 std::memcpy(output.Picture(), pictures[i % 2].data(), pictures[i % 2].size());
                 output.Put();
             }
             output.Finish();
         } else {
-            zub::cli::MediaWriter writer(file, "", width, height, {30, 1});
+            zub::cli::MediaWriter writer(file, "", width, height, {30, 1}, 1, choice);
             for (int i = 0; i < kPictures; ++i) {
                 if (path == kConversion)
                     writer.Convert(0, pictures[i % 2].data());

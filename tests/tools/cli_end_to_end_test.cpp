@@ -439,7 +439,8 @@ TEST_F(CommandLine, HelpNamesEveryOption) {
     for (const char* option :
          {"--input",    "--output",        "--mode",   "--size",  "--frames", "--surface",   "--circle",
           "--panorama", "--panorama-size", "--camera", "--raw",   "--format", "--overwrite", "--version",
-          "--help",     "ROW,COL,RADIUS",  "auto",     "default", "%04d",     "rtsp://"})
+          "--help",     "ROW,COL,RADIUS",  "auto",     "default", "%04d",     "rtsp://",     "-c:v",
+          "-pix_fmt",   "-crf",            "-preset",  "-b:v",    "-g",       "-r RATE"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
 

@@ -315,20 +315,23 @@ std::map<std::string, std::string> Contents(const std::string& folder, bool pack
 }
 
 // The pictures converted on several threads give the file that one writer
-// converting them one after another gives.
+// converting them one after another gives. x264 at its default preset does
+// not give the same bytes from run to run; at its fastest it does.
 TEST_P(QueuedOutputWrites, TheBytesOfOneConverter) {
     const QueuedCase& c = GetParam();
     if (c.h264 && !avcodec_find_encoder(AV_CODEC_ID_H264)) GTEST_SKIP() << "no H.264 encoder";
     const ScratchFolder one("zubfisheye-one-converter"), many("zubfisheye-many-converters");
     std::vector<std::vector<uint8_t>> pictures;
     for (int i = 0; i < c.frames; ++i) pictures.push_back(NoisePicture(c.width, c.height, i));
+    EncoderChoice choice;
+    if (c.h264) choice.settings.push_back({"-preset", "preset", "ultrafast"});
     {
-        MediaWriter writer(one / c.file, c.container, c.width, c.height, {30, 1});
+        MediaWriter writer(one / c.file, c.container, c.width, c.height, {30, 1}, 1, choice);
         for (const auto& picture : pictures) writer.Write(picture.data());
         writer.Finish();
     }
     {
-        QueuedOutput output(many / c.file, c.container, c.width, c.height, {30, 1});
+        QueuedOutput output(many / c.file, c.container, c.width, c.height, {30, 1}, choice);
         for (const auto& picture : pictures) {
             std::memcpy(output.Picture(), picture.data(), picture.size());
             output.Put();

@@ -130,6 +130,27 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"PositionAsLength",
                  {"-to", "00:01:02.25", "-o", "x.mp4"},
                  [](const Options& o) { EXPECT_EQ(o.durationUs, 62'250'000); }},
+        GoodLine{"Encoding",
+                 {"-c:v", "libx264", "-crf", "20.5", "-preset", "slow", "-b:v", "2M", "-pix_fmt", "yuv444p", "-g", "12",
+                  "-r", "ntsc", "-o", "x.mp4"},
+                 [](const Options& o) {
+                     EXPECT_EQ(o.encoder.encoder, "libx264");
+                     EXPECT_EQ(o.encoder.pixelFormat, "yuv444p");
+                     std::vector<std::string> settings;
+                     for (const EncoderChoice::Setting& s : o.encoder.settings)
+                         settings.push_back(s.option + " " + s.name + "=" + s.value);
+                     EXPECT_EQ(settings, (std::vector<std::string>{"-crf crf=20.5", "-preset preset=slow", "-b:v b=2M",
+                                                                   "-g g=12"}));
+                     ASSERT_TRUE(o.rate);
+                     EXPECT_EQ(av_cmp_q(*o.rate, AVRational{30000, 1001}), 0);
+                 }},
+        GoodLine{"EncoderByFfmpegsOtherName",
+                 {"-vcodec", "mpeg4", "-o", "x.mkv"},
+                 [](const Options& o) {
+                     EXPECT_EQ(o.encoder.encoder, "mpeg4");
+                     EXPECT_TRUE(o.encoder.settings.empty());
+                     EXPECT_FALSE(o.rate);
+                 }},
         GoodLine{"HelpNeedsNoOutput", {"--help"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
         GoodLine{"ShortHelp", {"-h", "--mode", "m3"}, [](const Options& o) { EXPECT_TRUE(o.help); }}));
 
@@ -173,6 +194,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"RawWithViewerOption", {"--raw", "--mode", "m2", "-o", "x"}, "--mode does not apply"},
                     BadLine{"MissingValue", {"-o", "x", "--mode"}, "--mode needs a value"},
                     BadLine{"UnknownLogLevel", {"-o", "x", "-v", "loud"}, "--loglevel wants quiet, panic"},
+                    BadLine{"QualityNotANumber", {"-o", "x", "-crf", "high"}, "-crf wants a number"},
+                    BadLine{"NegativeQuality", {"-o", "x", "-crf", "-1"}, "-crf wants a number"},
+                    BadLine{"UnknownPixelFormat", {"-o", "x", "-pix_fmt", "yuv999p"}, "-pix_fmt wants one of"},
+                    BadLine{"NoKeyFrames", {"-o", "x", "-g", "0"}, "-g wants a positive number"},
+                    BadLine{"RateWithoutUnit", {"-o", "x", "-b:v", "fast"}, "-b:v wants bits a second"},
+                    BadLine{"ZeroRate", {"-o", "x", "-r", "0"}, "-r wants frames a second"},
+                    BadLine{"EncoderTwice", {"-o", "x", "-c:v", "ffv1", "-vcodec", "mpeg4"}, "--codec is given twice"},
                     BadLine{"DurationNotATime", {"-o", "x", "-t", "soon"}, "-t wants a time above zero"},
                     BadLine{"DurationZero", {"-o", "x", "-to", "0"}, "-to wants a time above zero"},
                     BadLine{"ProgressWithVideoOnStdout",

@@ -5,6 +5,7 @@
 #include <zubfisheye/engine.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <future>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "interrupt.h"
 #include "media_writer.h"
 #include "output_check.h"
+#include "output_pace.h"
 #include "panorama.h"
 #include "progress.h"
 #include "progress_report.h"
@@ -50,33 +52,51 @@ std::FILE* CircleReport(const Options& options) {
 struct PanoramaOutput {
     PanoramaOutput(const Options& options, int width, int height, Circle circle, AVRational rate)
         : panorama(width, height, circle, options.panoramaSize),
-          output(options.panorama, "", panorama.Width(), panorama.Height(), rate) {}
+          output(options.panorama, "", panorama.Width(), panorama.Height(), options.rate.value_or(rate)) {}
     Panorama panorama;
     QueuedOutput output;
 };
 
-// What the frame loop makes of each frame.
+// What the frame loop makes of each frame: as many output pictures as the
+// output's pace asks for, at most `most`; returns how many.
 class Pictures {
 public:
+    explicit Pictures(const Options& options, const FrameSource& source)
+        : m_pace(source.FrameRate(), options.rate.value_or(source.FrameRate())) {}
     virtual ~Pictures() = default;
-    virtual void Write(const SourceFrame& frame) = 0;
+    int64_t Write(const SourceFrame& frame, int64_t most) {
+        const int64_t pictures = std::min(m_pace.Next(), most);
+        Write(frame, static_cast<int>(pictures));
+        return pictures;
+    }
     virtual void Finish() = 0;
+
+private:
+    // The frame taken in, and `pictures` pictures of it written.
+    virtual void Write(const SourceFrame& frame, int pictures) = 0;
+
+    OutputPace m_pace;
 };
 
 // The frames themselves, top-down red, green, blue.
 class RawPictures : public Pictures {
 public:
     RawPictures(const Options& options, const FrameSource& source)
-        : m_width(source.Width()),
+        : Pictures(options, source),
+          m_width(source.Width()),
           m_height(source.Height()),
-          m_output(options.output, options.format, m_width, m_height, source.FrameRate()) {}
-    void Write(const SourceFrame& frame) override {
-        FlipFrame(frame.HostFrame(m_hostFrame), m_output.Picture(), m_width, m_height, true);
-        m_output.Put();
-    }
+          m_output(options.output, options.format, m_width, m_height, options.rate.value_or(source.FrameRate()),
+                   options.encoder) {}
     void Finish() override { m_output.Finish(); }
 
 private:
+    void Write(const SourceFrame& frame, int pictures) override {
+        for (int i = 0; i < pictures; ++i) {
+            FlipFrame(frame.HostFrame(m_hostFrame), m_output.Picture(), m_width, m_height, true);
+            m_output.Put();
+        }
+    }
+
     int m_width;
     int m_height;
     QueuedOutput m_output;
@@ -87,7 +107,8 @@ private:
 class ViewerPictures : public Pictures {
 public:
     ViewerPictures(const Options& options, const FrameSource& source, CoreViewer& viewer, const SourceFrame& firstFrame)
-        : m_width(source.Width()),
+        : Pictures(options, source),
+          m_width(source.Width()),
           m_height(source.Height()),
           // The circle is settled before any output is opened, so that a bad
           // or missing circle leaves every file as it was.
@@ -107,7 +128,7 @@ public:
         std::future<std::unique_ptr<QueuedOutput>> opening =
             std::async(std::launch::async, [&options, &source, picture] {
                 return std::make_unique<QueuedOutput>(options.output, options.format, picture.width, picture.height,
-                                                      source.FrameRate());
+                                                      options.rate.value_or(source.FrameRate()), options.encoder);
             });
         Show(firstFrame);
         if (m_circle) m_viewer.SetAlignInfo(*m_circle);
@@ -123,22 +144,26 @@ public:
                                                           m_circle.value_or(ComponentDefaultCircle(m_width, m_height)),
                                                           source.FrameRate());
     }
-    void Write(const SourceFrame& frame) override {
-        Show(frame);
-        m_viewer.Tick();
-        m_viewer.ReadPixels(m_output->Picture());
-        m_output->Put();
-        if (m_panorama) {
-            m_panorama->panorama.Unwrap(frame.HostFrame(m_hostFrame), m_panorama->output.Picture());
-            m_panorama->output.Put();
-        }
-    }
     void Finish() override {
         m_output->Finish();
         if (m_panorama) m_panorama->output.Finish();
     }
 
 private:
+    // A dropped frame is still shown: the viewer's AutoPan keeps its time.
+    void Write(const SourceFrame& frame, int pictures) override {
+        Show(frame);
+        m_viewer.Tick();
+        for (int i = 0; i < pictures; ++i) {
+            m_viewer.ReadPixels(m_output->Picture());
+            m_output->Put();
+            if (m_panorama) {
+                m_panorama->panorama.Unwrap(frame.HostFrame(m_hostFrame), m_panorama->output.Picture());
+                m_panorama->output.Put();
+            }
+        }
+    }
+
     void Show(const SourceFrame& frame) {
         if (frame.yuv) {
             m_viewer.InputFrame(frame.planes, *frame.yuv);
@@ -181,23 +206,26 @@ void RunHost(const Options& options) {
         pictures = std::make_unique<ViewerPictures>(options, *source, *viewer, frame);
 
     // A file or stream runs to its end (a live one until interrupted) unless
-    // --frames says otherwise; the camera never ends.
+    // --frames says otherwise; the camera never ends. Both count pictures
+    // written, at the output's rate.
+    const AVRational rate = options.rate.value_or(source->FrameRate());
     std::optional<int64_t> limit = options.frames;
     if (options.durationUs) {
-        // The frames that start within the length, at the input's rate.
-        const AVRational rate = source->FrameRate();
+        // The pictures that start within the length.
         const int64_t frames = std::max<int64_t>(
             1, av_rescale_rnd(*options.durationUs, rate.num, int64_t{rate.den} * 1'000'000, AV_ROUND_UP));
         limit = limit ? std::min(*limit, frames) : frames;
     }
     if (!limit && options.input.empty()) limit = kCameraFrames;
-    Progress progress(limit ? limit : source->Length(), stderr,
+    std::optional<int64_t> length = source->Length();
+    if (length) length = OutputPace(source->FrameRate(), rate).PicturesOf(*length);
+    Progress progress(limit ? limit : length, stderr,
                       options.stats && options.logLevel >= Options::kLogInfo && isatty(STDERR_FILENO));
-    ProgressReport report(options.progressUrl, source->FrameRate());
+    ProgressReport report(options.progressUrl, rate);
     int64_t done = 0;
     for (; frame.data && !Interrupted(); frame = frames.Next()) {
-        pictures->Write(frame);
-        progress.Update(++done);
+        done += pictures->Write(frame, limit ? *limit - done : INT64_MAX);
+        progress.Update(done);
         report.Update(done);
         if (done == limit) break;
     }

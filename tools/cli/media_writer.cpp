@@ -50,7 +50,7 @@ void PadByRepeating(const uint8_t* rgb, int width, int height, uint8_t* padded, 
 }  // namespace
 
 MediaWriter::MediaWriter(const std::string& path, const std::string& container, int width, int height,
-                         AVRational frameRate, int converters)
+                         AVRational frameRate, int converters, const EncoderChoice& choice)
     : m_path(path),
       m_width(width),
       m_height(height),
@@ -82,7 +82,7 @@ MediaWriter::MediaWriter(const std::string& path, const std::string& container, 
     AVDictionary* muxerOptions = nullptr;
     av_dict_set(&muxerOptions, "movflags", toPipe ? "frag_keyframe+empty_moov" : "faststart", 0);
 
-    OpenEncoder(frameRate, converters);
+    OpenEncoder(frameRate, converters, choice);
 
     if (!(format->oformat->flags & AVFMT_NOFILE)) {
         // A failed run removes only a file it made itself, never one that was there.
@@ -118,16 +118,28 @@ void MediaWriter::Fail(const std::string& what, int error) const {
     throw CliError(kExitOutput, what + " " + m_path + ": " + AvErrorText(error));
 }
 
-void MediaWriter::OpenEncoder(AVRational frameRate, int converters) {
+void MediaWriter::OpenEncoder(AVRational frameRate, int converters, const EncoderChoice& choice) {
     const AVOutputFormat* container = m_format->oformat;
     const std::string name = container->name;
-    AVCodecID id = av_guess_codec(container, nullptr, m_path.c_str(), nullptr, AVMEDIA_TYPE_VIDEO);
-    if (name == "mp4" || name == "mov" || name == "mpegts" || name == "flv") id = AV_CODEC_ID_H264;
-    if (name == "matroska" || name == "avi" || name == "nut") id = AV_CODEC_ID_FFV1;
-    const AVCodec* encoder = avcodec_find_encoder(id);
-    if (!encoder) {
-        throw CliError(kExitOutput, "cannot write " + m_path + ": this FFmpeg has no " + avcodec_get_name(id) +
-                                        " encoder" + (id == AV_CODEC_ID_H264 ? " (write .mkv for lossless FFV1)" : ""));
+    const AVCodec* encoder = nullptr;
+    if (choice.encoder.empty()) {
+        AVCodecID id = av_guess_codec(container, nullptr, m_path.c_str(), nullptr, AVMEDIA_TYPE_VIDEO);
+        if (name == "mp4" || name == "mov" || name == "mpegts" || name == "flv") id = AV_CODEC_ID_H264;
+        if (name == "matroska" || name == "avi" || name == "nut") id = AV_CODEC_ID_FFV1;
+        encoder = avcodec_find_encoder(id);
+        if (!encoder) {
+            throw CliError(kExitOutput, "cannot write " + m_path + ": this FFmpeg has no " + avcodec_get_name(id) +
+                                            " encoder" +
+                                            (id == AV_CODEC_ID_H264 ? " (write .mkv for lossless FFV1)" : ""));
+        }
+    } else {
+        encoder = avcodec_find_encoder_by_name(choice.encoder.c_str());
+        if (!encoder || encoder->type != AVMEDIA_TYPE_VIDEO)
+            throw CliError(kExitUsage, "-c:v " + choice.encoder + ": this FFmpeg has no such video encoder");
+        // 0: the container cannot hold it; below 0: the container does not say.
+        if (avformat_query_codec(container, encoder->id, FF_COMPLIANCE_NORMAL) == 0)
+            throw CliError(kExitUsage, "-c:v " + choice.encoder + ": the " + name + " container cannot hold " +
+                                           avcodec_get_name(encoder->id));
     }
     m_codec.reset(avcodec_alloc_context3(encoder));
     if (!m_codec) throw std::bad_alloc();
@@ -135,19 +147,42 @@ void MediaWriter::OpenEncoder(AVRational frameRate, int converters) {
     c.framerate = frameRate;
     c.time_base = av_inv_q(frameRate);
     c.thread_count = 0;
-    if (id == AV_CODEC_ID_H264) {
+    const bool h264 = encoder->id == AV_CODEC_ID_H264;
+    if (!choice.pixelFormat.empty()) {
+        c.pix_fmt = av_get_pix_fmt(choice.pixelFormat.c_str());
+        bool taken = !encoder->pix_fmts;
+        for (const AVPixelFormat* f = encoder->pix_fmts; f && *f != AV_PIX_FMT_NONE; ++f)
+            taken = taken || *f == c.pix_fmt;
+        if (!taken)
+            throw CliError(kExitUsage,
+                           "-pix_fmt " + choice.pixelFormat + ": the " + encoder->name + " encoder does not take it");
+    } else if (h264) {
         // 4:2:0 is what every player plays.
         c.pix_fmt = AV_PIX_FMT_YUV420P;
-        // Said in the stream, so that players do not guess other colours.
-        c.colorspace = AVCOL_SPC_SMPTE170M;
-        c.color_range = AVCOL_RANGE_MPEG;
-        c.chroma_sample_location = AVCHROMA_LOC_LEFT;
-        av_opt_set(c.priv_data, "preset", "ultrafast", 0);
-        av_opt_set(c.priv_data, "crf", "18", 0);
     } else {
         c.pix_fmt = encoder->pix_fmts
                         ? avcodec_find_best_pix_fmt_of_list(encoder->pix_fmts, AV_PIX_FMT_RGB24, 0, nullptr)
                         : AV_PIX_FMT_RGB24;
+    }
+    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(c.pix_fmt);
+    if (format && !(format->flags & AV_PIX_FMT_FLAG_RGB) && format->nb_components >= 3 &&
+        std::strncmp(format->name, "yuvj", 4) != 0) {
+        // Said in the stream, so that players do not guess other colours: the
+        // conversion makes BT.601 at studio range.
+        c.colorspace = AVCOL_SPC_SMPTE170M;
+        c.color_range = AVCOL_RANGE_MPEG;
+        if (c.pix_fmt == AV_PIX_FMT_YUV420P) c.chroma_sample_location = AVCHROMA_LOC_LEFT;
+    }
+    // x264's own preset (medium) and High profile for 4:2:0, at a quality
+    // that keeps the views' detail unless a quality or rate is chosen.
+    if (h264 && !choice.Has("crf") && !choice.Has("b")) av_opt_set(c.priv_data, "crf", "18", 0);
+    for (const EncoderChoice::Setting& setting : choice.settings) {
+        const int set = av_opt_set(&c, setting.name.c_str(), setting.value.c_str(), AV_OPT_SEARCH_CHILDREN);
+        if (set == AVERROR_OPTION_NOT_FOUND)
+            throw CliError(kExitUsage, setting.option + ": the " + encoder->name + " encoder has no such setting");
+        if (set < 0)
+            throw CliError(kExitUsage, setting.option + " " + setting.value + ": the " + encoder->name +
+                                           " encoder does not take it (" + AvErrorText(set) + ")");
     }
     if (Subsampled(c.pix_fmt)) {
         m_encodedWidth = RoundUpToEven(m_width);
@@ -156,7 +191,18 @@ void MediaWriter::OpenEncoder(AVRational frameRate, int converters) {
     c.width = m_encodedWidth;
     c.height = m_encodedHeight;
     if (container->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (const int error = avcodec_open2(&c, encoder, nullptr); error < 0) Fail("cannot encode", error);
+    if (const int error = avcodec_open2(&c, encoder, nullptr); error < 0) {
+        const bool chosen = !choice.encoder.empty() || !choice.pixelFormat.empty() || !choice.settings.empty();
+        if (chosen) {
+            std::string given;
+            if (!choice.pixelFormat.empty()) given += " -pix_fmt " + choice.pixelFormat;
+            for (const EncoderChoice::Setting& setting : choice.settings)
+                given += " " + setting.option + " " + setting.value;
+            throw CliError(kExitUsage, std::string("the ") + encoder->name + " encoder cannot encode " + m_path +
+                                           (given.empty() ? "" : " with" + given) + ": " + AvErrorText(error));
+        }
+        Fail("cannot encode", error);
+    }
 
     m_stream = avformat_new_stream(m_format.get(), nullptr);
     if (!m_stream) throw std::bad_alloc();

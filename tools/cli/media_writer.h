@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "encoder_choice.h"
 #include "ffmpeg_handles.h"
 #include "series_name.h"
 
@@ -20,10 +21,12 @@ public:
     // lossless FFV1; a name with a % pattern: a numbered series of the images
     // its extension names; any other image name: one image, the last picture
     // written. "-" is standard output. converters is how many pictures can
-    // be converted at once (see Convert). Throws CliError(kExitOutput) when
-    // the file cannot be created or no encoder fits.
+    // be converted at once (see Convert). The choice names another encoder,
+    // pixel format or settings. Throws CliError(kExitOutput) when the file
+    // cannot be created or no encoder fits, CliError(kExitUsage) for a choice
+    // the encoder or the container cannot take.
     MediaWriter(const std::string& path, const std::string& container, int width, int height, AVRational frameRate,
-                int converters = 1);
+                int converters = 1, const EncoderChoice& choice = {});
     // Without Finish the file is incomplete; it is removed when this writer
     // created it (a file it replaced stays, as far as it was written).
     ~MediaWriter();
@@ -52,12 +55,12 @@ public:
 private:
     // What one picture is converted with and into.
     struct Converter {
-        Scaler scaler;  // none for 4:2:0, which RgbToYuv420 makes
+        Scaler scaler;  // none for yuv420p, which RgbToYuv420 makes
         Frame frame;
         std::vector<uint8_t> padded;  // the picture with its last column and row repeated
     };
 
-    void OpenEncoder(AVRational frameRate, int converters);
+    void OpenEncoder(AVRational frameRate, int converters, const EncoderChoice& choice);
     void Send(const AVFrame* frame);
     [[noreturn]] void Fail(const std::string& what, int error) const;
 

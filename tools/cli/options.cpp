@@ -12,6 +12,7 @@
 
 extern "C" {
 #include <libavutil/parseutils.h>
+#include <libavutil/pixdesc.h>
 }
 
 namespace zub::cli {
@@ -68,16 +69,21 @@ Renderer ParseRenderer(const std::string& value) {
 std::string LongName(const std::string& name) {
     // With ffmpeg's own spellings of the options it shares.
     static const std::map<std::string, std::string> shortNames = {
-        {"-h", "--help"},         {"-i", "--input"},           {"-o", "--output"},
-        {"-f", "--format"},       {"-y", "--overwrite"},       {"-frames:v", "--frames"},
-        {"-v", "--loglevel"},     {"-loglevel", "--loglevel"}, {"-hide_banner", "--hide-banner"},
-        {"-nostats", "--nostats"}, {"-t", "--duration"},      {"-to", "--to"},
-        {"-ss", "--start"},        {"-progress", "--progress"}, {"-timeout", "--timeout"}};
+        {"-h", "--help"},          {"-i", "--input"},           {"-o", "--output"},
+        {"-f", "--format"},        {"-y", "--overwrite"},       {"-frames:v", "--frames"},
+        {"-v", "--loglevel"},      {"-loglevel", "--loglevel"}, {"-hide_banner", "--hide-banner"},
+        {"-nostats", "--nostats"}, {"-t", "--duration"},        {"-to", "--to"},
+        {"-ss", "--start"},        {"-progress", "--progress"}, {"-timeout", "--timeout"},
+        {"-c:v", "--codec"},       {"-vcodec", "--codec"},      {"-codec:v", "--codec"},
+        {"-crf", "--crf"},         {"-preset", "--preset"},     {"-b:v", "--bitrate"},
+        {"-pix_fmt", "--pix-fmt"}, {"-g", "--gop"},             {"-r", "--rate"}};
     static const std::set<std::string> longNames = {
-        "--help",          "--version", "--input", "--output",   "--format",      "--overwrite", "--panorama",
-        "--panorama-size", "--mode",    "--size",  "--camera",   "--frames",      "--circle",    "--surface",
-        "--render",        "--raw",     "--fill",  "--loglevel", "--hide-banner", "--nostats",   "--duration",
-        "--to",            "--start",   "--progress", "--timeout"};
+        "--help",        "--version",       "--input",    "--output", "--format",  "--overwrite",
+        "--panorama",    "--panorama-size", "--mode",     "--size",   "--camera",  "--frames",
+        "--circle",      "--surface",       "--render",   "--raw",    "--fill",    "--loglevel",
+        "--hide-banner", "--nostats",       "--duration", "--to",     "--start",   "--progress",
+        "--timeout",     "--codec",         "--crf",      "--preset", "--bitrate", "--pix-fmt",
+        "--gop",         "--rate"};
     if (const auto s = shortNames.find(name); s != shortNames.end()) return s->second;
     return longNames.count(name) ? name : std::string();
 }
@@ -108,6 +114,22 @@ int64_t ParseDuration(const std::string& name, const std::string& value) {
     if (av_parse_time(&us, value.c_str(), 1) < 0 || us <= 0)
         Fail(name + " wants a time above zero (seconds, or [HH:]MM:SS[.m]), not '" + value + "'");
     return us;
+}
+
+// A number of ffmpeg's -crf: from zero on, a fraction allowed.
+bool IsQuality(const std::string& value) {
+    double quality = 0;
+    const char* end = value.data() + value.size();
+    const auto [ptr, ec] = std::from_chars(value.data(), end, quality);
+    return !value.empty() && ec == std::errc() && ptr == end && quality >= 0;
+}
+
+// -r: a rate above zero as a number, a fraction or one of FFmpeg's names (ntsc, pal, ...).
+AVRational ParseRate(const std::string& value) {
+    AVRational rate{0, 1};
+    if (av_parse_video_rate(&rate, value.c_str()) < 0 || rate.num <= 0 || rate.den <= 0 || av_q2d(rate) > 1000)
+        Fail("-r wants frames a second above 0 and up to 1000 (30, 29.97, 30000/1001, ntsc, ...), not '" + value + "'");
+    return rate;
 }
 
 std::string NeedsName(const std::string& name, const std::string& value) {
@@ -197,6 +219,31 @@ Options ParseOptions(const std::vector<std::string>& args) {
         } else if (name == "--progress") {
             if (value.empty()) Fail("-progress needs a file name or URL");
             options.progressUrl = value;
+        } else if (name == "--codec") {
+            if (value.empty()) Fail("-c:v needs an encoder's name (libx264, ffv1, mpeg4, ...)");
+            options.encoder.encoder = value;
+        } else if (name == "--pix-fmt") {
+            if (av_get_pix_fmt(value.c_str()) == AV_PIX_FMT_NONE)
+                Fail("-pix_fmt wants one of FFmpeg's pixel formats (yuv420p, yuv444p, rgb24, ...), not '" + value +
+                     "'");
+            options.encoder.pixelFormat = value;
+        } else if (name == "--crf") {
+            if (!IsQuality(value)) Fail("-crf wants a number from 0 on, not '" + value + "'");
+            options.encoder.settings.push_back({"-crf", "crf", value});
+        } else if (name == "--preset") {
+            if (value.empty()) Fail("-preset needs the encoder's preset name (ultrafast, ..., medium, ..., veryslow)");
+            options.encoder.settings.push_back({"-preset", "preset", value});
+        } else if (name == "--bitrate") {
+            // FFmpeg reads the number and its suffix (k, M, ...) itself.
+            if (value.empty() || !std::isdigit(static_cast<unsigned char>(value[0])))
+                Fail("-b:v wants bits a second (2M, 800k, 1500000), not '" + value + "'");
+            options.encoder.settings.push_back({"-b:v", "b", value});
+        } else if (name == "--gop") {
+            int gop = 0;
+            if (!ParseInt(value, &gop) || gop < 1) Fail("-g wants a positive number of frames, not '" + value + "'");
+            options.encoder.settings.push_back({"-g", "g", value});
+        } else if (name == "--rate") {
+            options.rate = ParseRate(value);
         } else if (name == "--start") {
             int64_t us = 0;
             if (av_parse_time(&us, value.c_str(), 1) < 0 || us < 0)
@@ -289,6 +336,19 @@ Output:
                          '-' writes standard output in the -f container
   -f, --format NAME      the container, by FFmpeg's muxer name (matroska, nut,
                          mpegts, mp4, ...), instead of the one the name implies
+  -c:v, -vcodec ENCODER  any of FFmpeg's video encoders for -o (libx264, ffv1,
+                         mpeg4, libvpx-vp9, ...) instead of the one the
+                         container implies
+  -pix_fmt FORMAT        the encoder's pixel format (default yuv420p for
+                         H.264, else the encoder's best for RGB pictures)
+  -crf QUALITY, -preset NAME, -b:v RATE, -g FRAMES
+                         the encoder's quality, preset, bit rate (2M, 800k)
+                         and key frame interval, in ffmpeg's meanings
+                         (H.264: x264's medium preset and High profile, crf
+                         18 unless -crf or -b:v is given)
+  -r RATE                the output's frame rate (30, 29.97, 30000/1001,
+                         ntsc): frames repeated or dropped to keep time;
+                         --frames and -t then count pictures at this rate
   -y, --overwrite        replace outputs that exist (refused otherwise)
       --raw              write the input frames themselves, without the viewer:
                          with --camera, a sample fisheye clip

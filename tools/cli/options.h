@@ -10,6 +10,12 @@
 #include <string>
 #include <vector>
 
+extern "C" {
+#include <libavutil/rational.h>
+}
+
+#include "encoder_choice.h"
+
 namespace zub::cli {
 
 using host::CircleChoice;
@@ -44,6 +50,10 @@ struct Options {
     int logLevel = kLogInfo;
     bool stats = true;  // the progress line on a terminal (-nostats: none)
     std::string progressUrl;  // -progress: key=value blocks there; empty: none
+    EncoderChoice encoder;    // of the output video (-o); the panorama keeps the defaults
+    // -r: the output's frame rate, frames repeated or dropped to keep time;
+    // empty: the input's.
+    std::optional<AVRational> rate;
 
     static constexpr int kLogError = 16;
     static constexpr int kLogInfo = 32;

@@ -14,7 +14,8 @@ namespace zub::cli {
 class QueuedOutput {
 public:
     // Opens the writer as MediaWriter does, with a converter for each of WriteBehind's threads.
-    QueuedOutput(const std::string& path, const std::string& container, int width, int height, AVRational rate);
+    QueuedOutput(const std::string& path, const std::string& container, int width, int height, AVRational rate,
+                 const EncoderChoice& choice = {});
     const MediaWriter& Writer() const { return m_writer; }
     // The buffer of the next picture, red, green, blue, rows top-down.
     uint8_t* Picture() { return m_behind.Picture(); }
