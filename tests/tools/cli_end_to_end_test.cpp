@@ -219,6 +219,25 @@ TEST_F(CommandLine, ProgressGoesWhereItIsAskedAndEndsWithEnd) {
     EXPECT_EQ(text.substr(text.size() - 13), "progress=end\n");
 }
 
+// Raw pictures on a pipe, as ffmpeg reads them: -f rawvideo with their
+// size, pixel format and rate before -i.
+TEST_F(CommandLine, RawVideoComesInOnStandardInput) {
+    const Decoded clip = DecodeAll(Path("clip.mkv"));
+    {
+        // The host frames are bottom-up; bgr24 goes top-down.
+        std::ofstream raw(Path("clip.bgr"), std::ios::binary);
+        const std::size_t row = static_cast<std::size_t>(clip.width) * 3;
+        for (const std::vector<uint8_t>& frame : clip.frames)
+            for (int y = clip.height - 1; y >= 0; --y)
+                raw.write(reinterpret_cast<const char*>(frame.data() + y * row), static_cast<std::streamsize>(row));
+    }
+    const std::string size = std::to_string(clip.width) + "x" + std::to_string(clip.height);
+    const Result result = Run("-f rawvideo -s " + size + " -pix_fmt bgr24 -r 25 -i - --raw -o piped.mkv < clip.bgr");
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(DecodeAll(Path("piped.mkv")).frames, clip.frames);
+    EXPECT_EQ(av_cmp_q(MediaReader(Path("piped.mkv")).FrameRate(), AVRational{25, 1}), 0);
+}
+
 TEST_F(CommandLine, RawWritesTheInputFramesInTheirOrder) {
     ASSERT_EQ(Run("-i clip.mkv --raw -o raw.mkv").code, 0);
     EXPECT_EQ(DecodeAll(Path("raw.mkv")).frames, DecodeAll(Path("clip.mkv")).frames);
@@ -417,6 +436,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OutputFullWhileWriting", "-i clip.mkv -o /dev/full -f nut -y", 4,
                     "cannot write /dev/full: No space left on device"},
         FailureCase{"NoOutput", "-i still.png", 2, "no output"},
+        FailureCase{"InputSizeOfAFile", "-s 320x240 -i clip.mkv -o x.mkv", 2,
+                    "-s before -i: the matroska,webm input does not take it"},
+        FailureCase{"UnknownDemuxer", "-f nosuch -i clip.mkv -o x.mkv", 2,
+                    "-f nosuch: this FFmpeg reads no such format"},
         FailureCase{"RadiusTooLarge", "-i still.png --circle 240,320,5000 -o x.png", 2, "too large"},
         FailureCase{"CentreTooFar", "-i still.png --circle 2000,320,100 -o x.png", 2, "outside"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
@@ -440,7 +463,8 @@ TEST_F(CommandLine, HelpNamesEveryOption) {
          {"--input",    "--output",        "--mode",   "--size",  "--frames", "--surface",   "--circle",
           "--panorama", "--panorama-size", "--camera", "--raw",   "--format", "--overwrite", "--version",
           "--help",     "ROW,COL,RADIUS",  "auto",     "default", "%04d",     "rtsp://",     "-c:v",
-          "-pix_fmt",   "-crf",            "-preset",  "-b:v",    "-g",       "-r RATE"})
+          "-pix_fmt",   "-crf",            "-preset",  "-b:v",    "-g",       "-r RATE",     "--input-format",
+          "-framerate"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
 

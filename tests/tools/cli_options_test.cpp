@@ -151,6 +151,27 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_TRUE(o.encoder.settings.empty());
                      EXPECT_FALSE(o.rate);
                  }},
+        GoodLine{"BeforeTheInputTheInputs",
+                 {"-f", "rawvideo", "-s", "640x480", "-pix_fmt", "bgr24", "-r", "25", "-i", "-", "-s", "320x240",
+                  "-pix_fmt", "yuv444p", "-r", "50", "-f", "nut", "-o", "-"},
+                 [](const Options& o) {
+                     EXPECT_EQ(o.reading.format, "rawvideo");
+                     EXPECT_EQ(o.reading.size, "640x480");
+                     EXPECT_EQ(o.reading.pixelFormat, "bgr24");
+                     EXPECT_EQ(o.reading.rate, "25");
+                     EXPECT_EQ(o.size, (Size{320, 240}));
+                     EXPECT_EQ(o.encoder.pixelFormat, "yuv444p");
+                     ASSERT_TRUE(o.rate);
+                     EXPECT_EQ(av_cmp_q(*o.rate, AVRational{50, 1}), 0);
+                     EXPECT_EQ(o.format, "nut");
+                 }},
+        GoodLine{"WithoutAnInputEverythingIsTheOutputs",
+                 {"-s", "320x240", "-f", "matroska", "-o", "-"},
+                 [](const Options& o) {
+                     EXPECT_EQ(o.size, (Size{320, 240}));
+                     EXPECT_EQ(o.format, "matroska");
+                     EXPECT_TRUE(o.reading.format.empty() && o.reading.size.empty());
+                 }},
         GoodLine{"HelpNeedsNoOutput", {"--help"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
         GoodLine{"ShortHelp", {"-h", "--mode", "m3"}, [](const Options& o) { EXPECT_TRUE(o.help); }}));
 
@@ -200,6 +221,11 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"NoKeyFrames", {"-o", "x", "-g", "0"}, "-g wants a positive number"},
                     BadLine{"RateWithoutUnit", {"-o", "x", "-b:v", "fast"}, "-b:v wants bits a second"},
                     BadLine{"ZeroRate", {"-o", "x", "-r", "0"}, "-r wants frames a second"},
+                    BadLine{"RawVideoWithoutSize",
+                            {"-f", "rawvideo", "-i", "-", "-o", "x"},
+                            "-f rawvideo needs the pictures' size"},
+                    BadLine{"InputChoiceWithoutInput", {"--input-format", "rawvideo", "-o", "x"}, "need an input"},
+                    BadLine{"InputSizeNotASize", {"-s", "big", "-i", "x", "-o", "y"}, "-s before -i wants"},
                     BadLine{"EncoderTwice", {"-o", "x", "-c:v", "ffv1", "-vcodec", "mpeg4"}, "--codec is given twice"},
                     BadLine{"DurationNotATime", {"-o", "x", "-t", "soon"}, "-t wants a time above zero"},
                     BadLine{"DurationZero", {"-o", "x", "-to", "0"}, "-to wants a time above zero"},

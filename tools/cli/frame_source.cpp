@@ -7,8 +7,8 @@
 namespace zub::cli {
 
 FileSource::FileSource(const std::string& path, bool repeatStill, std::optional<int64_t> startUs,
-                       std::optional<int64_t> timeoutUs)
-    : m_reader(path, timeoutUs), m_repeatStill(repeatStill) {
+                       const InputChoice& choice)
+    : m_reader(path, choice), m_repeatStill(repeatStill) {
     if (startUs) m_reader.StartAt(*startUs);
 }
 

@@ -39,7 +39,7 @@ class FileSource : public FrameSource {
 public:
     // From startUs on, if given.
     FileSource(const std::string& path, bool repeatStill, std::optional<int64_t> startUs = std::nullopt,
-               std::optional<int64_t> timeoutUs = std::nullopt);
+               const InputChoice& choice = {});
     int Width() const override { return m_reader.Width(); }
     int Height() const override { return m_reader.Height(); }
     AVRational FrameRate() const override { return m_reader.FrameRate(); }

@@ -36,7 +36,7 @@ using host::CoreViewer;
 std::unique_ptr<FrameSource> OpenSource(const Options& options) {
     if (options.input.empty()) return std::make_unique<CameraSource>(options.camera, options.startUs);
     return std::make_unique<FileSource>(options.input, options.frames || options.durationUs, options.startUs,
-                                        options.timeoutUs);
+                                        options.reading);
 }
 
 std::string SizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }

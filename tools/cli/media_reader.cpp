@@ -76,25 +76,46 @@ Scaler ConverterToHostColours(const AVFrame& from, int width, int height) {
 
 int MediaReader::OnBlockingCall(void* reader) { return static_cast<MediaReader*>(reader)->Stopping(); }
 
-MediaReader::MediaReader(const std::string& path, std::optional<int64_t> timeoutUs)
+MediaReader::MediaReader(const std::string& path, const InputChoice& choice)
     : m_path(path), m_packet(av_packet_alloc()), m_frame(av_frame_alloc()) {
     if (!m_packet || !m_frame) throw std::bad_alloc();
     RegisterProtocols();
-    if (IsDevice(path)) RegisterDevices();
+    if (IsDevice(path) || !choice.format.empty()) RegisterDevices();
+    const AVInputFormat* demuxer = InputFormatFor(path);
+    if (!choice.format.empty()) {
+        demuxer = av_find_input_format(choice.format.c_str());
+        if (!demuxer) throw CliError(kExitUsage, "-f " + choice.format + ": this FFmpeg reads no such format");
+    }
     AVFormatContext* format = avformat_alloc_context();
     if (!format) throw std::bad_alloc();
     // A stream that stalls gives up when the run is asked to stop.
     format->interrupt_callback = {&MediaReader::OnBlockingCall, this};
-    // The protocols' own names for it: a connection's and a read's.
+    // The protocols' own names for a timeout: a connection's and a read's.
     AVDictionary* options = nullptr;
-    if (timeoutUs) {
-        av_dict_set_int(&options, "timeout", *timeoutUs, 0);
-        av_dict_set_int(&options, "rw_timeout", *timeoutUs, 0);
+    if (choice.timeoutUs) {
+        av_dict_set_int(&options, "timeout", *choice.timeoutUs, 0);
+        av_dict_set_int(&options, "rw_timeout", *choice.timeoutUs, 0);
     }
-    const int opened = avformat_open_input(&format, InputUrl(path).c_str(), InputFormatFor(path), &options);
+    // The demuxer's names of what the command line says of the pictures.
+    const struct {
+        const char* option;
+        const char* name;
+        const std::string& value;
+    } pictures[] = {{"-s", "video_size", choice.size},
+                    {"-pix_fmt", "pixel_format", choice.pixelFormat},
+                    {"-r", "framerate", choice.rate}};
+    for (const auto& p : pictures)
+        if (!p.value.empty()) av_dict_set(&options, p.name, p.value.c_str(), 0);
+    const int opened = avformat_open_input(&format, InputUrl(path).c_str(), demuxer, &options);
+    // What the demuxer took is gone from the options.
+    std::string refused;
+    for (const auto& p : pictures)
+        if (refused.empty() && !p.value.empty() && av_dict_get(options, p.name, nullptr, 0)) refused = p.option;
     av_dict_free(&options);
     if (opened < 0) Fail("cannot open", opened);
     m_format.reset(format);
+    if (!refused.empty())
+        throw CliError(kExitUsage, refused + " before -i: the " + format->iformat->name + " input does not take it");
     if (const int error = avformat_find_stream_info(format, nullptr); error < 0) Fail("cannot read", error);
 
     const AVCodec* decoder = nullptr;
@@ -111,7 +132,11 @@ MediaReader::MediaReader(const std::string& path, std::optional<int64_t> timeout
     m_width = m_codec->width;
     m_height = m_codec->height;
     if (m_width <= 0 || m_height <= 0) throw CliError(kExitInput, "cannot decode " + path + ": no picture size");
-    if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0) m_frameRate = stream->avg_frame_rate;
+    // Raw video states only its demuxer's rate (the one given, or 25), as
+    // the base rate.
+    const bool raw = std::strcmp(format->iformat->name, "rawvideo") == 0;
+    for (const AVRational rate : {raw ? stream->r_frame_rate : AVRational{0, 1}, stream->avg_frame_rate})
+        if (rate.num > 0 && rate.den > 0) m_frameRate = rate;
     m_frameCount = stream->nb_frames;
     // Containers that do not count their frames still tell their duration.
     if (m_frameCount <= 0 && format->duration > 0)

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ffmpeg_handles.h"
+#include "input_choice.h"
 #include "source_frame.h"
 
 namespace zub::cli {
@@ -20,9 +21,11 @@ public:
     // Opens the best video stream of a file, "-" (standard input), a URL of
     // FFmpeg's protocols or a /dev/video* device; throws CliError(kExitInput)
     // when it is missing or holds no decodable video.
-    // A network stream silent for timeoutUs gives up, where its protocol
-    // has a timeout.
-    explicit MediaReader(const std::string& path, std::optional<int64_t> timeoutUs = std::nullopt);
+    // The choice names the demuxer and what raw video and cameras cannot
+    // tell (throws CliError(kExitUsage) for a demuxer FFmpeg lacks or a
+    // setting it does not take); a network stream silent for its timeout
+    // gives up, where its protocol has a timeout.
+    explicit MediaReader(const std::string& path, const InputChoice& choice = {});
     MediaReader(const MediaReader&) = delete;
     MediaReader& operator=(const MediaReader&) = delete;
 

@@ -20,6 +20,8 @@ namespace {
 
 constexpr int kMaxSide = 8192;
 constexpr int kMinCameraSide = 64;
+// Raw pictures larger than this a side are no camera's.
+constexpr int kMaxInputSide = 16384;
 
 [[noreturn]] void Fail(const std::string& message) { throw CliError(kExitUsage, message); }
 
@@ -76,14 +78,15 @@ std::string LongName(const std::string& name) {
         {"-ss", "--start"},        {"-progress", "--progress"}, {"-timeout", "--timeout"},
         {"-c:v", "--codec"},       {"-vcodec", "--codec"},      {"-codec:v", "--codec"},
         {"-crf", "--crf"},         {"-preset", "--preset"},     {"-b:v", "--bitrate"},
-        {"-pix_fmt", "--pix-fmt"}, {"-g", "--gop"},             {"-r", "--rate"}};
+        {"-pix_fmt", "--pix-fmt"}, {"-g", "--gop"},             {"-r", "--rate"},
+        {"-s", "--size"},          {"-framerate", "--input-rate"}};
     static const std::set<std::string> longNames = {
         "--help",        "--version",       "--input",    "--output", "--format",  "--overwrite",
         "--panorama",    "--panorama-size", "--mode",     "--size",   "--camera",  "--frames",
         "--circle",      "--surface",       "--render",   "--raw",    "--fill",    "--loglevel",
         "--hide-banner", "--nostats",       "--duration", "--to",     "--start",   "--progress",
         "--timeout",     "--codec",         "--crf",      "--preset", "--bitrate", "--pix-fmt",
-        "--gop",         "--rate"};
+        "--gop",         "--rate",          "--input-format", "--input-size", "--input-pix-fmt", "--input-rate"};
     if (const auto s = shortNames.find(name); s != shortNames.end()) return s->second;
     return longNames.count(name) ? name : std::string();
 }
@@ -125,12 +128,15 @@ bool IsQuality(const std::string& value) {
 }
 
 // -r: a rate above zero as a number, a fraction or one of FFmpeg's names (ntsc, pal, ...).
-AVRational ParseRate(const std::string& value) {
+AVRational ParseRate(const std::string& name, const std::string& value) {
     AVRational rate{0, 1};
     if (av_parse_video_rate(&rate, value.c_str()) < 0 || rate.num <= 0 || rate.den <= 0 || av_q2d(rate) > 1000)
-        Fail("-r wants frames a second above 0 and up to 1000 (30, 29.97, 30000/1001, ntsc, ...), not '" + value + "'");
+        Fail(name + " wants frames a second above 0 and up to 1000 (30, 29.97, 30000/1001, ntsc, ...), not '" + value +
+             "'");
     return rate;
 }
+
+bool IsPixelFormat(const std::string& value) { return av_get_pix_fmt(value.c_str()) != AV_PIX_FMT_NONE; }
 
 std::string NeedsName(const std::string& name, const std::string& value) {
     if (value.empty()) Fail(name + " needs a file name");
@@ -143,6 +149,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
     Options options;
     std::set<std::string> seen;
     std::optional<int64_t> to;  // -to, a position
+    // Where -i stands; without one nothing is the input's.
+    std::size_t inputAt = 0;
+    while (inputAt < args.size() && args[inputAt] != "-i" && args[inputAt] != "--input" &&
+           args[inputAt].rfind("--input=", 0) != 0)
+        ++inputAt;
+    if (inputAt == args.size()) inputAt = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string given = args[i], value;
         bool hasValue = false;
@@ -151,7 +163,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
             given.resize(eq);
             hasValue = true;
         }
-        const std::string name = LongName(given);
+        std::string name = LongName(given);
+        // ffmpeg's spellings before -i are the input's: its demuxer, picture
+        // size, pixel format and rate; after it, -s is the picture's size.
+        if (i < inputAt) {
+            static const std::map<std::string, std::string> inputNames = {
+                {"-f", "--input-format"}, {"-s", "--input-size"}, {"-pix_fmt", "--input-pix-fmt"}, {"-r", "--input-rate"}};
+            if (const auto input = inputNames.find(given); input != inputNames.end()) name = input->second;
+        }
         if (name.empty()) {
             // "-" alone is a value (standard input or output), never an option.
             if (given.size() > 1 && given[0] == '-') Fail("unknown option '" + given + "' (see --help)");
@@ -215,7 +234,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), us);
             if (error != std::errc() || end != value.data() + value.size() || us <= 0)
                 Fail("-timeout wants microseconds above zero, not '" + value + "'");
-            options.timeoutUs = us;
+            options.reading.timeoutUs = us;
         } else if (name == "--progress") {
             if (value.empty()) Fail("-progress needs a file name or URL");
             options.progressUrl = value;
@@ -223,7 +242,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
             if (value.empty()) Fail("-c:v needs an encoder's name (libx264, ffv1, mpeg4, ...)");
             options.encoder.encoder = value;
         } else if (name == "--pix-fmt") {
-            if (av_get_pix_fmt(value.c_str()) == AV_PIX_FMT_NONE)
+            if (!IsPixelFormat(value))
                 Fail("-pix_fmt wants one of FFmpeg's pixel formats (yuv420p, yuv444p, rgb24, ...), not '" + value +
                      "'");
             options.encoder.pixelFormat = value;
@@ -243,7 +262,24 @@ Options ParseOptions(const std::vector<std::string>& args) {
             if (!ParseInt(value, &gop) || gop < 1) Fail("-g wants a positive number of frames, not '" + value + "'");
             options.encoder.settings.push_back({"-g", "g", value});
         } else if (name == "--rate") {
-            options.rate = ParseRate(value);
+            options.rate = ParseRate("-r", value);
+        } else if (name == "--input-format") {
+            if (value.empty()) Fail("-f before -i needs a demuxer's name (rawvideo, v4l2, mjpeg, ...)");
+            options.reading.format = value;
+        } else if (name == "--input-size") {
+            int width = 0, height = 0;
+            if (av_parse_video_size(&width, &height, value.c_str()) < 0 || width > kMaxInputSide || height > kMaxInputSide)
+                Fail("-s before -i wants the input's WIDTHxHEIGHT (up to " + std::to_string(kMaxInputSide) +
+                     " a side), not '" + value + "'");
+            options.reading.size = value;
+        } else if (name == "--input-pix-fmt") {
+            if (!IsPixelFormat(value))
+                Fail("-pix_fmt before -i wants one of FFmpeg's pixel formats (bgr24, yuv420p, nv12, ...), not '" + value +
+                     "'");
+            options.reading.pixelFormat = value;
+        } else if (name == "--input-rate") {
+            ParseRate("-r before -i", value);
+            options.reading.rate = value;
         } else if (name == "--start") {
             int64_t us = 0;
             if (av_parse_time(&us, value.c_str(), 1) < 0 || us < 0)
@@ -267,6 +303,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (!progress.empty() && (progress == options.output || progress == options.input || progress == options.panorama))
         Fail("-progress " + progress + " names another file of the run");
     if (options.panoramaSize && options.panorama.empty()) Fail("--panorama-size needs --panorama FILE");
+    const InputChoice& reading = options.reading;
+    if (options.input.empty() && (!reading.format.empty() || !reading.size.empty() || !reading.pixelFormat.empty() ||
+                                  !reading.rate.empty()))
+        Fail("--input-format, --input-size, --input-pix-fmt and --input-rate need an input (-i)");
+    if (reading.format == "rawvideo" && reading.size.empty())
+        Fail("-f rawvideo needs the pictures' size: -s WIDTHxHEIGHT before -i");
     if (options.raw) {
         for (const char* viewerOption : {"--mode", "--size", "--surface", "--render", "--circle", "--panorama", "--fill"})
             if (seen.count(viewerOption))
@@ -292,6 +334,14 @@ Input:
       --frames N         number of frames (default: the whole input, until
                          Ctrl+C for a live stream; one for a still image; 90
                          for the synthetic camera)
+  -f FORMAT, -s WxH, -pix_fmt FORMAT, -r|-framerate RATE before -i
+                         how the input is read, as ffmpeg takes them: the
+                         demuxer (rawvideo, v4l2, mjpeg, ...) and, for raw
+                         video and cameras, the pictures' size, pixel format
+                         (raw video's default yuv420p) and rate; also spelt
+                         --input-format, --input-size, --input-pix-fmt and
+                         --input-rate. Raw pictures on a pipe:
+                         -f rawvideo -s 640x480 -pix_fmt bgr24 -i -
   -timeout MICROSECONDS  a network input silent that long gives up (exit 3)
   -ss POSITION           the input from there on (seconds or [HH:]MM:SS[.m]),
                          seeking where the input lets it
@@ -305,7 +355,8 @@ Viewer:
       --mode m1|m2|m3    display mode (default m1, either case): m1 three views
                          and AutoPan, m2 two views over the panorama strip, m3
                          two 180-degree halves of the panorama
-      --size WxH         size of the viewer's picture (default the mode's own
+      --size WxH, -s WxH (after -i)
+                         size of the viewer's picture (default the mode's own
                          layout at scale 1, even: 646x486 for m1, 646x526 for
                          m2, 640x480 for m3; M1's views are 320x240); the
                          layout scales with it by one factor, centred, the

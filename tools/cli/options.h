@@ -15,6 +15,7 @@ extern "C" {
 }
 
 #include "encoder_choice.h"
+#include "input_choice.h"
 
 namespace zub::cli {
 
@@ -37,7 +38,9 @@ struct Options {
     // input's rate; with --frames the shorter holds.
     std::optional<int64_t> durationUs;
     std::optional<int64_t> startUs;  // -ss: the input from there on
-    std::optional<int64_t> timeoutUs;  // -timeout: a network input silent that long gives up
+    // How the input is read: ffmpeg's -f, -s, -pix_fmt and -r before -i, and
+    // -timeout (a network input silent that long gives up).
+    InputChoice reading;
     bool surface = false;
     bool fill = false;
     std::optional<Renderer> renderer;  // empty: ZUBFISHEYE_RENDER's, else one-pass
