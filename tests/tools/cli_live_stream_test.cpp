@@ -52,6 +52,16 @@ bool Listening(int port) {
     return false;
 }
 
+// The bytes of the files a run is still writing in the folder, under their
+// temporary names.
+std::uintmax_t WrittenBytes(const std::string& folder) {
+    std::uintmax_t bytes = 0;
+    std::error_code error;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().filename().string().rfind(".zubfisheye-", 0) == 0) bytes += entry.file_size(error);
+    return bytes;
+}
+
 // Waits, a bounded while, for a condition of another process.
 bool Eventually(const std::function<bool()>& condition) {
     for (int i = 0; i < 1200; ++i) {
@@ -126,12 +136,11 @@ TEST_F(LiveStream, InterruptFinishesTheOutputCleanly) {
     const std::string output = m_folder / "live.mkv";
     const pid_t host = Spawn({ZUBFISHEYE_CLI, "-i", url, "--size", "320x240", "-o", output}, m_folder / "host.out",
                              m_folder / "host.err");
-    // Frames are being written once the file outgrows its header. A
-    // Matroska file cut off before its end states no duration.
-    const bool writing = Eventually([&] {
-        std::error_code error;
-        return std::filesystem::file_size(output, error) > 256 * 1024 && !error;
-    });
+    // Frames are being written once the file outgrows its header; until it
+    // is complete it has a temporary name. A Matroska file cut off before its
+    // end states no duration.
+    const bool writing = Eventually([&] { return WrittenBytes(m_folder / "") > 256 * 1024; });
+    EXPECT_FALSE(std::filesystem::exists(output));
     kill(host, SIGINT);
     ASSERT_TRUE(writing) << test::Slurp(m_folder / "host.err");
     // Told apart from a finished run, as ffmpeg tells it.
@@ -140,6 +149,23 @@ TEST_F(LiveStream, InterruptFinishesTheOutputCleanly) {
     const test::Decoded decoded = DecodeAll(output);
     EXPECT_GE(decoded.frames.size(), 2u);
     EXPECT_NEAR(test::DurationSeconds(output), decoded.frames.size() / 30.0, 0.002);
+    EXPECT_EQ(WrittenBytes(m_folder / ""), 0u) << "a temporary file is left";
+}
+
+// Killed while it writes, by a signal no program can catch: the file it
+// would have replaced keeps its bytes, and nothing stands under its name
+// but that file.
+TEST(KilledRun, LeavesTheFileItWouldReplaceWhole) {
+    const ScratchFolder folder{"zubfisheye-killed-test"};
+    const std::string output = folder / "old.mkv";
+    std::ofstream(output) << "an older recording\n";
+    const pid_t host = Spawn({ZUBFISHEYE_CLI, "--camera", "640x480", "--frames", "100000", "-y", "-o", output},
+                             folder / "host.out", folder / "host.err");
+    const bool writing = Eventually([&] { return WrittenBytes(folder / "") > 256 * 1024; });
+    kill(host, SIGKILL);
+    ExitCode(host);
+    ASSERT_TRUE(writing) << test::Slurp(folder / "host.err");
+    EXPECT_EQ(test::Slurp(output), "an older recording\n");
 }
 
 // A stream that connects and then says nothing gives up at -timeout, as an

@@ -8,6 +8,7 @@ extern "C" {
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -35,6 +36,22 @@ bool Subsampled(AVPixelFormat format) {
 }
 
 int RoundUpToEven(int n) { return n + n % 2; }
+
+// The file an output names: a link's target, so that the link stays.
+std::filesystem::path FileNamed(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error)) return path;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+    return error ? std::filesystem::path(path) : target;
+}
+
+// The name a file is written under until it is complete: hidden beside it,
+// the run's number in it, the extension kept.
+std::filesystem::path TemporaryBeside(const std::filesystem::path& file) {
+    static std::atomic<int> made{0};
+    return file.parent_path() /
+           (".zubfisheye-" + std::to_string(getpid()) + "-" + std::to_string(++made) + "-" + file.filename().string());
+}
 
 // Repeats the last column and row of a width x height picture to fill the
 // larger one.
@@ -77,6 +94,22 @@ MediaWriter::MediaWriter(const std::string& path, const std::string& container, 
     m_singleImage = images && path.find('%') == std::string::npos;
     if (images && !m_singleImage) m_series = Series(path);
     if (m_singleImage) av_opt_set(format->priv_data, "update", "1", 0);
+    // A file is written under a temporary name and takes its own when it is
+    // complete: a run that fails or is killed leaves no part of a video or a
+    // picture under that name, and a file it replaces stays whole until then.
+    // The pictures of a series are files of their own, taken back on failure;
+    // a device or a pipe is written as it is.
+    const std::filesystem::path file = FileNamed(path);
+    std::error_code statusError;
+    const std::filesystem::file_status status = std::filesystem::status(file, statusError);
+    const bool plainFile = !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
+    if (!toPipe && !m_series && plainFile) {
+        m_finalPath = file.string();
+        m_writingPath = TemporaryBeside(file).string();
+        av_freep(&format->url);
+        format->url = av_strdup(m_writingPath.c_str());
+        if (!format->url) throw std::bad_alloc();
+    }
     // The index of an mp4 goes first, so that players and pipes can start
     // before the end; on a pipe, which cannot seek back, as fragments.
     AVDictionary* muxerOptions = nullptr;
@@ -85,32 +118,28 @@ MediaWriter::MediaWriter(const std::string& path, const std::string& container, 
     OpenEncoder(frameRate, converters, choice);
 
     if (!(format->oformat->flags & AVFMT_NOFILE)) {
-        // A failed run removes only a file it made itself, never one that was there.
-        std::error_code error;
-        const bool existed = !toPipe && std::filesystem::exists(std::filesystem::symlink_status(path, error));
-        if (const int opened = avio_open(&format->pb, url.c_str(), AVIO_FLAG_WRITE); opened < 0) {
+        if (const int opened = avio_open(&format->pb, format->url, AVIO_FLAG_WRITE); opened < 0) {
             av_dict_free(&muxerOptions);
             Fail("cannot write", opened);
         }
-        m_removeUnfinished = !toPipe && !existed;
     }
     const int error = avformat_write_header(format, &muxerOptions);
     av_dict_free(&muxerOptions);
     if (error < 0) {
-        // No destructor runs for an object that was never made: the file
-        // opened above goes here.
-        m_format.reset();
-        std::error_code ignored;
-        if (m_removeUnfinished) std::filesystem::remove(m_path, ignored);
+        // No destructor runs for an object that was never made.
+        TakeBack();
         Fail("cannot write", error);
     }
 }
 
 MediaWriter::~MediaWriter() {
-    if (m_finished) return;
+    if (!m_finished) TakeBack();
+}
+
+void MediaWriter::TakeBack() {
     m_format.reset();
     std::error_code ignored;
-    if (m_removeUnfinished) std::filesystem::remove(m_path, ignored);
+    if (!m_writingPath.empty()) std::filesystem::remove(m_writingPath, ignored);
     for (const std::string& file : m_seriesMade) std::filesystem::remove(file, ignored);
 }
 
@@ -275,6 +304,14 @@ void MediaWriter::Finish() {
     }
     Send(nullptr);
     if (const int error = av_write_trailer(m_format.get()); error < 0) Fail("cannot write", error);
+    if (m_format->pb && !(m_format->oformat->flags & AVFMT_NOFILE)) {
+        if (const int error = avio_closep(&m_format->pb); error < 0) Fail("cannot write", error);
+    }
+    if (!m_writingPath.empty()) {
+        std::error_code error;
+        std::filesystem::rename(m_writingPath, m_finalPath, error);
+        if (error) throw CliError(kExitOutput, "cannot write " + m_path + ": " + error.message());
+    }
     m_finished = true;
 }
 

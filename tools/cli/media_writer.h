@@ -27,8 +27,9 @@ public:
     // the encoder or the container cannot take.
     MediaWriter(const std::string& path, const std::string& container, int width, int height, AVRational frameRate,
                 int converters = 1, const EncoderChoice& choice = {});
-    // Without Finish the file is incomplete; it is removed when this writer
-    // created it (a file it replaced stays, as far as it was written).
+    // The file is written under a temporary name beside it and takes its
+    // own at Finish; without Finish the temporary file, or the pictures of a
+    // series made, are removed and a file of that name stays as it was.
     ~MediaWriter();
     MediaWriter(const MediaWriter&) = delete;
     MediaWriter& operator=(const MediaWriter&) = delete;
@@ -61,6 +62,8 @@ private:
     };
 
     void OpenEncoder(AVRational frameRate, int converters, const EncoderChoice& choice);
+    // Closes the file and removes what this writer made of an unfinished one.
+    void TakeBack();
     void Send(const AVFrame* frame);
     [[noreturn]] void Fail(const std::string& what, int error) const;
 
@@ -70,7 +73,8 @@ private:
     int m_encodedWidth;
     int m_encodedHeight;
     bool m_singleImage = false;
-    bool m_removeUnfinished = false;
+    std::string m_writingPath;  // the temporary name; empty for standard output and a series
+    std::string m_finalPath;    // the file the output names, a link followed
     std::optional<SeriesName> m_series;     // a numbered series of pictures
     std::vector<std::string> m_seriesMade;  // its files that this run made
     bool m_finished = false;

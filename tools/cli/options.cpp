@@ -400,7 +400,9 @@ Output:
   -r RATE                the output's frame rate (30, 29.97, 30000/1001,
                          ntsc): frames repeated or dropped to keep time;
                          --frames and -t then count pictures at this rate
-  -y, --overwrite        replace outputs that exist (refused otherwise)
+  -y, --overwrite        replace outputs that exist (refused otherwise); a file
+                         is written under a hidden temporary name beside it
+                         and takes its own name only when complete
       --raw              write the input frames themselves, without the viewer:
                          with --camera, a sample fisheye clip
       --panorama FILE    also write the 720-column panorama, the outermost ring
