@@ -24,6 +24,7 @@ public:
     CanvasViewer& operator=(const CanvasViewer&) = delete;
 
     ViewerCore& Core() { return m_core; }
+    const ViewerCore& Core() const { return m_core; }
     const Canvas& Picture() const { return m_canvas; }
 
     // The viewer window's commands that need no dialog (the modes, AutoPan,

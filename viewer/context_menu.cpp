@@ -44,7 +44,8 @@ private:
 void CFishEyeDlg::BuildOptionMenu(Hmenu popup) {
     OwnedMenu cameraMode;
     for (const DisplayModeEntry& mode : DisplayModes())
-        platform::AppendMenu(cameraMode.get(), kMfString, static_cast<uintptr_t>(mode.command), mode.label);
+        if (mode.command != 0)
+            platform::AppendMenu(cameraMode.get(), kMfString, static_cast<uintptr_t>(mode.command), mode.label);
     // In the order of the positions the public header gives them.
     platform::AppendMenu(popup, kMfString, ID_IMAGE_ALIGNMENT, ZUBFISHEYE_MENU_IMAGE_ALIGNMENT);
     if (platform::AppendMenu(popup, kMfPopup, reinterpret_cast<uintptr_t>(cameraMode.get()),

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "layout.h"
 #include "viewer_state.h"
@@ -43,9 +44,29 @@ public:
     virtual Position Drag(ViewerCore& core, int32_t dx, int32_t dy, int32_t x, int32_t y) const;
     // Where a view is drawn at the state's scale, none where the mode shows it not.
     virtual std::optional<Placement> PlacementOf(View, const ViewerState&) const { return std::nullopt; }
+    // The image a one-pass view drawn into the placement is zoomed to: the
+    // standard view size, which the drawing stretches.
+    virtual Size DirectImage(Placement, Size viewSize) const { return viewSize; }
     // The views the mode shows, in the order the wheel holds their zoom steps.
     virtual std::span<const View> Shown() const { return {}; }
+    // The views the mode shows in reading order, as hosts number them from 1.
+    virtual std::span<const View> Numbered() const { return {}; }
+    // The rows y of the pan positions a shown view may be aimed at with the
+    // zoom step, those its drags reach, lowest first; none (first > last)
+    // for a view hosts cannot aim.
+    virtual std::pair<int32_t, int32_t> AimRows(View, int32_t zoom) const;
+    // Aims a view at a pan position of those rows, as a drag that ends there
+    // would leave it: it shows that position from the next frame on, and a
+    // drag of it moves on from there.
+    virtual void Aim(ViewerCore& core, View view, Position at) const;
 };
+
+// The band of pan positions M1's views take (0 <= x < 640, 510 < y < 570)
+// and their reach, trunc((y - 585) x 7.7).
+inline std::optional<int32_t> GridBandReach(Position at) {
+    if (at.x < 0 || at.x >= 640 || at.y <= 510 || at.y >= 570) return std::nullopt;
+    return static_cast<int32_t>((at.y - 585) * 7.7);
+}
 
 // The band of pan positions M2's and M3's views take (3 <= x < 643,
 // 345 < y < 545) and their reach, `origin` - y.
@@ -56,9 +77,9 @@ inline std::optional<int32_t> StripBandReach(Position at, int32_t origin) {
 
 struct DisplayModeEntry {
     Mode mode;
-    int32_t command;
+    int32_t command;    // 0: a mode for hosts alone, not in the viewer's menu
     const char* label;  // in the context menu's Camera_Mode popup
-    const char* name;   // for hosts' options: "m1", "m2", "m3"
+    const char* name;   // for hosts' options: "m1", "m2", "m3", "view"
     const DisplayMode& behaviour;
 };
 
@@ -77,6 +98,7 @@ const DisplayModeEntry* DisplayModeNamed(std::string_view name);
 const DisplayMode& M1Mode();
 const DisplayMode& M2Mode();
 const DisplayMode& M3Mode();
+const DisplayMode& SingleViewMode();
 
 }  // namespace zub
 

@@ -14,6 +14,7 @@ std::span<const DisplayModeEntry> DisplayModes() {
         {Mode::kM1, ID_MODE_M1, ZUBFISHEYE_MENU_MODE_M1, "m1", M1Mode()},
         {Mode::kM2, ID_MODE_M2, ZUBFISHEYE_MENU_MODE_M2, "m2", M2Mode()},
         {Mode::kM3, ID_MODE_M3, ZUBFISHEYE_MENU_MODE_M3, "m3", M3Mode()},
+        {Mode::kView, 0, nullptr, "view", SingleViewMode()},
     };
     return kModes;
 }
@@ -42,11 +43,15 @@ const DisplayModeEntry* DisplayModeNamed(std::string_view name) {
 
 const DisplayModeEntry* DisplayModeCommanded(int32_t command) {
     for (const DisplayModeEntry& entry : DisplayModes())
-        if (entry.command == command) return &entry;
+        if (entry.command != 0 && entry.command == command) return &entry;
     return nullptr;
 }
 
 Position DisplayMode::Drag(ViewerCore& core, int32_t, int32_t, int32_t, int32_t) const { return core.m_state.cur; }
+
+std::pair<int32_t, int32_t> DisplayMode::AimRows(View, int32_t) const { return {0, -1}; }
+
+void DisplayMode::Aim(ViewerCore& core, View view, Position at) const { core.m_state.views[view].position = at; }
 
 void ViewerCore::EnterMode(Mode mode) {
     if (const DisplayMode* behaviour = DisplayModeOf(mode)) behaviour->Enter(*this);

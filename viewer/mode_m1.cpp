@@ -9,6 +9,8 @@ namespace zub {
 namespace {
 
 constexpr View kShown[] = {View::k6, View::k1, View::k3, View::k4};
+constexpr View kReadingOrder[] = {View::k6, View::k1, View::k4, View::k3};
+constexpr int32_t kHighestDrag = 25;
 
 // What a view's drag starts from without a pick: the home positions of views
 // 1, 3 and 4, while view 6 moves relative to the AutoPan position.
@@ -33,10 +35,7 @@ public:
         core.InvalidateAll();
     }
 
-    std::optional<int32_t> Reach(Position at) const override {
-        if (at.x < 0 || at.x >= 640 || at.y <= 510 || at.y >= 570) return std::nullopt;
-        return static_cast<int32_t>((at.y - 585) * 7.7);
-    }
+    std::optional<int32_t> Reach(Position at) const override { return GridBandReach(at); }
 
     Size Extent() const override { return kM1Extent; }
 
@@ -68,7 +67,7 @@ public:
         const float sx = s.scaleX, sy = s.scaleY;
         Position base = {0, 0};
         if (const View v = ViewAt(kM1DragRects, s.down.x, s.down.y, sx, sy); v != View::kNone) {
-            base = core.TakeDrag(v, dx, dy, Home(s.views, v), -s.views[v].zoom, 25);
+            base = core.TakeDrag(v, dx, dy, Home(s.views, v), -s.views[v].zoom, kHighestDrag);
         } else if (kM1Band.Contains(x, y, sx, sy)) {
             base = {x, y};
             s.offset = {0, 0};
@@ -84,6 +83,32 @@ public:
     }
 
     std::span<const View> Shown() const override { return kShown; }
+    std::span<const View> Numbered() const override { return kReadingOrder; }
+
+    // A drag holds a view's accumulated rise to -zoom .. 25 from row 540.
+    std::pair<int32_t, int32_t> AimRows(View, int32_t zoom) const override {
+        return {kM1View1Home.y - zoom, kM1View1Home.y + kHighestDrag};
+    }
+
+    void Aim(ViewerCore& core, View view, Position at) const override {
+        ViewerState& s = core.m_state;
+        ViewState& v = s.views[view];
+        v.position = at;
+        if (view == View::k6) {
+            // Held where it is put, as after a drag of it: AutoPan stops and
+            // the view is made at the current position every frame.
+            s.autoPan = false;
+            s.activeView = s.hitView = View::k6;
+            s.cur = at;
+            v.drag = {0, 0};
+        } else {
+            // Its drags are measured from its home.
+            const Position home = Home(s.views, view);
+            v.drag = {at.x - home.x, at.y - home.y};
+        }
+        s.offset = v.drag;
+        s.panoPick = false;
+    }
 
 private:
     static void DrawExact(ViewerCore& core) {

@@ -1,5 +1,7 @@
 // M2, "M2_1 View + 1 AutoPan + 1 CPI ": two tall views over a strip of the
 // whole panorama, where a press aims the view pressed before.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "display_mode.h"
@@ -11,11 +13,14 @@ namespace zub {
 namespace {
 
 constexpr View kShown[] = {View::k6, View::k1};
+constexpr int32_t kTopRow = 520;
 // The strip's resampling needs two source rows.
 constexpr int32_t kMinStripRadius = 2;
 
 // What a view's drag starts from without a pick.
-Position Home(View view) { return view == View::k1 ? Position{90, 520} : Position{250, 520}; }
+Position Home(View view) { return view == View::k1 ? Position{90, kTopRow} : Position{250, kTopRow}; }
+
+int32_t FloorRow(int32_t zoom) { return 400 + 4 * zoom; }
 
 // A viewer without area has no strip to measure positions in.
 bool HasArea(float sx, float sy) { return sx > 0 && sy > 0; }
@@ -107,7 +112,7 @@ public:
         ViewerState& s = core.m_state;
         const float sx = s.scaleX, sy = s.scaleY;
         if (!HasArea(sx, sy)) return s.cur;
-        const int32_t floorY = 400 + 4 * s.views.view1.zoom;
+        const int32_t floorY = FloorRow(s.views.view1.zoom);
         Position base = {0, 0};
         if (const View v = ViewAt(kM2Rects, s.down.x, s.down.y, sx, sy); v != View::kNone) {
             // Both views use view 1's zoom step here.
@@ -133,6 +138,24 @@ public:
     }
 
     std::span<const View> Shown() const override { return kShown; }
+    std::span<const View> Numbered() const override { return kShown; }
+
+    // The left view is AutoPan's, which M2 keeps turning.
+    std::pair<int32_t, int32_t> AimRows(View view, int32_t zoom) const override {
+        if (view == View::k6) return {0, -1};
+        return {FloorRow(zoom), kTopRow};
+    }
+
+    // A drag's row is (home row + accumulated rise) / scale.
+    void Aim(ViewerCore& core, View view, Position at) const override {
+        ViewerState& s = core.m_state;
+        ViewState& v = s.views[view];
+        v.position = at;
+        const Position home = Home(view);
+        const int32_t rise = static_cast<int32_t>(std::lround(at.y * static_cast<double>(s.scaleY))) - home.y;
+        v.drag = {at.x - home.x, std::clamp(rise, -120 - 4 * v.zoom, 0)};
+        s.panoPick = false;
+    }
 };
 
 }  // namespace

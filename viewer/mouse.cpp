@@ -103,16 +103,16 @@ void ViewerCore::RedrawDraggedView(View view) {
         made = ZoomView(image, cut, s.views[view].zoom);
     }
     // The view's image, drawn as its mode draws it, to the placement.
+    const DisplayMode* const mode = DisplayModeOf(s.mode);
     const auto draw = [&](Placement at) {
         if (OnePass()) {
-            DrawDirectView(view, ViewSize(), at);
+            DrawDirectView(view, mode->DirectImage(at, ViewSize()), at);
         } else if (made && at.width == ViewSize().width && at.height == ViewSize().height) {
             DrawView(image.get(), at.width, at.height, at.x, at.y, m_bSurfaceMode);
         } else if (made) {
             DrawStretchedView(image.get(), at.width, at.height, at.x, at.y, m_bSurfaceMode);
         }
     };
-    const DisplayMode* const mode = DisplayModeOf(s.mode);
     const std::optional<Placement> at = mode ? mode->PlacementOf(view, s) : std::nullopt;
     if (!at) return;
     draw(*at);

@@ -18,6 +18,7 @@
 #include "layout.h"
 #include "pending_frame.h"
 #include "renderer.h"
+#include "view_aim.h"
 #include "viewer_state.h"
 #include "viewer_window.h"
 
@@ -94,6 +95,12 @@ public:
     void ReleaseViewBuffers();
     // The circle and the frame after an alignment that fitted a circle.
     void ApplyAlignment(const Circle& circle);
+    // Hosts aim the views their mode lets them (DisplayMode::AimRows), the
+    // tilt held to the rows the view's drags reach at that zoom step; false,
+    // changing nothing, for any other view, a zoom step outside 0..28 or a
+    // tilt that is no number. AimOf reads back where a shown view is aimed.
+    bool AimView(View view, const ViewAim& aim);
+    std::optional<ViewAim> AimOf(View view) const;
 
     // The frame size and the circle, in frame pixels.
     int32_t m_nFrameWidth = 0;

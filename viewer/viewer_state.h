@@ -17,7 +17,8 @@
 namespace zub {
 
 // The display mode; none while the alignment dialog or Open File runs.
-enum class Mode : uint8_t { kNone, kM1, kM2, kM3 };
+// kView, one view filling the window, is the hosts' alone.
+enum class Mode : uint8_t { kNone, kM1, kM2, kM3, kView };
 
 // What a view keeps between frames (N in the names: the view's id).
 struct ViewState {

@@ -127,14 +127,42 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CommandLine, ModesShowDifferentLayouts) {
     std::vector<std::vector<uint8_t>> pictures;
-    for (const char* mode : {"m1", "m2", "m3"}) {
+    for (const char* mode : {"m1", "m2", "m3", "view"}) {
         const std::string output = std::string("layout-") + mode + ".png";
         ASSERT_EQ(Run("-i still.png --size 400x300 --mode " + std::string(mode) + " -o " + output).code, 0);
         pictures.push_back(DecodeAll(Path(output)).frames.at(0));
     }
-    EXPECT_NE(pictures[0], pictures[1]);
-    EXPECT_NE(pictures[1], pictures[2]);
-    EXPECT_NE(pictures[0], pictures[2]);
+    for (std::size_t a = 0; a < pictures.size(); ++a)
+        for (std::size_t b = a + 1; b < pictures.size(); ++b) EXPECT_NE(pictures[a], pictures[b]) << a << " " << b;
+}
+
+// The rows of a rectangle of a decoded host frame (bottom-up), top first.
+std::vector<uint8_t> Rectangle(const Decoded& decoded, int x, int y, int width, int height) {
+    std::vector<uint8_t> area;
+    const std::vector<uint8_t>& frame = decoded.frames.at(0);
+    for (int row = y; row < y + height; ++row) {
+        const auto from =
+            frame.begin() + (static_cast<std::ptrdiff_t>(decoded.height - 1 - row) * decoded.width + x) * 3;
+        area.insert(area.end(), from, from + static_cast<std::ptrdiff_t>(width) * 3);
+    }
+    return area;
+}
+
+// Aimed where M1's bottom-left view stands at its home (pan 225 degrees,
+// tilt 51.375), the top-right view and the single view show what it shows.
+TEST_F(CommandLine, ViewsAreAimedFromTheFirstFrame) {
+    const std::string still = "-i still.png --circle 230,330,220 ";
+    ASSERT_EQ(Run(still + "--view 2:pan=225,tilt=51.375 -o aimed.png").code, 0);
+    const Decoded grid = DecodeAll(Path("aimed.png"));
+    EXPECT_EQ(Rectangle(grid, 325, 0, 320, 240), Rectangle(grid, 0, 245, 320, 240));
+    ASSERT_EQ(Run(still + "--view 2:pan=90 -o turned.png").code, 0);
+    EXPECT_NE(Rectangle(DecodeAll(Path("turned.png")), 325, 0, 320, 240), Rectangle(grid, 325, 0, 320, 240));
+
+    ASSERT_EQ(Run(still + "--mode view --view 1:pan=225,tilt=51.375 -o single.png").code, 0);
+    const Decoded single = DecodeAll(Path("single.png"));
+    ASSERT_EQ(single.width, 320);
+    ASSERT_EQ(single.height, 240);
+    EXPECT_EQ(Rectangle(single, 0, 0, 320, 240), Rectangle(grid, 0, 245, 320, 240));
 }
 
 TEST_F(CommandLine, AutoCircleIsPrintedAndCanBePastedBack) {
@@ -424,7 +452,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"UnknownOutputKind", "-i still.png -o x.unknownkind", 4, "unknown kind of file"},
         FailureCase{"UnwritablePanorama", "-i still.png --circle 230,330,220 -o x.png --panorama missing/p.png", 4,
                     "cannot write missing/p.png"},
-        FailureCase{"BadMode", "--mode m9 -o x.mkv", 2, "--mode wants m1, m2 or m3"},
+        FailureCase{"BadMode", "--mode m9 -o x.mkv", 2, "--mode wants m1, m2, m3 or view"},
         FailureCase{"BadSize", "--size 640by480 -o x.mkv", 2, "--size wants WIDTHxHEIGHT"},
         FailureCase{"UnknownOption", "--colour -o x.mkv", 2, "unknown option"},
         FailureCase{"StrayArgument", "clip.mkv -o x.mkv", 2, "unexpected argument 'clip.mkv'"},
@@ -436,6 +464,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OutputFullWhileWriting", "-i clip.mkv -o /dev/full -f nut -y", 4,
                     "cannot write /dev/full: No space left on device"},
         FailureCase{"NoOutput", "-i still.png", 2, "no output"},
+        FailureCase{"ViewTheModeHasNot", "-i still.png --circle 230,330,220 --mode m3 --view 1:pan=10 -o x.png", 2,
+                    "--view: view 1: the mode shows 0 view(s)"},
         FailureCase{"InputSizeOfAFile", "-s 320x240 -i clip.mkv -o x.mkv", 2,
                     "-s before -i: the matroska,webm input does not take it"},
         FailureCase{"UnknownDemuxer", "-f nosuch -i clip.mkv -o x.mkv", 2,

@@ -172,6 +172,13 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(o.format, "matroska");
                      EXPECT_TRUE(o.reading.format.empty() && o.reading.size.empty());
                  }},
+        GoodLine{"AimedViews",
+                 {"--view", "2:pan=30,tilt=45", "--mode", "view", "--view", "1:zoom=3", "-o", "x.mp4"},
+                 [](const Options& o) {
+                     EXPECT_EQ(o.mode, Mode::kView);
+                     EXPECT_EQ(o.aims, (std::vector<host::AimRequest>{{2, 30, 45.0, std::nullopt},
+                                                                      {1, std::nullopt, std::nullopt, 3}}));
+                 }},
         GoodLine{"HelpNeedsNoOutput", {"--help"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
         GoodLine{"ShortHelp", {"-h", "--mode", "m3"}, [](const Options& o) { EXPECT_TRUE(o.help); }}));
 
@@ -226,6 +233,11 @@ INSTANTIATE_TEST_SUITE_P(
                             "-f rawvideo needs the pictures' size"},
                     BadLine{"InputChoiceWithoutInput", {"--input-format", "rawvideo", "-o", "x"}, "need an input"},
                     BadLine{"InputSizeNotASize", {"-s", "big", "-i", "x", "-o", "y"}, "-s before -i wants"},
+                    BadLine{"ViewRoll", {"-o", "x", "--view", "2:roll=1"}, "--view: 'roll=1' in '2:roll=1'"},
+                    BadLine{"ViewAimedTwice",
+                            {"-o", "x", "--view", "2:pan=1", "--view", "2:tilt=40"},
+                            "--view aims view 2 twice"},
+                    BadLine{"RawWithAView", {"--raw", "--view", "1:pan=1", "-o", "x"}, "--view does not apply"},
                     BadLine{"EncoderTwice", {"-o", "x", "-c:v", "ffv1", "-vcodec", "mpeg4"}, "--codec is given twice"},
                     BadLine{"DurationNotATime", {"-o", "x", "-t", "soon"}, "-t wants a time above zero"},
                     BadLine{"DurationZero", {"-o", "x", "-to", "0"}, "-to wants a time above zero"},
@@ -240,8 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"FramesUnderBothNames",
                             {"-o", "x", "--frames", "2", "-frames:v", "3"},
                             "--frames is given twice"},
-                    BadLine{"BadMode", {"-o", "x", "--mode", "m4"}, "--mode wants m1, m2 or m3"},
-                    BadLine{"ModeWithSpace", {"-o", "x", "--mode", "M1 "}, "--mode wants m1, m2 or m3"},
+                    BadLine{"BadMode", {"-o", "x", "--mode", "m4"}, "--mode wants m1, m2, m3 or view"},
+                    BadLine{"ModeWithSpace", {"-o", "x", "--mode", "M1 "}, "--mode wants m1, m2, m3 or view"},
                     BadLine{"SizeWithoutX", {"-o", "x", "--size", "640"}, "--size wants WIDTHxHEIGHT"},
                     BadLine{"SizeTrailing", {"-o", "x", "--size", "640x480p"}, "--size wants WIDTHxHEIGHT"},
                     BadLine{"SizeZero", {"-o", "x", "--size", "0x480"}, "each side must be 1 to 8192"},

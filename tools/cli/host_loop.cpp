@@ -133,6 +133,9 @@ public:
         Show(firstFrame);
         if (m_circle) m_viewer.SetAlignInfo(*m_circle);
         m_viewer.Tick();
+        // The views are aimed once the first frame has placed them.
+        if (std::string error; !host::ApplyAims(m_viewer, options.aims, &error))
+            throw CliError(kExitUsage, "--view: " + error);
         m_output = opening.get();
         const MediaWriter& writer = m_output->Writer();
         if (writer.Padded() && options.size && options.logLevel >= Options::kLogInfo)

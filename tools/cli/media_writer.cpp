@@ -110,19 +110,16 @@ MediaWriter::MediaWriter(const std::string& path, const std::string& container, 
         format->url = av_strdup(m_writingPath.c_str());
         if (!format->url) throw std::bad_alloc();
     }
+    OpenEncoder(frameRate, converters, choice);
+
+    if (!(format->oformat->flags & AVFMT_NOFILE)) {
+        if (const int opened = avio_open(&format->pb, format->url, AVIO_FLAG_WRITE); opened < 0)
+            Fail("cannot write", opened);
+    }
     // The index of an mp4 goes first, so that players and pipes can start
     // before the end; on a pipe, which cannot seek back, as fragments.
     AVDictionary* muxerOptions = nullptr;
     av_dict_set(&muxerOptions, "movflags", toPipe ? "frag_keyframe+empty_moov" : "faststart", 0);
-
-    OpenEncoder(frameRate, converters, choice);
-
-    if (!(format->oformat->flags & AVFMT_NOFILE)) {
-        if (const int opened = avio_open(&format->pb, format->url, AVIO_FLAG_WRITE); opened < 0) {
-            av_dict_free(&muxerOptions);
-            Fail("cannot write", opened);
-        }
-    }
     const int error = avformat_write_header(format, &muxerOptions);
     av_dict_free(&muxerOptions);
     if (error < 0) {

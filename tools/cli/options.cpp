@@ -86,7 +86,8 @@ std::string LongName(const std::string& name) {
         "--circle",      "--surface",       "--render",   "--raw",    "--fill",    "--loglevel",
         "--hide-banner", "--nostats",       "--duration", "--to",     "--start",   "--progress",
         "--timeout",     "--codec",         "--crf",      "--preset", "--bitrate", "--pix-fmt",
-        "--gop",         "--rate",          "--input-format", "--input-size", "--input-pix-fmt", "--input-rate"};
+        "--gop",         "--rate",          "--input-format", "--input-size", "--input-pix-fmt", "--input-rate",
+        "--view"};
     if (const auto s = shortNames.find(name); s != shortNames.end()) return s->second;
     return longNames.count(name) ? name : std::string();
 }
@@ -176,7 +177,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             if (given.size() > 1 && given[0] == '-') Fail("unknown option '" + given + "' (see --help)");
             Fail("unexpected argument '" + args[i] + "' (see --help)");
         }
-        if (!seen.insert(name).second) Fail(name + " is given twice");
+        // Every view may be aimed, each once.
+        if (!seen.insert(name).second && name != "--view") Fail(name + " is given twice");
         if (IsFlag(name)) {
             if (hasValue) Fail(name + " takes no value");
         } else if (!hasValue) {
@@ -238,6 +240,13 @@ Options ParseOptions(const std::vector<std::string>& args) {
         } else if (name == "--progress") {
             if (value.empty()) Fail("-progress needs a file name or URL");
             options.progressUrl = value;
+        } else if (name == "--view") {
+            std::string error;
+            const std::optional<host::AimRequest> aim = host::ParseAim(value, &error);
+            if (!aim) Fail("--view: " + error);
+            for (const host::AimRequest& other : options.aims)
+                if (other.view == aim->view) Fail("--view aims view " + std::to_string(aim->view) + " twice");
+            options.aims.push_back(*aim);
         } else if (name == "--codec") {
             if (value.empty()) Fail("-c:v needs an encoder's name (libx264, ffv1, mpeg4, ...)");
             options.encoder.encoder = value;
@@ -310,7 +319,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (reading.format == "rawvideo" && reading.size.empty())
         Fail("-f rawvideo needs the pictures' size: -s WIDTHxHEIGHT before -i");
     if (options.raw) {
-        for (const char* viewerOption : {"--mode", "--size", "--surface", "--render", "--circle", "--panorama", "--fill"})
+        for (const char* viewerOption :
+             {"--mode", "--size", "--surface", "--render", "--circle", "--panorama", "--fill", "--view"})
             if (seen.count(viewerOption))
                 Fail(std::string("--raw writes the frames themselves; ") + viewerOption + " does not apply");
     }
@@ -352,13 +362,25 @@ Input:
                          with --frames the shorter holds
 
 Viewer:
-      --mode m1|m2|m3    display mode (default m1, either case): m1 three views
+      --mode m1|m2|m3|view
+                         display mode (default m1, either case): m1 three views
                          and AutoPan, m2 two views over the panorama strip, m3
-                         two 180-degree halves of the panorama
+                         two 180-degree halves of the panorama, view one view
+                         filling the picture
+      --view N:pan=DEG,tilt=DEG,zoom=STEP
+                         aim view N of the mode from its first frame on, any
+                         of the three (repeatable): m1's 1 top-left (AutoPan's,
+                         which then stops), 2 top-right, 3 bottom-left, 4
+                         bottom-right; m2's 2, the right; view's 1. pan: whole
+                         degrees round the circle, 0 toward its right, 90
+                         down the frame; tilt: degrees down from the horizon,
+                         the circle's edge 0 and its centre 90 (held to what
+                         the view's drags reach); zoom: step 0 (widest) to 28
       --size WxH, -s WxH (after -i)
                          size of the viewer's picture (default the mode's own
                          layout at scale 1, even: 646x486 for m1, 646x526 for
-                         m2, 640x480 for m3; M1's views are 320x240); the
+                         m2, 640x480 for m3, 320x240 for view; M1's views are
+                         320x240); the
                          layout scales with it by one factor, centred, the
                          rest black
       --fill             stretch the layout to the whole picture, each axis

@@ -3,6 +3,7 @@
 #define ZUB_CLI_OPTIONS_H
 
 #include <host_viewer/core_viewer.h>
+#include <host_viewer/view_aims.h>
 #include <host_circle/circle_choice.h>
 
 #include <cstdint>
@@ -32,6 +33,7 @@ struct Options {
     std::string panorama;              // empty: none
     std::optional<Size> panoramaSize;  // empty: 720 x radius
     Mode mode = Mode::kM1;
+    std::vector<host::AimRequest> aims;  // --view, in their order, after the viewer's first frame
     std::optional<Size> size;   // empty: 650 x 530, the layouts' own extent
     std::optional<int> frames;  // empty: the whole input
     // -t (or -to): the output's length in microseconds, as frames of the

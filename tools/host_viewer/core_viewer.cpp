@@ -19,11 +19,6 @@ constexpr unsigned kWmLButtonUp = 0x0202;
 constexpr unsigned kWmMouseWheel = 0x020A;
 constexpr unsigned kWmCommand = 0x0111;
 
-int32_t ModeCommand(Mode mode) {
-    const DisplayModeEntry* entry = DisplayModeEntryOf(mode);
-    return entry ? entry->command : ID_MODE_M1;
-}
-
 // The signed 16-bit halves of a message parameter.
 int32_t LowWord(uint64_t value) { return static_cast<int16_t>(value & 0xFFFF); }
 int32_t HighWord(uint64_t value) { return static_cast<int16_t>((value >> 16) & 0xFFFF); }
@@ -43,7 +38,7 @@ CoreViewer::CoreViewer(Size picture, Mode mode, bool surface, std::optional<Rend
 
 CoreViewer::~CoreViewer() = default;
 
-void CoreViewer::SetMode(Mode mode) { m_viewer->Command(ModeCommand(mode)); }
+void CoreViewer::SetMode(Mode mode) { m_viewer->Core().EnterMode(DisplayModeOf(mode) ? mode : Mode::kM1); }
 
 void CoreViewer::SetSurface(bool surface) { m_viewer->Core().m_bSurfaceMode = surface; }
 
@@ -80,6 +75,35 @@ void CoreViewer::ResetViews(Mode mode) {
     // Reset View would give a window its standard size; the picture keeps its own.
     m_viewer->Command(ID_RESET_VIEW);
     SetMode(mode);
+}
+
+namespace {
+
+// View `number` of the core's mode, numbered from 1.
+std::optional<View> NumberedView(const ViewerCore& core, int number) {
+    const DisplayMode* mode = DisplayModeOf(core.m_state.mode);
+    const std::span<const View> views = mode ? mode->Numbered() : std::span<const View>{};
+    if (number < 1 || static_cast<std::size_t>(number) > views.size()) return std::nullopt;
+    return views[static_cast<std::size_t>(number) - 1];
+}
+
+}  // namespace
+
+int CoreViewer::Views() const {
+    const DisplayMode* mode = DisplayModeOf(m_viewer->Core().m_state.mode);
+    return mode ? static_cast<int>(mode->Numbered().size()) : 0;
+}
+
+bool CoreViewer::AimView(int number, const ViewAim& aim) {
+    ViewerCore& core = m_viewer->Core();
+    const std::optional<View> view = NumberedView(core, number);
+    return view && core.AimView(*view, aim);
+}
+
+std::optional<ViewAim> CoreViewer::AimOf(int number) const {
+    const ViewerCore& core = m_viewer->Core();
+    const std::optional<View> view = NumberedView(core, number);
+    return view ? core.AimOf(*view) : std::nullopt;
 }
 
 void CoreViewer::Send(unsigned message, uintptr_t wParam, intptr_t lParam) {

@@ -6,6 +6,7 @@
 #define ZUB_HOST_VIEWER_CORE_VIEWER_H
 
 #include <renderer.h>
+#include <view_aim.h>
 #include <viewer_state.h>
 #include <zubfisheye/engine.h>
 
@@ -23,6 +24,7 @@ namespace zub::host {
 
 // The display modes of the viewer (kNone is none of them).
 using Mode = zub::Mode;
+using ViewAim = zub::ViewAim;
 
 struct Size {
     int width;
@@ -77,6 +79,18 @@ public:
     // Starts the views afresh in the given mode, with maps built for the
     // circle in force at the next processed frame.
     void ResetViews(Mode mode);
+    // The views of the mode, numbered from 1 in reading order: M1's
+    // top-left (AutoPan's), top-right, bottom-left and bottom-right; M2's
+    // left (AutoPan's) and right; the single view. How many there are.
+    int Views() const;
+    // Aims view `number` from the next frame on, as a drag that ends there
+    // would: the pan in whole degrees, the tilt held to what the view's drags
+    // reach at the zoom step (0..28). Aiming M1's AutoPan view stops AutoPan;
+    // M2's AutoPan view cannot be aimed. False, changing nothing, for an aim
+    // the mode refuses.
+    bool AimView(int number, const ViewAim& aim);
+    // Where view `number` looks now; none for a number the mode has not.
+    std::optional<ViewAim> AimOf(int number) const;
     // A window message as the viewer window takes it: the left button, the
     // mouse's moves and wheel (points packed as two signed 16-bit values, x
     // in the low word; the wheel's delta in wParam's high word) and the
