@@ -117,6 +117,27 @@ void FrameViewer::SetMode(Mode mode) {
     m_mode = mode;
 }
 
+int FrameViewer::Views() const {
+    const std::lock_guard lock(m_mutex);
+    return m_viewer.Views();
+}
+
+void FrameViewer::Aim(const host::AimRequest& aim) {
+    const std::lock_guard lock(m_mutex);
+    if (!m_started) throw std::logic_error("a view is aimed once the viewer has its first frame");
+    std::string error;
+    if (!host::ApplyAims(m_viewer, {&aim, 1}, &error)) throw std::invalid_argument(error);
+}
+
+host::ViewAim FrameViewer::AimOf(int number) const {
+    const std::lock_guard lock(m_mutex);
+    const std::optional<host::ViewAim> aim = m_viewer.AimOf(number);
+    if (!aim)
+        throw std::invalid_argument("view " + std::to_string(number) + ": the mode shows " +
+                                    std::to_string(m_viewer.Views()) + " view(s)");
+    return *aim;
+}
+
 Mode FrameViewer::CurrentMode() const {
     const std::lock_guard lock(m_mutex);
     return m_mode;

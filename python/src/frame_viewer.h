@@ -6,6 +6,7 @@
 
 #include <host_circle/circle_choice.h>
 #include <host_viewer/core_viewer.h>
+#include <host_viewer/view_aims.h>
 
 #include <cstdint>
 #include <mutex>
@@ -46,6 +47,17 @@ public:
     // Wheel clicks, positive away from the user; fractions of a click count
     // as a fine wheel's do.
     void Wheel(double clicks);
+
+    // The views of the mode, numbered from 1 (host::CoreViewer::Views).
+    int Views() const;
+    // Aims a view from where it looks now, as host::CoreViewer::AimView
+    // does; the views are placed by the first frame, so aims come after it.
+    // Throws std::logic_error before the first frame and
+    // std::invalid_argument for an aim the mode refuses.
+    void Aim(const host::AimRequest& aim);
+    // Where a view looks; throws std::invalid_argument for a number the
+    // mode has not.
+    host::ViewAim AimOf(int number) const;
 
     // The circle handed to the viewer: none before the first frame and for
     // the component's own default.

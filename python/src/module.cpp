@@ -118,7 +118,7 @@ PYBIND11_MODULE(zubfisheye, module) {
     module.doc() = "Fisheye dewarping: the viewer of ZubFisheye over NumPy frames.";
     py::class_<FrameViewer>(module, "Viewer", R"(A viewer of 360-degree fisheye frames.
 
-mode: "m1", "m2" or "m3". size: (width, height) of the picture; by default
+mode: "m1", "m2", "m3" or "view" (one view filling the picture). size: (width, height) of the picture; by default
 the mode's own layout. circle: (row, col, radius) in frame pixels, rows from
 the top; "auto" to find it in the first frame; "default" for the
 component's own. render: "onepass" or "exact"; by default the one
@@ -147,6 +147,27 @@ whole picture instead of keeping its proportions.)")
              "The left button held from (x0, y0) to (x1, y1), points of the picture.")
         .def("wheel", &FrameViewer::Wheel, py::arg("clicks"), py::call_guard<py::gil_scoped_release>(),
              "Wheel clicks, positive away from the user.")
+        .def(
+            "aim",
+            [](FrameViewer& viewer, int view, std::optional<int> pan, std::optional<double> tilt,
+               std::optional<int> zoom) { viewer.Aim({view, pan, tilt, zoom}); },
+            py::arg("view"), py::arg("pan") = py::none(), py::arg("tilt") = py::none(), py::arg("zoom") = py::none(),
+            py::call_guard<py::gil_scoped_release>(),
+            R"(Aims view `view` of the mode (numbered from 1 in reading order: m1's top-left, AutoPan's, which then
+stops, top-right, bottom-left, bottom-right; m2's left, AutoPan's, which cannot be aimed, and right; the single
+view) from the next frame on; what is not given stays. pan: whole degrees round the circle, 0 toward the frame's
+right, 90 down it. tilt: degrees down from the horizon, the circle's edge 0 and its centre 90, held to what the
+view's drags reach. zoom: step 0 (the widest) to 28. After the first frame.)")
+        .def(
+            "view_aim",
+            [](const FrameViewer& viewer, int view) {
+                const zub::ViewAim aim = viewer.AimOf(view);
+                return std::make_tuple(aim.pan, aim.tilt, aim.zoom);
+            },
+            py::arg("view"), py::call_guard<py::gil_scoped_release>(),
+            "Where view `view` looks now: (pan, tilt, zoom).")
+        .def_property_readonly("views", &FrameViewer::Views, py::call_guard<py::gil_scoped_release>(),
+                               "How many views the mode shows.")
         .def_property_readonly("mode",
                                [](const FrameViewer& viewer) {
                                    zub::Mode mode;

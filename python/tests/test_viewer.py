@@ -222,3 +222,44 @@ def test_the_wheel_zooms_the_view_pressed_last():
 def test_bad_mouse_input_is_refused(call):
     with pytest.raises((ValueError, TypeError)):
         call(zubfisheye.Viewer())
+
+
+def test_a_view_aimed_reads_back_and_shows_that_place():
+    viewer = zubfisheye.Viewer()
+    run(viewer, FRAMES[:2])
+    assert viewer.views == 4
+    bottom_left = viewer.view_aim(3)
+    viewer.aim(2, pan=bottom_left[0], tilt=bottom_left[1])
+    assert viewer.view_aim(2) == bottom_left
+    picture = viewer.process(FRAMES[2])
+    # The views' own 320 x 240 pixels, each 5 pixels past the one before.
+    assert np.array_equal(picture[:240, 325:645], picture[245:485, :320])
+    # What is not given stays.
+    viewer.aim(2, zoom=5)
+    assert viewer.view_aim(2) == (bottom_left[0], bottom_left[1], 5)
+
+
+def test_the_single_view_fills_the_picture():
+    viewer = zubfisheye.Viewer(mode="view", size=(640, 480))
+    run(viewer, FRAMES[:2])
+    assert viewer.mode == "view" and viewer.views == 1
+    viewer.aim(1, pan=100, tilt=60, zoom=3)
+    pan, tilt, zoom = viewer.view_aim(1)
+    assert (pan, zoom) == (100, 3) and abs(tilt - 60) < 0.75
+    assert viewer.process(FRAMES[2]).shape == (480, 640, 3)
+
+
+@pytest.mark.parametrize("call, error", [
+    (lambda viewer: viewer.aim(5, pan=10), ValueError),
+    (lambda viewer: viewer.aim(2, zoom=29), ValueError),
+    (lambda viewer: viewer.view_aim(0), ValueError),
+])
+def test_bad_aims_are_refused(call, error):
+    viewer = zubfisheye.Viewer()
+    with pytest.raises(RuntimeError):
+        viewer.aim(2, pan=10)
+    run(viewer, FRAMES[:2])
+    before = viewer.view_aim(2)
+    with pytest.raises(error):
+        call(viewer)
+    assert viewer.view_aim(2) == before

@@ -77,6 +77,14 @@ bool ApplyAims(CoreViewer& viewer, std::span<const AimRequest> aims, std::string
     for (const AimRequest& request : aims) {
         const std::optional<ViewAim> now = viewer.AimOf(request.view);
         const std::string which = "view " + std::to_string(request.view);
+        if (request.zoom && (*request.zoom < 0 || *request.zoom > kMaxZoomStep)) {
+            if (error) *error = which + ": zoom wants a step from 0 to " + std::to_string(kMaxZoomStep);
+            return false;
+        }
+        if (request.tilt && !std::isfinite(*request.tilt)) {
+            if (error) *error = which + ": tilt wants degrees";
+            return false;
+        }
         if (!now) {
             if (error) *error = which + ": the mode shows " + std::to_string(viewer.Views()) + " view(s)";
             return false;
