@@ -150,7 +150,9 @@ whole picture instead of keeping its proportions.)")
         .def(
             "aim",
             [](FrameViewer& viewer, int view, std::optional<int> pan, std::optional<double> tilt,
-               std::optional<int> zoom) { viewer.Aim({view, pan, tilt, zoom}); },
+               std::optional<int> zoom) {
+                viewer.Aim({view, pan, tilt, zoom});
+            },
             py::arg("view"), py::arg("pan") = py::none(), py::arg("tilt") = py::none(), py::arg("zoom") = py::none(),
             py::call_guard<py::gil_scoped_release>(),
             R"(Aims view `view` of the mode (numbered from 1 in reading order: m1's top-left, AutoPan's, which then
