@@ -82,6 +82,16 @@ FrameReport DewarpFilter::Process(const ImageView& input, FrameTime time,
         }
         m_applied = settings;
     }
+    if (m_aimsDue || settings.aims != m_aimedWith) {
+        // Each view the mode has is aimed; the others are said when the
+        // property is set, not at every mode they do not fit.
+        for (const host::AimRequest& aim : settings.aims) {
+            if (std::string error; !host::ApplyAims(*m_viewer, {&aim, 1}, &error) && settings.aims != m_aimedWith)
+                report.warnings.push_back("views: " + error);
+        }
+        m_aimedWith = settings.aims;
+        m_aimsDue = false;
+    }
     for (const PointerEvent& event : pointer)
         for (const MouseMessage& message : m_pointer.Translate(event, m_output))
             m_viewer->Send(message.message, message.wParam, message.lParam);
@@ -96,6 +106,7 @@ void DewarpFilter::Open(const Settings& settings) {
     m_viewer = std::make_unique<host::CoreViewer>(host::Size{m_output.width, m_output.height}, settings.mode,
                                                   settings.surface, settings.renderer);
     m_viewer->SetFillWindow(settings.fill);
+    m_aimsDue = true;
     m_clock.Restart();
     m_pointer.Reset();
 }
@@ -120,7 +131,10 @@ void DewarpFilter::Apply(const Settings& settings, bool fresh, FrameReport* repo
         return;
     }
     if (const std::optional<Circle> circle = ResolveCircle(settings.circle, report)) m_viewer->SetAlignInfo(*circle);
-    if (!fresh) m_viewer->ResetViews(settings.mode);
+    if (!fresh) {
+        m_viewer->ResetViews(settings.mode);
+        m_aimsDue = true;
+    }
     Prime();
     m_applied = settings;
 }
@@ -128,7 +142,10 @@ void DewarpFilter::Apply(const Settings& settings, bool fresh, FrameReport* repo
 void DewarpFilter::ApplyViewSettings(const Settings& settings) {
     if (settings.surface != m_applied.surface) m_viewer->SetSurface(settings.surface);
     if (settings.fill != m_applied.fill) m_viewer->SetFillWindow(settings.fill);
-    if (settings.mode != m_applied.mode) m_viewer->SetMode(settings.mode);
+    if (settings.mode != m_applied.mode) {
+        m_viewer->SetMode(settings.mode);
+        m_aimsDue = true;
+    }
 }
 
 std::optional<Circle> DewarpFilter::ResolveCircle(const CircleChoice& setting, FrameReport* report) {

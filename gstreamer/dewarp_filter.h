@@ -89,6 +89,10 @@ private:
     Extent m_input{0, 0};
     Extent m_output{0, 0};
     Settings m_applied;
+    // The views were placed afresh (a viewer, a mode, a circle): the aims
+    // are due again.
+    bool m_aimsDue = true;
+    std::vector<host::AimRequest> m_aimedWith;
     FrameClock m_clock;
     PointerTranslator m_pointer;
     std::vector<uint8_t> m_hostFrame;

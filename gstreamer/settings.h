@@ -4,8 +4,11 @@
 
 #include <host_viewer/core_viewer.h>
 #include <host_circle/circle_choice.h>
+#include <host_viewer/view_aims.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace zub::gst {
 
@@ -21,6 +24,9 @@ struct Settings {
     bool surface = false;
     bool fill = false;
     std::optional<Renderer> renderer;  // empty until set: ZUBFISHEYE_RENDER's, else one-pass
+    // Where the views look once placed: by the first frame, a mode or a circle.
+    std::vector<host::AimRequest> aims;
+    std::string aimsText;  // as the property was given
     bool operator==(const Settings&) const = default;
 };
 

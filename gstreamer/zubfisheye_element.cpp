@@ -40,7 +40,7 @@ struct GstZubFisheyeClass {
     GstVideoFilterClass parent_class;
 };
 
-enum { PROP_0, PROP_MODE, PROP_CIRCLE, PROP_SURFACE, PROP_FILL, PROP_RENDER, PROP_THREADS };
+enum { PROP_0, PROP_MODE, PROP_CIRCLE, PROP_SURFACE, PROP_FILL, PROP_RENDER, PROP_THREADS, PROP_VIEWS };
 
 GstStaticPadTemplate sink_template = GST_STATIC_PAD_TEMPLATE(
     "sink", GST_PAD_SINK, GST_PAD_ALWAYS,
@@ -87,6 +87,16 @@ GType gst_zub_fisheye_render_get_type(void) {
 
 namespace {
 
+// A bad value is said where a user sees it, not only in the debug log: on
+// the bus, or on the console before the element is in a pipeline.
+void WarnOfSetting(GObject* object, const std::string& said) {
+    if (GST_ELEMENT_BUS(object)) {
+        GST_ELEMENT_WARNING(Self(object), LIBRARY, SETTINGS, ("%s", said.c_str()), (nullptr));
+    } else {
+        g_warning("zubfisheye: %s", said.c_str());
+    }
+}
+
 void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* spec) {
     DewarpFilter& filter = *Self(object)->filter;
     zub::gst::Settings settings = filter.Requested();
@@ -96,17 +106,10 @@ void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* spe
             const char* text = g_value_get_string(value);
             const auto circle = zub::gst::ParseCircle(text ? text : "");
             if (!circle) {
-                // Said where a user sees it, not only in the debug log: on the
-                // bus, or on the console before the element is in a pipeline.
                 // The circle before stays.
-                const std::string said = "circle wants ROW,COL,RADIUS, auto or default, not '" +
-                                         std::string(text ? text : "") + "'; it stays " +
-                                         zub::gst::FormatCircle(settings.circle);
-                if (GST_ELEMENT_BUS(object)) {
-                    GST_ELEMENT_WARNING(Self(object), LIBRARY, SETTINGS, ("%s", said.c_str()), (nullptr));
-                } else {
-                    g_warning("zubfisheye: %s", said.c_str());
-                }
+                WarnOfSetting(object, "circle wants ROW,COL,RADIUS, auto or default, not '" +
+                                          std::string(text ? text : "") + "'; it stays " +
+                                          zub::gst::FormatCircle(settings.circle));
                 return;
             }
             settings.circle = *circle;
@@ -116,6 +119,18 @@ void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* spe
         case PROP_FILL: settings.fill = g_value_get_boolean(value); break;
         case PROP_RENDER: settings.renderer = static_cast<zub::gst::Renderer>(g_value_get_enum(value)); break;
         case PROP_THREADS: filter.RequestThreads(static_cast<int>(g_value_get_uint(value))); return;
+        case PROP_VIEWS: {
+            const std::string text = g_value_get_string(value) ? g_value_get_string(value) : "";
+            std::string error;
+            const std::optional<std::vector<zub::host::AimRequest>> aims = zub::host::ParseAims(text, &error);
+            if (!aims) {
+                WarnOfSetting(object, "views: " + error + "; they stay '" + settings.aimsText + "'");
+                return;
+            }
+            settings.aims = *aims;
+            settings.aimsText = text;
+            break;
+        }
         default: G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec); return;
     }
     filter.Request(settings);
@@ -133,6 +148,7 @@ void GetProperty(GObject* object, guint id, GValue* value, GParamSpec* spec) {
             g_value_set_enum(value, static_cast<gint>(settings.renderer.value_or(zub::gst::Renderer::kOnePass)));
             break;
         case PROP_THREADS: g_value_set_uint(value, static_cast<guint>(filter.RequestedThreads())); break;
+        case PROP_VIEWS: g_value_set_string(value, settings.aimsText.c_str()); break;
         default: G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec); break;
     }
 }
@@ -305,6 +321,17 @@ static void gst_zub_fisheye_class_init(GstZubFisheyeClass* klass) {
                           "any element, from its next frame on, at most " G_STRINGIFY(ZUBFISHEYE_MAX_ENGINE_THREADS)
                           " (0: one per core, at most 8, or ZUBFISHEYE_THREADS)",
                           0, kMaxThreads, 0, flags));
+
+    g_object_class_install_property(
+        object, PROP_VIEWS,
+        g_param_spec_string(
+            "views", "Aimed views",
+            "Where views look, as N:pan=DEG,tilt=DEG,zoom=STEP separated by ';' or spaces, any of the three: view N "
+            "of the mode in reading order (m1: 1 AutoPan's, which then stops, to 4; m2: 2, the right; view: 1); pan "
+            "in whole degrees round the circle, tilt in degrees down from the horizon (the circle's edge 0, its "
+            "centre 90), zoom step 0 to 28. Applied whenever the views are placed afresh (the first frame, a mode, "
+            "a circle); a view the mode has not is a warning on the bus when the property is set",
+            "", flags));
 
     GstElementClass* element = GST_ELEMENT_CLASS(klass);
     gst_element_class_set_static_metadata(

@@ -78,7 +78,7 @@ inline std::optional<int32_t> StripBandReach(Position at, int32_t origin) {
 struct DisplayModeEntry {
     Mode mode;
     int32_t command;    // 0: a mode for hosts alone, not in the viewer's menu
-    const char* label;  // in the context menu's Camera_Mode popup
+    const char* label;  // in the context menu's Camera_Mode popup, where it has a command
     const char* name;   // for hosts' options: "m1", "m2", "m3", "view"
     const DisplayMode& behaviour;
 };

@@ -14,7 +14,7 @@ std::span<const DisplayModeEntry> DisplayModes() {
         {Mode::kM1, ID_MODE_M1, ZUBFISHEYE_MENU_MODE_M1, "m1", M1Mode()},
         {Mode::kM2, ID_MODE_M2, ZUBFISHEYE_MENU_MODE_M2, "m2", M2Mode()},
         {Mode::kM3, ID_MODE_M3, ZUBFISHEYE_MENU_MODE_M3, "m3", M3Mode()},
-        {Mode::kView, 0, nullptr, "view", SingleViewMode()},
+        {Mode::kView, 0, "Single_View", "view", SingleViewMode()},
     };
     return kModes;
 }

@@ -135,7 +135,11 @@ TEST_F(ElementTest, PropertiesReadBackWhatWasSet) {
                                   {"circle", "1,2,0", "default"},
                                   {"circle", "auto", "auto"},
                                   {"surface", "true", "true"},
-                                  {"threads", "3", "3"}};
+                                  {"threads", "3", "3"},
+                                  {"mode", "view", "view"},
+                                  {"views", "2:pan=30,tilt=50;3:zoom=4", "2:pan=30,tilt=50;3:zoom=4"},
+                                  {"views", "2:roll=1", "2:pan=30,tilt=50;3:zoom=4"},
+                                  {"views", "", ""}};
     for (const PropertyCase& c : cases) {
         Set(c.name, c.set);
         GValue value = G_VALUE_INIT;
@@ -170,6 +174,32 @@ TEST_F(ElementTest, ABadCircleIsSaidAndTheThreadsStopAtTheEnginesMost) {
     const GParamSpecUInt* threads =
         G_PARAM_SPEC_UINT(g_object_class_find_property(G_OBJECT_GET_CLASS(m_element), "threads"));
     EXPECT_EQ(threads->maximum, 64u);
+}
+
+// The rows of a rectangle of a picture.
+std::vector<uint8_t> Rectangle(const Pixels& p, int x, int y, int width, int height) {
+    std::vector<uint8_t> area;
+    for (int row = y; row < y + height; ++row) area.insert(area.end(), p.At(x, row), p.At(x + width, row));
+    return area;
+}
+
+// Aimed where M1's bottom-left view stands at its home (pan 225 degrees,
+// tilt 51.375), the top-right view shows what it shows; the aim holds
+// through a mode change and back, and a view the mode has not is said.
+TEST_F(ElementTest, ViewsAreAimedWheneverPlaced) {
+    gst_harness_set_sink_caps_str(m_harness, "video/x-raw,format=BGR,width=646,height=486");
+    Set("circle", CircleText(m_camera.Params()).c_str());
+    Set("views", "2:pan=225,tilt=51.375");
+    const auto aimed = [](const Pixels& p) { return Rectangle(p, 325, 0, 320, 240) == Rectangle(p, 0, 245, 320, 240); };
+    EXPECT_TRUE(aimed(Push()));
+    Set("mode", "m3");
+    Push();
+    Set("mode", "m1");
+    EXPECT_TRUE(aimed(Push()));
+    EXPECT_EQ(TakeWarnings(), 0);
+    Set("views", "4:zoom=2 5:pan=1");
+    Push();
+    EXPECT_EQ(TakeWarnings(), 1);
 }
 
 TEST_F(ElementTest, EachModeShowsTheRoomAtItsAzimuths) {
