@@ -16,7 +16,7 @@ rounds=${2:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 
-"$bin/zubfisheye" --raw --camera 1280x1024 --frames 150 -o "$work/clip.mp4"
+"$bin/zubfisheye" --raw --camera 1280x1024 --frames 150 -preset ultrafast -o "$work/clip.mp4"
 
 # Wall time in milliseconds of one run of the command.
 run_ms() {

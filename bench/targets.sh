@@ -72,7 +72,8 @@ rows=$work/rows
 row() { printf '%-46s %-8s %11s   %-26s %8s  %s\n' "$@"; }
 
 echo "== the clip: 150 frames 1280x1024 H.264 of the synthetic camera; command lines on core $core, $rounds rounds"
-"$bin/zubfisheye" --raw --camera 1280x1024 --frames 150 -o "$work/clip.mp4" > /dev/null 2>&1
+# The clip as the yardsticks were first measured on: x264 at its fastest preset.
+"$bin/zubfisheye" --raw --camera 1280x1024 --frames 150 -preset ultrafast -o "$work/clip.mp4" > /dev/null 2>&1
 flat=v360=input=fisheye:ih_fov=180:iv_fov=180:output=flat:w=650:h=530
 equi=v360=input=fisheye:ih_fov=180:iv_fov=180:output=e:w=650:h=530
 round=0
