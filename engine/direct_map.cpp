@@ -162,20 +162,21 @@ void DirectMap::Clear() {
     m_width = m_height = 0;
 }
 
-void DirectMap::Sample(const uint8_t* hostFrame, uint8_t* rows, std::ptrdiff_t stride) const {
+void DirectMap::Sample(const uint8_t* hostFrame, uint8_t* rows, std::ptrdiff_t stride, bool redFirst) const {
     if (Empty()) return;
     const std::size_t pixels = static_cast<std::size_t>(m_frameWidth) * m_frameHeight;
     // The lower row of a neighbourhood lies one host row before its own.
     const SampleBounds bounds{WideEnd(pixels * 3, 0), static_cast<uint32_t>(pixels)};
     const Kernels& kernels = ActiveKernels();
+    const auto sample = redFirst ? kernels.sampleSwapped : kernels.sample;
     ParallelRows(m_height, static_cast<std::size_t>(m_width), [&](int first, int last) {
         for (int y = first; y < last; ++y)
-            kernels.sample(hostFrame, -m_frameWidth * 3, Row(y), static_cast<std::size_t>(m_width), bounds,
-                           rows + y * stride);
+            sample(hostFrame, -m_frameWidth * 3, Row(y), static_cast<std::size_t>(m_width), bounds, rows + y * stride);
     });
 }
 
-void DirectMap::SampleYuv420(const uint8_t* frame, YuvColours colours, uint8_t* rows, std::ptrdiff_t stride) {
+void DirectMap::SampleYuv420(const uint8_t* frame, YuvColours colours, uint8_t* rows, std::ptrdiff_t stride,
+                             bool redFirst) {
     if (Empty()) return;
     const Yuv420Planes planes = Yuv420FramePlanes(frame, m_frameWidth, m_frameHeight);
     const int32_t bias = colours.centredChroma ? 1536 : 2048;
@@ -196,8 +197,8 @@ void DirectMap::SampleYuv420(const uint8_t* frame, YuvColours colours, uint8_t* 
         m_yuvBias = bias;
     }
     // The chroma block starts one row and one pair before the planes' chroma.
-    const Yuv420Source source{frame, planes.blue - planes.chromaStride - 2, m_frameWidth, planes.chromaStride,
-                              MatrixFor(colours)};
+    const Yuv420Source source{
+        frame, planes.blue - planes.chromaStride - 2, m_frameWidth, planes.chromaStride, MatrixFor(colours), redFirst};
     ParallelRows(m_height, width, [&](int first, int last) {
         for (int y = first; y < last; ++y)
             kernels.sampleYuv420(source, m_yuvEntries.data() + static_cast<std::size_t>(y) * width, width,

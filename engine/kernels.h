@@ -147,6 +147,7 @@ struct Yuv420Source {
     int32_t width;
     int32_t chromaStride;
     YuvMatrix matrix;
+    bool redFirst = false;  // pixels red, green, blue instead of blue first
 };
 
 struct Kernels {
@@ -191,9 +192,10 @@ struct Kernels {
     // entries; returns how many it made (the plain loop makes the rest).
     std::size_t (*yuv420Entries)(const MapEntry* entries, std::size_t count, const Yuv420Geometry& geometry,
                                  Yuv420Entry* out);
-    // Writes `count` pixels of blue, green and red to dst: pixel k takes the
-    // luma and chroma of the frame at entries[k], each blended from its 2 x 2
-    // neighbourhood to a sixteenth of a level, and their colour.
+    // Writes `count` pixels of blue, green and red (or red first, as the
+    // frame says) to dst: pixel k takes the luma and chroma of the frame at
+    // entries[k], each blended from its 2 x 2 neighbourhood to a sixteenth of
+    // a level, and their colour.
     void (*sampleYuv420)(const Yuv420Source& frame, const Yuv420Entry* entries, std::size_t count, uint8_t* dst);
     // Yuv420ToHostFrame.
     void (*yuv420ToHostFrame)(const Yuv420Planes& in, YuvColours colours, int first, int end, uint8_t* hostFrame);

@@ -51,9 +51,9 @@ void SampleYuv420(const Yuv420Source& f, const Yuv420Entry* entries, std::size_t
         const int32_t y16 = (luma + (1 << 15)) >> 16;
         const int32_t u16 = ((blue + (1 << 15)) >> 16) - 2048, v16 = ((red + (1 << 15)) >> 16) - 2048;
         const int32_t base = m.y / 16 * (y16 - 16 * m.lumaOffset) + kYuvRound;
-        out[0] = YuvLevel(base + m.ub * u16);
+        out[f.redFirst ? 2 : 0] = YuvLevel(base + m.ub * u16);
         out[1] = YuvLevel(base + m.ug * u16 + m.vg * v16);
-        out[2] = YuvLevel(base + m.vr * v16);
+        out[f.redFirst ? 0 : 2] = YuvLevel(base + m.vr * v16);
     }
 }
 

@@ -68,6 +68,7 @@ namespace {
 // The frame's numbers in every lane.
 struct Lanes {
     __m256i lumaOffset, y, vr, ug, vg, ub;
+    __m256i order;  // each lane's four blues, greens and reds to its pixels
 };
 
 // The four bytes at base + at[k] in lane k. Each load reads 16 bytes, and
@@ -152,9 +153,7 @@ __attribute__((target("avx2"), always_inline)) inline void SampleGroup(const Yuv
     // pixels in order.
     const __m256i planes =
         _mm256_packus_epi16(_mm256_packus_epi32(blue, green), _mm256_packus_epi32(red, _mm256_setzero_si256()));
-    const __m256i pixels =
-        _mm256_shuffle_epi8(planes, _mm256_setr_epi8(0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, -1, -1, -1, -1,  //
-                                                     0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, -1, -1, -1, -1));
+    const __m256i pixels = _mm256_shuffle_epi8(planes, n.order);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(pixels));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm256_extracti128_si256(pixels, 1));
 }
@@ -167,12 +166,17 @@ __attribute__((target("avx2"), always_inline)) inline void SampleGroup(const Yuv
 __attribute__((target("avx2"))) void SampleYuv420Avx2(const Yuv420Source& frame, const Yuv420Entry* entries,
                                                       std::size_t count, uint8_t* dst) {
     const YuvMatrix& m = frame.matrix;
+    const __m256i blueFirst = _mm256_setr_epi8(0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, -1, -1, -1, -1,  //
+                                               0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, -1, -1, -1, -1);
+    const __m256i redFirst = _mm256_setr_epi8(8, 4, 0, 9, 5, 1, 10, 6, 2, 11, 7, 3, -1, -1, -1, -1,  //
+                                              8, 4, 0, 9, 5, 1, 10, 6, 2, 11, 7, 3, -1, -1, -1, -1);
     const Lanes n = {_mm256_set1_epi32(16 * m.lumaOffset),
                      _mm256_set1_epi32(m.y / 16),
                      _mm256_set1_epi32(m.vr),
                      _mm256_set1_epi32(m.ug),
                      _mm256_set1_epi32(m.vg),
-                     _mm256_set1_epi32(m.ub)};
+                     _mm256_set1_epi32(m.ub),
+                     frame.redFirst ? redFirst : blueFirst};
     std::size_t i = 0;
     for (; i + 10 <= count; i += 8) SampleGroup(frame, n, entries + i, dst + i * 3);
     if (i + 8 <= count) {

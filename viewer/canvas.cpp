@@ -22,6 +22,14 @@ void Canvas::DrawTopDown(const uint8_t* bgr, Size source, int32_t x, int32_t y, 
     Stretch(bgr, static_cast<std::ptrdiff_t>(source.width) * 3, source, x, y, destination);
 }
 
+uint8_t* Canvas::RowsAt(int32_t x, int32_t y, Size size, std::ptrdiff_t* stride) {
+    const bool inside = size.width > 0 && size.height > 0 && x >= 0 && y >= 0 &&
+                        int64_t{x} + size.width <= m_size.width && int64_t{y} + size.height <= m_size.height;
+    if (!inside) return nullptr;
+    *stride = static_cast<std::ptrdiff_t>(m_size.width) * 3;
+    return m_rgb.data() + (static_cast<std::size_t>(y) * m_size.width + x) * 3;
+}
+
 void Canvas::Stretch(const uint8_t* topRow, std::ptrdiff_t rowStep, Size source, int32_t x, int32_t y,
                      Size destination) {
     if (destination.width <= 0 || destination.height <= 0) return;

@@ -28,6 +28,9 @@ public:
                     int32_t dstHeight);
     // Top-down pixels, bytes blue first, stretched likewise.
     void DrawTopDown(const uint8_t* bgr, Size source, int32_t x, int32_t y, Size destination);
+    // The picture's rows under a rectangle that lies wholly inside it, for
+    // pixels written in place (ViewerWindow::RedFirstRows); null otherwise.
+    uint8_t* RowsAt(int32_t x, int32_t y, Size size, std::ptrdiff_t* stride);
 
 private:
     void Stretch(const uint8_t* topRow, std::ptrdiff_t rowStep, Size source, int32_t x, int32_t y, Size destination);

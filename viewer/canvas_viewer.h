@@ -45,6 +45,9 @@ private:
                     int32_t dstHeight) override;
     bool HasSurfacePath() const override { return m_surface; }
     bool DrawSurface(const uint8_t* bgr, Size source, int32_t x, int32_t y, Size destination) override;
+    uint8_t* RedFirstRows(int32_t x, int32_t y, Size size, std::ptrdiff_t* stride) override {
+        return m_canvas.RowsAt(x, y, size, stride);
+    }
 
     Canvas m_canvas;
     bool m_surface;

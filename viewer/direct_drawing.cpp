@@ -54,23 +54,28 @@ void ViewerCore::DrawDirectPanorama(DirectPicture<PanoramaChain>& picture, const
 
 void ViewerCore::PresentDirect(DirectMap& map, Placement at) {
     if (map.Empty() || !m_pFrame || map.FrameWidth() != m_nFrameWidth || map.FrameHeight() != m_nFrameHeight) return;
+    const Size size = {at.width, at.height};
+    const auto sample = [&](uint8_t* first, std::ptrdiff_t stride, bool redFirst) {
+        if (m_frameColours) {
+            map.SampleYuv420(m_pFrameYuv.get(), *m_frameColours, first, stride, redFirst);
+        } else {
+            map.Sample(m_pFrame.get(), first, stride, redFirst);
+        }
+    };
+    // A picture in memory is written in place, with no bitmap between.
+    const Position o = m_state.layoutOrigin;
+    std::ptrdiff_t pictureStride = 0;
+    if (uint8_t* picture = m_window.RedFirstRows(o.x + at.x, o.y + at.y, size, &pictureStride))
+        return sample(picture, pictureStride, true);
+    // The host's bytes are blue first, as the surface and the bitmap take them.
     const std::size_t rowBytes = static_cast<std::size_t>(at.width) * 3;
     m_presentScratch.Reserve(rowBytes * static_cast<std::size_t>(at.height));
     uint8_t* rows = m_presentScratch.get();
-    const Size size = {at.width, at.height};
-    // The host's bytes are blue first, as the surface and the bitmap take them.
-    const auto sample = [&](uint8_t* first, std::ptrdiff_t stride) {
-        if (m_frameColours) {
-            map.SampleYuv420(m_pFrameYuv.get(), *m_frameColours, first, stride);
-        } else {
-            map.Sample(m_pFrame.get(), first, stride);
-        }
-    };
     if (m_bSurfaceMode && m_window.HasSurfacePath()) {
-        sample(rows, static_cast<std::ptrdiff_t>(rowBytes));
+        sample(rows, static_cast<std::ptrdiff_t>(rowBytes), false);
         if (ShowSurface(rows, size, at.x, at.y, size)) return;
     }
-    sample(rows + rowBytes * (at.height - 1), -static_cast<std::ptrdiff_t>(rowBytes));
+    sample(rows + rowBytes * (at.height - 1), -static_cast<std::ptrdiff_t>(rowBytes), false);
     ShowBitmap(rows, at.width, at.height, at.x, at.y, at.width, at.height);
 }
 

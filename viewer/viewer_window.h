@@ -5,6 +5,7 @@
 #ifndef ZUB_VIEWER_VIEWER_WINDOW_H
 #define ZUB_VIEWER_VIEWER_WINDOW_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "layout.h"
@@ -33,6 +34,14 @@ public:
     // Draws top-down pixels, bytes blue first, through the surface path;
     // false when the bitmap path must draw them instead.
     virtual bool DrawSurface(const uint8_t* bgr, Size source, int32_t x, int32_t y, Size destination) = 0;
+    // A window that keeps its picture in memory as red, green, blue rows
+    // from the top gives where a picture of `size` drawn one to one at
+    // (x, y) goes, when it lies wholly inside: the first row, and in *stride
+    // the step to the next. A picture written there shows as either drawing
+    // path would show it. Null for any other window or picture.
+    virtual uint8_t* RedFirstRows(int32_t /*x*/, int32_t /*y*/, Size /*size*/, std::ptrdiff_t* /*stride*/) {
+        return nullptr;
+    }
 };
 
 }  // namespace zub

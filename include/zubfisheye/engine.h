@@ -409,15 +409,17 @@ public:
     // (rows bottom-up, bytes as the host gives them), writing drawn row y at
     // rows + y * stride bytes in the host's byte order: a negative stride from
     // the last row gives a bottom-up bitmap. Bands of rows on the kernels'
-    // threads; the bytes do not depend on the thread count.
-    void Sample(const uint8_t* hostFrame, uint8_t* rows, std::ptrdiff_t stride) const;
+    // threads; the bytes do not depend on the thread count. With redFirst
+    // the pixels' blue and red are exchanged.
+    void Sample(const uint8_t* hostFrame, uint8_t* rows, std::ptrdiff_t stride, bool redFirst = false) const;
     // The same from the 4:2:0 frame (PackYuv420Frame) of a host frame of that
     // size, in the host's byte order: each drawn pixel takes the luma and the
     // chroma at its point, each blended from its own 2 x 2 neighbourhood, and
     // then its colour, with no whole frame of colours made. The places of the
     // pixels in such a frame are worked out at the first call after a build
     // and kept.
-    void SampleYuv420(const uint8_t* frame, YuvColours colours, uint8_t* rows, std::ptrdiff_t stride);
+    void SampleYuv420(const uint8_t* frame, YuvColours colours, uint8_t* rows, std::ptrdiff_t stride,
+                      bool redFirst = false);
 
 private:
     // Sizes the map for a width x height picture of the law's frame; false,

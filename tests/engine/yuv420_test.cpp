@@ -108,13 +108,21 @@ TEST(SampleYuv420, EveryPathMakesThePlainEntriesAndPixels) {
         const YuvColours colours = RandomColours(rng);
         const Yuv420Geometry geometry{width, height, planes.chromaStride, colours.centredChroma ? 1536 : 2048,
                                       static_cast<uint32_t>(width * height)};
-        const Yuv420Source source{packed.data(), planes.blue - planes.chromaStride - 2, width, planes.chromaStride,
-                                  MatrixFor(colours)};
+        const Yuv420Source source{
+            packed.data(), planes.blue - planes.chromaStride - 2, width, planes.chromaStride, MatrixFor(colours),
+            trial % 2 == 1};
         const std::vector<MapEntry> entries = RandomEntries(width, height, rng);
         std::vector<Yuv420Entry> reference(entries.size());
         for (std::size_t i = 0; i < entries.size(); ++i) reference[i] = Yuv420EntryOf(entries[i], geometry);
         std::vector<uint8_t> pixels(entries.size() * 3);
         PlainKernels().sampleYuv420(source, reference.data(), reference.size(), pixels.data());
+        // The other order is the same pixels with blue and red exchanged.
+        Yuv420Source other = source;
+        other.redFirst = !source.redFirst;
+        std::vector<uint8_t> exchanged(pixels.size());
+        PlainKernels().sampleYuv420(other, reference.data(), reference.size(), exchanged.data());
+        for (std::size_t i = 0; i < exchanged.size(); i += 3) std::swap(exchanged[i], exchanged[i + 2]);
+        ASSERT_EQ(exchanged, pixels) << "trial " << trial;
         for (const CpuLevel level : test::CpuLevelsFrom(CpuLevel::Sse41)) {
             const Kernels& kernels = KernelsFor(level);
             std::vector<Yuv420Entry> made(entries.size());
