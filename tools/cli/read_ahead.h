@@ -29,8 +29,10 @@ public:
     SourceFrame Next();
 
 private:
-    // Frames decoded but not yet taken: enough to ride out a slow frame.
-    static constexpr int kDepth = 4;
+    // Frames decoded but not yet taken: the one the caller holds and the one
+    // decoded meanwhile. More would not go faster; they would push the frame
+    // being read out of the processor's cache before it is copied.
+    static constexpr int kDepth = 2;
 
     void Read();
 
