@@ -123,6 +123,7 @@ bool DirectMap::Resize(const LensLaw& law, int width, int height) {
     m_frameWidth = law.Width();
     m_frameHeight = law.Height();
     m_yuvBias = 0;
+    m_yuvLumaStride = 0;
     return true;
 }
 
@@ -159,6 +160,7 @@ void DirectMap::Clear() {
     m_entries = {};
     m_yuvEntries = {};
     m_yuvBias = 0;
+    m_yuvLumaStride = 0;
     m_width = m_height = 0;
 }
 
@@ -176,15 +178,20 @@ void DirectMap::Sample(const uint8_t* hostFrame, uint8_t* rows, std::ptrdiff_t s
 }
 
 void DirectMap::SampleYuv420(const uint8_t* frame, YuvColours colours, uint8_t* rows, std::ptrdiff_t stride,
-                             bool redFirst) {
+                             bool redFirst, Yuv420Luma luma) {
     if (Empty()) return;
     const Yuv420Planes planes = Yuv420FramePlanes(frame, m_frameWidth, m_frameHeight);
+    if (!luma.rows) luma = {planes.luma, planes.lumaStride};
     const int32_t bias = colours.centredChroma ? 1536 : 2048;
     const Kernels& kernels = ActiveKernels();
     const auto width = static_cast<std::size_t>(m_width);
-    if (m_yuvBias != bias) {
-        const Yuv420Geometry geometry{m_frameWidth, m_frameHeight, planes.chromaStride, bias,
-                                      static_cast<uint32_t>(static_cast<std::size_t>(m_frameWidth) * m_frameHeight)};
+    if (m_yuvBias != bias || m_yuvLumaStride != luma.stride) {
+        const Yuv420Geometry geometry{m_frameWidth,
+                                      m_frameHeight,
+                                      planes.chromaStride,
+                                      bias,
+                                      static_cast<uint32_t>(static_cast<std::size_t>(m_frameWidth) * m_frameHeight),
+                                      luma.stride};
         m_yuvEntries.resize(m_entries.size());
         ParallelRows(m_height, width, [&](int first, int last) {
             for (int y = first; y < last; ++y) {
@@ -195,10 +202,12 @@ void DirectMap::SampleYuv420(const uint8_t* frame, YuvColours colours, uint8_t* 
             }
         });
         m_yuvBias = bias;
+        m_yuvLumaStride = luma.stride;
     }
     // The chroma block starts one row and one pair before the planes' chroma.
-    const Yuv420Source source{
-        frame, planes.blue - planes.chromaStride - 2, m_frameWidth, planes.chromaStride, MatrixFor(colours), redFirst};
+    const Yuv420Source source{luma.rows,          planes.blue - planes.chromaStride - 2,
+                              luma.stride,        planes.chromaStride,
+                              MatrixFor(colours), redFirst};
     ParallelRows(m_height, width, [&](int first, int last) {
         for (int y = first; y < last; ++y)
             kernels.sampleYuv420(source, m_yuvEntries.data() + static_cast<std::size_t>(y) * width, width,

@@ -108,7 +108,8 @@ inline MapEntry DirectViewEntry(const DirectViewRow& r, std::size_t x) {
 }
 
 // Where a map's entries lie in a width x height 4:2:0 frame as
-// PackYuv420Frame lays it out: luma rows of `width` bytes top-down, and chroma
+// PackYuv420Frame lays it out: luma rows lumaStride bytes apart (the width in
+// the frame's own rows), top-down, and chroma
 // pairs whose rows of chromaStride bytes have a border of one pair all round.
 // A point (row, column) of the luma, both in 1/1024, reads the chroma pair of
 // row (row + 1536) >> 11 and column (column + chromaBias) >> 11 of the
@@ -121,6 +122,7 @@ struct Yuv420Geometry {
     int32_t chromaStride;
     int32_t chromaBias;
     uint32_t insideEnd;
+    int32_t lumaStride;  // the luma's rows are this far apart
 };
 
 // A Yuv420Entry (engine.h) of a mid-grey pixel has the chroma offset -1 (the
@@ -136,7 +138,7 @@ inline Yuv420Entry Yuv420EntryOf(const MapEntry& e, const Yuv420Geometry& g) {
     const int32_t a = row * 1024 + e.rowFraction + 1536, b = col * 1024 + e.colFraction + g.chromaBias;
     const auto fractions = static_cast<uint32_t>(e.colFraction | (e.rowFraction << 10) | (((b & 2047) >> 5) << 20) |
                                                  (((a & 2047) >> 5) << 26));
-    return {row * g.width + col, (a >> 11) * g.chromaStride + 2 * (b >> 11), fractions};
+    return {row * g.lumaStride + col, (a >> 11) * g.chromaStride + 2 * (b >> 11), fractions};
 }
 
 // A 4:2:0 frame for the sampling: its luma, the start of its chroma block
@@ -144,7 +146,7 @@ inline Yuv420Entry Yuv420EntryOf(const MapEntry& e, const Yuv420Geometry& g) {
 struct Yuv420Source {
     const uint8_t* luma;
     const uint8_t* chroma;
-    int32_t width;
+    int32_t lumaStride;
     int32_t chromaStride;
     YuvMatrix matrix;
     bool redFirst = false;  // pixels red, green, blue instead of blue first

@@ -41,7 +41,8 @@ void SampleYuv420(const Yuv420Source& f, const Yuv420Entry* entries, std::size_t
         const auto fraction = [&e](int at, int bits) {
             return static_cast<int32_t>((e.fractions >> at) & ((1u << bits) - 1));
         };
-        const int32_t luma = BlendSum(y[0], y[1], y[f.width], y[f.width + 1], fraction(10, 10), fraction(0, 10));
+        const int32_t luma =
+            BlendSum(y[0], y[1], y[f.lumaStride], y[f.lumaStride + 1], fraction(10, 10), fraction(0, 10));
         const uint8_t* c = f.chroma + e.chroma;
         // The chroma's fractions in 1/1024 too.
         const int32_t fy = fraction(26, 6) << 4, fx = fraction(20, 6) << 4;

@@ -51,14 +51,14 @@ Yuv420Planes Yuv420FramePlanes(const uint8_t* frame, int width, int height) {
     return {frame, width, blue, blue + 1, static_cast<int>(layout.chromaStride), 2, width, height};
 }
 
-void PackYuv420Frame(const Yuv420Planes& in, uint8_t* frame) {
+void PackYuv420Frame(const Yuv420Planes& in, uint8_t* frame, bool withLuma) {
     const Layout layout(in.width, in.height);
     const auto w = static_cast<std::size_t>(in.width);
     uint8_t* chroma = frame + layout.ChromaOffset();
     const std::size_t stride = layout.chromaStride, pairs = static_cast<std::size_t>(layout.chromaWidth);
     // Bands of chroma rows, each with the two luma rows it covers.
     ParallelBands(layout.chromaHeight, 3 * w, [&](int first, int last) {
-        for (int y = 2 * first; y < std::min(2 * last, in.height); ++y)
+        for (int y = 2 * first; withLuma && y < std::min(2 * last, in.height); ++y)
             std::memcpy(frame + y * w, in.luma + static_cast<std::ptrdiff_t>(y) * in.lumaStride, w);
         for (int j = first; j < last; ++j) {
             const uint8_t* blue = in.blue + static_cast<std::ptrdiff_t>(j) * in.chromaStride;
@@ -76,7 +76,7 @@ void PackYuv420Frame(const Yuv420Planes& in, uint8_t* frame) {
             row[2 * pairs + 3] = row[2 * pairs + 1];
         }
     });
-    std::memset(frame + layout.lumaBytes, 0, kTail);
+    if (withLuma) std::memset(frame + layout.lumaBytes, 0, kTail);
     std::memcpy(chroma, chroma + stride, stride);
     std::memcpy(chroma + (layout.chromaHeight + 1) * stride, chroma + layout.chromaHeight * stride, stride);
     std::memset(chroma + (layout.chromaHeight + 2) * stride, 0, kTail);

@@ -32,7 +32,7 @@ __attribute__((target("avx2"))) std::size_t Yuv420EntriesAvx2(const MapEntry* en
                                                               const Yuv420Geometry& g, Yuv420Entry* out) {
     const __m256i insideEnd = _mm256_set1_epi32(static_cast<int32_t>(g.insideEnd ^ 0x80000000u));
     const __m256i width = _mm256_set1_epi32(g.width), lastRow = _mm256_set1_epi32(g.height - 1);
-    const __m256i lastRowStart = _mm256_set1_epi32((g.height - 1) * g.width);
+    const __m256i lumaStride = _mm256_set1_epi32(g.lumaStride);
     const __m256i chromaStride = _mm256_set1_epi32(g.chromaStride), chromaBias = _mm256_set1_epi32(g.chromaBias);
     const __m256i remainder = _mm256_set1_epi32(2047), grey = _mm256_set1_epi32(kGreyYuv420.chroma);
     const __m256d inverseWidth = _mm256_set1_pd(1.0 / g.width);
@@ -46,8 +46,7 @@ __attribute__((target("avx2"))) std::size_t Yuv420EntriesAvx2(const MapEntry* en
         const __m256i col = _mm256_sub_epi32(f.index, _mm256_mullo_epi32(hostRow, width));
         const __m256i row = _mm256_sub_epi32(lastRow, hostRow);
         const __m256i fc = _mm256_srli_epi32(f.columnWeights, 16);
-        // row * width + col, from the index the row counted from the bottom.
-        const __m256i luma = _mm256_add_epi32(_mm256_sub_epi32(lastRowStart, f.index), _mm256_slli_epi32(col, 1));
+        const __m256i luma = _mm256_add_epi32(_mm256_mullo_epi32(row, lumaStride), col);
         const __m256i a =
             _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(row, 10), f.rowFraction), _mm256_set1_epi32(1536));
         const __m256i b = _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(col, 10), fc), chromaBias);
@@ -131,8 +130,8 @@ __attribute__((target("avx2"), always_inline)) inline void SampleGroup(const Yuv
     const RecordFields r = Records(e);
     const __m256i inside = _mm256_cmpgt_epi32(r.b, _mm256_set1_epi32(-1));
     const __m256i lumaFractions = _mm256_and_si256(r.c, _mm256_set1_epi32(0xFFFFF));
-    const __m256i luma = Blend(Fetch(frame.luma, e, false), Fetch(frame.luma + frame.width, e, false), Spread(0, 1),
-                               WeightPairs(_mm256_and_si256(lumaFractions, _mm256_set1_epi32(1023))),
+    const __m256i luma = Blend(Fetch(frame.luma, e, false), Fetch(frame.luma + frame.lumaStride, e, false),
+                               Spread(0, 1), WeightPairs(_mm256_and_si256(lumaFractions, _mm256_set1_epi32(1023))),
                                _mm256_srli_epi32(lumaFractions, 10));
     const __m256i top = Fetch(frame.chroma, e, true);
     const __m256i bottom = Fetch(frame.chroma + frame.chromaStride, e, true);

@@ -57,7 +57,7 @@ void ViewerCore::PresentDirect(DirectMap& map, Placement at) {
     const Size size = {at.width, at.height};
     const auto sample = [&](uint8_t* first, std::ptrdiff_t stride, bool redFirst) {
         if (m_frameColours) {
-            map.SampleYuv420(m_pFrameYuv.get(), *m_frameColours, first, stride, redFirst);
+            map.SampleYuv420(m_pFrameYuv.get(), *m_frameColours, first, stride, redFirst, m_frameLuma);
         } else {
             map.Sample(m_pFrame.get(), first, stride, redFirst);
         }

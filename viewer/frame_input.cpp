@@ -53,12 +53,21 @@ void ViewerCore::InputFrame(int32_t width, int32_t height, const std::function<v
     if (FrameSizeTaken(width, height)) m_pending.Make(width, height, make);
 }
 
-void ViewerCore::InputFrame(const Yuv420Planes& planes, YuvColours colours) {
+void ViewerCore::InputFrame(const Yuv420Planes& planes, YuvColours colours) { InputFrame(planes, colours, nullptr); }
+
+void ViewerCore::InputFrame(const Yuv420Planes& planes, YuvColours colours, std::shared_ptr<const void> lumaOwner) {
     const int chromaWidth = (planes.width + 1) / 2;
     const bool planesGiven = planes.luma && planes.blue && planes.red && planes.chromaStep >= 1 &&
                              planes.lumaStride >= planes.width &&
                              planes.chromaStride >= (chromaWidth - 1) * planes.chromaStep + 1;
-    if (planesGiven && FrameSizeTaken(planes.width, planes.height)) m_pending.Put(planes, colours);
+    if (planesGiven && FrameSizeTaken(planes.width, planes.height))
+        m_pending.Put(planes, colours, std::move(lumaOwner));
+}
+
+void ViewerCore::ReleaseYuvFrame() {
+    m_pFrameYuv.Release();
+    m_frameLuma = {};
+    m_frameLumaOwner.reset();
 }
 
 void ViewerCore::AdoptPendingFrame() {
@@ -67,14 +76,18 @@ void ViewerCore::AdoptPendingFrame() {
     ByteBuffer frame;
     int32_t width = 0, height = 0;
     std::optional<YuvColours> colours;
-    if (!m_pending.Take(frame, width, height, colours)) return;
+    Yuv420Luma luma;
+    std::shared_ptr<const void> lumaOwner;
+    if (!m_pending.Take(frame, width, height, colours, luma, lumaOwner)) return;
     if (colours) {
         // The 4:2:0 frame is kept as it came; its host colours go to a buffer of their own.
         std::swap(m_pFrameYuv, frame);
+        m_frameLuma = luma;
+        m_frameLumaOwner = std::move(lumaOwner);
         if (frame) m_pending.Recycle(std::move(frame));
         frame = std::move(m_spareHostFrame);
     } else {
-        m_pFrameYuv.Release();
+        ReleaseYuvFrame();
         m_spareHostFrame.Release();
     }
     const bool resized = m_pFrame && (width != m_nFrameWidth || height != m_nFrameHeight);
@@ -99,7 +112,7 @@ void ViewerCore::AdoptPendingFrame() {
         // as before its first one.
         ReleaseWorkingBuffers();
         m_pFrame.Release();
-        m_pFrameYuv.Release();
+        ReleaseYuvFrame();
         m_frameColours.reset();
         m_bNewFrame = false;
         return;
@@ -124,7 +137,11 @@ void ViewerCore::EnsureHostFrame() {
     if (!m_hostFrameDue || !m_pFrame || !m_pFrameYuv) return;
     // A corrected frame still made from the colours there is made whole first.
     if (m_correction.Reads(m_pFrame.get())) FinishCorrection();
-    const Yuv420Planes planes = Yuv420FramePlanes(m_pFrameYuv.get(), m_nFrameWidth, m_nFrameHeight);
+    Yuv420Planes planes = Yuv420FramePlanes(m_pFrameYuv.get(), m_nFrameWidth, m_nFrameHeight);
+    if (m_frameLuma.rows) {
+        planes.luma = m_frameLuma.rows;
+        planes.lumaStride = m_frameLuma.stride;
+    }
     ParallelBands(m_nFrameHeight, static_cast<std::size_t>(m_nFrameWidth), [&](int first, int last) {
         Yuv420ToHostFrame(planes, *m_frameColours, first, last, m_pFrame.get());
     });

@@ -28,9 +28,12 @@ void PendingFrame::Put(const uint8_t* pixels, int32_t width, int32_t height) {
     });
 }
 
-void PendingFrame::Put(const Yuv420Planes& planes, YuvColours colours) {
-    MakeAs(planes.width, planes.height, Yuv420FrameBytes(planes.width, planes.height), colours,
-           [&](uint8_t* frame) { PackYuv420Frame(planes, frame); });
+void PendingFrame::Put(const Yuv420Planes& planes, YuvColours colours, std::shared_ptr<const void> lumaOwner) {
+    const bool borrowed = lumaOwner != nullptr;
+    MakeAs(
+        planes.width, planes.height, Yuv420FrameBytes(planes.width, planes.height), colours,
+        [&](uint8_t* frame) { PackYuv420Frame(planes, frame, !borrowed); },
+        borrowed ? Yuv420Luma{planes.luma, planes.lumaStride} : Yuv420Luma{}, std::move(lumaOwner));
 }
 
 void PendingFrame::Make(int32_t width, int32_t height, const std::function<void(uint8_t* pixels)>& make) {
@@ -38,24 +41,30 @@ void PendingFrame::Make(int32_t width, int32_t height, const std::function<void(
 }
 
 void PendingFrame::MakeAs(int32_t width, int32_t height, std::size_t bytes, std::optional<YuvColours> colours,
-                          const std::function<void(uint8_t* pixels)>& make) {
+                          const std::function<void(uint8_t* pixels)>& make, Yuv420Luma luma,
+                          std::shared_ptr<const void> lumaOwner) {
+    std::shared_ptr<const void> replaced;  // let go of once the lock is
     const std::lock_guard<std::mutex> hold(m_lock);
     if (m_pixels.size() != bytes) m_pixels.AllocateUnfilled(bytes);
     make(m_pixels.get());
     m_width = width;
     m_height = height;
     m_colours = colours;
+    m_luma = luma;
+    replaced = std::exchange(m_lumaOwner, std::move(lumaOwner));
     m_waiting = true;
 }
 
 bool PendingFrame::Take(ImageBuffer<uint8_t>& frame, int32_t& width, int32_t& height,
-                        std::optional<YuvColours>& colours) {
+                        std::optional<YuvColours>& colours, Yuv420Luma& luma, std::shared_ptr<const void>& lumaOwner) {
     const std::lock_guard<std::mutex> hold(m_lock);
     if (!m_waiting) return false;
     std::swap(frame, m_pixels);
     width = m_width;
     height = m_height;
     colours = m_colours;
+    luma = std::exchange(m_luma, {});
+    lumaOwner = std::move(m_lumaOwner);
     m_waiting = false;
     return true;
 }

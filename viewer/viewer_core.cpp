@@ -13,7 +13,7 @@ void ViewerCore::Start() {
     m_state.mode = Mode::kM1;
     m_bNewFrame = false;
     m_pFrame.Release();
-    m_pFrameYuv.Release();
+    ReleaseYuvFrame();
     m_spareHostFrame.Release();
     m_frameColours.reset();
     DropCorrection();
@@ -39,7 +39,7 @@ void ViewerCore::End() {
         ReleaseWorkingBuffers();
         m_window.StopTimer(m_state.panTimer);
         m_pFrame.Release();
-        m_pFrameYuv.Release();
+        ReleaseYuvFrame();
         m_spareHostFrame.Release();
         m_frameColours.reset();
     }

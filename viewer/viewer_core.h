@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -65,6 +66,9 @@ public:
     // pictures are sampled from it as it came, without a frame of host
     // colours made from it.
     void InputFrame(const Yuv420Planes& planes, YuvColours colours);
+    // The same with its luma read where it lies, not copied: the owner keeps
+    // it there, rows readable 16 bytes past the width, until the core lets go.
+    void InputFrame(const Yuv420Planes& planes, YuvColours colours, std::shared_ptr<const void> lumaOwner);
     void SetAlignInfo(int32_t nKind, const FisheyeAlignInfo* pInfo);
     // A tick of either frame timer: processes the waiting frame, if any.
     void Tick();
@@ -140,6 +144,10 @@ public:
     // and the one-pass pictures are sampled from it; m_pFrame then holds its
     // host colours only once something reads them (EnsureHostFrame).
     ByteBuffer m_pFrameYuv;
+    // Where its luma lies when it was read in place of a copy, and what
+    // keeps it there.
+    Yuv420Luma m_frameLuma;
+    std::shared_ptr<const void> m_frameLumaOwner;
     std::optional<YuvColours> m_frameColours;
     bool m_hostFrameDue = false;
     // A host-colours buffer kept for the next 4:2:0 frame.
@@ -235,6 +243,8 @@ private:
     bool RenderView6(Position at);
     void AutoPanTick();
 
+    // The 4:2:0 frame and its luma go.
+    void ReleaseYuvFrame();
     void AllocWorkingBuffers();
     void AllocRadiusBuffers(int32_t radius);
     void AllocMissingFixedBuffers();

@@ -371,8 +371,17 @@ void Yuv420ToHostFrame(const Yuv420Planes& in, YuvColours colours, int first, in
 // pair all round that repeats the edge, so that the chroma of every point of
 // the frame is read without a test.
 std::size_t Yuv420FrameBytes(int width, int height);
-// Packs a picture into that layout, in bands of rows on the kernels' threads.
-void PackYuv420Frame(const Yuv420Planes& in, uint8_t* frame);
+// Packs a picture into that layout, in bands of rows on the kernels' threads;
+// withLuma false leaves the luma rows as they are, for a frame whose luma is
+// read where it lies (Yuv420Luma).
+void PackYuv420Frame(const Yuv420Planes& in, uint8_t* frame, bool withLuma = true);
+// Where the luma of such a frame is read instead of its own rows: rows
+// `stride` bytes apart, each readable 16 bytes past the frame's width, the
+// last one too.
+struct Yuv420Luma {
+    const uint8_t* rows = nullptr;
+    int32_t stride = 0;
+};
 // The planes of such a block.
 Yuv420Planes Yuv420FramePlanes(const uint8_t* frame, int width, int height);
 
@@ -418,8 +427,9 @@ public:
     // then its colour, with no whole frame of colours made. The places of the
     // pixels in such a frame are worked out at the first call after a build
     // and kept.
+    // A luma with rows gives the frame's luma in its place.
     void SampleYuv420(const uint8_t* frame, YuvColours colours, uint8_t* rows, std::ptrdiff_t stride,
-                      bool redFirst = false);
+                      bool redFirst = false, Yuv420Luma luma = {});
 
 private:
     // Sizes the map for a width x height picture of the law's frame; false,
@@ -427,9 +437,11 @@ private:
     bool Resize(const LensLaw& law, int width, int height);
 
     std::vector<MapEntry> m_entries;
-    // The places in a 4:2:0 frame, for the chroma siting m_yuvBias (0: none made).
+    // The places in a 4:2:0 frame, for the chroma siting m_yuvBias (0: none
+    // made) and luma rows m_yuvLumaStride apart.
     std::vector<Yuv420Entry> m_yuvEntries;
     int32_t m_yuvBias = 0;
+    int32_t m_yuvLumaStride = 0;
     // A view's position of each drawn column and row, kept between builds.
     std::vector<double> m_columns, m_rows;
     int m_width = 0;

@@ -106,16 +106,36 @@ TEST(SampleYuv420, EveryPathMakesThePlainEntriesAndPixels) {
         const std::vector<uint8_t> packed = RandomPlanes(width, height, rng).Packed();
         const Yuv420Planes planes = Yuv420FramePlanes(packed.data(), width, height);
         const YuvColours colours = RandomColours(rng);
-        const Yuv420Geometry geometry{width, height, planes.chromaStride, colours.centredChroma ? 1536 : 2048,
-                                      static_cast<uint32_t>(width * height)};
-        const Yuv420Source source{
-            packed.data(), planes.blue - planes.chromaStride - 2, width, planes.chromaStride, MatrixFor(colours),
-            trial % 2 == 1};
+        // The luma read where a decoder left it, rows further apart than
+        // the frame's own, gives the pixels of the frame's own rows.
+        const int lumaStride = width + trial % 3 * 17;
+        std::vector<uint8_t> luma(static_cast<std::size_t>(lumaStride) * height + 16);
+        for (int y = 0; y < height; ++y)
+            std::copy_n(packed.data() + y * width, width, luma.data() + static_cast<std::ptrdiff_t>(y) * lumaStride);
+        const Yuv420Geometry own{width,
+                                 height,
+                                 planes.chromaStride,
+                                 colours.centredChroma ? 1536 : 2048,
+                                 static_cast<uint32_t>(width * height),
+                                 width};
+        Yuv420Geometry geometry = own;
+        geometry.lumaStride = lumaStride;
+        const uint8_t* chroma = planes.blue - planes.chromaStride - 2;
+        const Yuv420Source ownSource{packed.data(),      chroma,        width, planes.chromaStride,
+                                     MatrixFor(colours), trial % 2 == 1};
+        Yuv420Source source = ownSource;
+        source.luma = luma.data();
+        source.lumaStride = lumaStride;
         const std::vector<MapEntry> entries = RandomEntries(width, height, rng);
-        std::vector<Yuv420Entry> reference(entries.size());
-        for (std::size_t i = 0; i < entries.size(); ++i) reference[i] = Yuv420EntryOf(entries[i], geometry);
-        std::vector<uint8_t> pixels(entries.size() * 3);
+        std::vector<Yuv420Entry> reference(entries.size()), ownReference(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            reference[i] = Yuv420EntryOf(entries[i], geometry);
+            ownReference[i] = Yuv420EntryOf(entries[i], own);
+        }
+        std::vector<uint8_t> pixels(entries.size() * 3), ownPixels(entries.size() * 3);
         PlainKernels().sampleYuv420(source, reference.data(), reference.size(), pixels.data());
+        PlainKernels().sampleYuv420(ownSource, ownReference.data(), ownReference.size(), ownPixels.data());
+        ASSERT_EQ(pixels, ownPixels) << "trial " << trial;
         // The other order is the same pixels with blue and red exchanged.
         Yuv420Source other = source;
         other.redFirst = !source.redFirst;

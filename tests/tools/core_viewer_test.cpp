@@ -367,5 +367,50 @@ TEST(CoreViewerFrames, A420FrameShowsAsItsHostColours) {
     }
 }
 
+// A 4:2:0 frame whose luma the viewer reads where it lies, in rows further
+// apart than its width as decoders leave them, shows what the same frame
+// copied in shows, in either renderer; the viewer lets go of each luma once
+// a later frame replaces it.
+TEST(CoreViewerFrames, A420LumaReadInPlaceShowsAsOneCopiedIn) {
+    const Camera camera(800, 600);
+    const Yuv420Frame frames[2] = {{camera.Frame(0), 800, 600}, {camera.Frame(1), 800, 600}};
+    constexpr int kStride = 832;
+    for (const Renderer renderer : {Renderer::kExact, Renderer::kOnePass}) {
+        SCOPED_TRACE(renderer == Renderer::kExact ? "exact" : "onepass");
+        std::vector<std::weak_ptr<const void>> lent;
+        const auto run = [&](bool inPlace) {
+            ResetInheritedState();
+            CoreViewer viewer({500, 400}, Mode::kM1, false, renderer);
+            for (int i = 0; i < kFrames; ++i) {
+                const Yuv420Frame& f = frames[i % 2];
+                Yuv420Planes planes = f.Planes();
+                if (inPlace) {
+                    // Its own copy of the luma, 16 bytes readable past the last row.
+                    auto rows = std::make_shared<std::vector<uint8_t>>(static_cast<std::size_t>(kStride) * 600 + 16);
+                    for (int y = 0; y < 600; ++y)
+                        std::copy_n(f.luma.data() + y * 800, 800,
+                                    rows->data() + static_cast<std::ptrdiff_t>(y) * kStride);
+                    planes.luma = rows->data();
+                    planes.lumaStride = kStride;
+                    lent.push_back(rows);
+                    viewer.InputFrame(planes, Yuv420Frame::kColours, std::move(rows));
+                } else {
+                    viewer.InputFrame(planes, Yuv420Frame::kColours);
+                }
+                if (i == 0) viewer.SetAlignInfo(camera.CircleOf());
+                viewer.Tick();
+                if (inPlace && i > 0) {
+                    EXPECT_TRUE(lent[i - 1].expired()) << "frame " << i - 1;
+                }
+            }
+            return PictureOf(viewer);
+        };
+        const std::vector<uint8_t> copied = run(false);
+        EXPECT_TRUE(run(true) == copied);
+        ASSERT_EQ(lent.size(), static_cast<std::size_t>(kFrames));
+        for (const std::weak_ptr<const void>& luma : lent) EXPECT_TRUE(luma.expired());
+    }
+}
+
 }  // namespace
 }  // namespace zub::host

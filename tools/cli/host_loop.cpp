@@ -169,7 +169,8 @@ private:
 
     void Show(const SourceFrame& frame) {
         if (frame.yuv) {
-            m_viewer.InputFrame(frame.planes, *frame.yuv);
+            // The decoder's luma is read where it lies, where its buffer lets it.
+            m_viewer.InputFrame(frame.planes, *frame.yuv, frame.LumaOwner());
         } else {
             m_viewer.InputFrame(frame.data, m_width, m_height);
         }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct SourceFrame {
     std::optional<YuvColours> yuv;
     Yuv420Planes planes{};  // with yuv
     int width = 0, height = 0;
+    const AVFrame* picture = nullptr;  // with yuv, the decoder's picture
 
     // The bytes a host frame takes.
     static std::size_t MaxBytes(int width, int height) {
@@ -28,6 +30,10 @@ struct SourceFrame {
     }
     // The frame in host colours: itself, or its planes converted into `made`.
     const uint8_t* HostFrame(std::vector<uint8_t>& made) const;
+    // With yuv, a reference to the decoder's picture that keeps its luma
+    // where it lies, for a viewer that reads it there: none where its buffer
+    // leaves no 16 bytes past the width of the last row.
+    std::shared_ptr<const void> LumaOwner() const;
 };
 
 // Where a source puts its next frame: a host frame into hostFrame (MaxBytes

@@ -62,6 +62,10 @@ void CoreViewer::InputFrame(const Yuv420Planes& planes, YuvColours colours) {
     m_viewer->Core().InputFrame(planes, colours);
 }
 
+void CoreViewer::InputFrame(const Yuv420Planes& planes, YuvColours colours, std::shared_ptr<const void> lumaOwner) {
+    m_viewer->Core().InputFrame(planes, colours, std::move(lumaOwner));
+}
+
 void CoreViewer::SetAlignInfo(const Circle& circle) {
     FisheyeAlignInfo info{};
     info.nCenterRow = circle.centreRow;

@@ -73,6 +73,10 @@ public:
     // call it. The viewer samples its pictures straight from it, with no
     // frame of host colours made.
     void InputFrame(const Yuv420Planes& planes, YuvColours colours);
+    // The same with the luma read where it lies instead of copied: the owner
+    // keeps it there until the viewer lets go of it, each row readable 16
+    // bytes past the width (the last one too).
+    void InputFrame(const Yuv420Planes& planes, YuvColours colours, std::shared_ptr<const void> lumaOwner);
     // Hands the circle in as a host with a stored alignment does; the
     // viewer takes it once it has a frame.
     void SetAlignInfo(const Circle& circle);
