@@ -464,6 +464,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OutputFullWhileWriting", "-i clip.mkv -o /dev/full -f nut -y", 4,
                     "cannot write /dev/full: No space left on device"},
         FailureCase{"NoOutput", "-i still.png", 2, "no output"},
+        FailureCase{"PictureAboveMaxPixels", "-i still.png -max_pixels 300000 -o x.png", 3,
+                    "its 640x480 pictures are above -max_pixels 300000"},
         FailureCase{"ViewTheModeHasNot", "-i still.png --circle 230,330,220 --mode m3 --view 1:pan=10 -o x.png", 2,
                     "--view: view 1: the mode shows 0 view(s)"},
         FailureCase{"InputSizeOfAFile", "-s 320x240 -i clip.mkv -o x.mkv", 2,

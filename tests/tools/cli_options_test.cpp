@@ -144,6 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
                      ASSERT_TRUE(o.rate);
                      EXPECT_EQ(av_cmp_q(*o.rate, AVRational{30000, 1001}), 0);
                  }},
+        GoodLine{"MaxPixels",
+                 {"-max_pixels", "250000000", "-o", "x.mkv"},
+                 [](const Options& o) { EXPECT_EQ(o.reading.maxPixels, 250'000'000); }},
         GoodLine{"EncoderByFfmpegsOtherName",
                  {"-vcodec", "mpeg4", "-o", "x.mkv"},
                  [](const Options& o) {
@@ -238,6 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                             {"-o", "x", "--view", "2:pan=1", "--view", "2:tilt=40"},
                             "--view aims view 2 twice"},
                     BadLine{"RawWithAView", {"--raw", "--view", "1:pan=1", "-o", "x"}, "--view does not apply"},
+                    BadLine{"MaxPixelsZero", {"-o", "x", "-max_pixels", "0"}, "-max_pixels wants a number"},
                     BadLine{"EncoderTwice", {"-o", "x", "-c:v", "ffv1", "-vcodec", "mpeg4"}, "--codec is given twice"},
                     BadLine{"DurationNotATime", {"-o", "x", "-t", "soon"}, "-t wants a time above zero"},
                     BadLine{"DurationZero", {"-o", "x", "-to", "0"}, "-to wants a time above zero"},

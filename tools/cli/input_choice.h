@@ -16,6 +16,11 @@ struct InputChoice {
     std::string pixelFormat;           // -pix_fmt before -i
     std::string rate;                  // -r or -framerate before -i
     std::optional<int64_t> timeoutUs;  // -timeout
+    // -max_pixels: a picture of more pixels is refused before it is decoded,
+    // so that a small file cannot claim gigabytes.
+    int64_t maxPixels = kDefaultMaxPixels;
+
+    static constexpr int64_t kDefaultMaxPixels = 100'000'000;
 };
 
 }  // namespace zub::cli

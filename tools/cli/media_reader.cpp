@@ -127,6 +127,12 @@ MediaReader::MediaReader(const std::string& path, const InputChoice& choice)
     if (const int error = avcodec_parameters_to_context(m_codec.get(), stream->codecpar); error < 0)
         Fail("cannot decode", error);
     m_codec->thread_count = 0;
+    m_codec->max_pixels = choice.maxPixels;
+    const int64_t pixels = int64_t{m_codec->width} * m_codec->height;
+    if (pixels > choice.maxPixels)
+        throw CliError(kExitInput, "cannot decode " + path + ": its " + std::to_string(m_codec->width) + "x" +
+                                       std::to_string(m_codec->height) + " pictures are above -max_pixels " +
+                                       std::to_string(choice.maxPixels));
     if (const int error = avcodec_open2(m_codec.get(), decoder, nullptr); error < 0) Fail("cannot decode", error);
 
     m_width = m_codec->width;

@@ -79,7 +79,7 @@ std::string LongName(const std::string& name) {
         {"-c:v", "--codec"},       {"-vcodec", "--codec"},      {"-codec:v", "--codec"},
         {"-crf", "--crf"},         {"-preset", "--preset"},     {"-b:v", "--bitrate"},
         {"-pix_fmt", "--pix-fmt"}, {"-g", "--gop"},             {"-r", "--rate"},
-        {"-s", "--size"},          {"-framerate", "--input-rate"}};
+        {"-s", "--size"},          {"-framerate", "--input-rate"}, {"-max_pixels", "--max-pixels"}};
     static const std::set<std::string> longNames = {
         "--help",        "--version",       "--input",    "--output", "--format",  "--overwrite",
         "--panorama",    "--panorama-size", "--mode",     "--size",   "--camera",  "--frames",
@@ -87,7 +87,7 @@ std::string LongName(const std::string& name) {
         "--hide-banner", "--nostats",       "--duration", "--to",     "--start",   "--progress",
         "--timeout",     "--codec",         "--crf",      "--preset", "--bitrate", "--pix-fmt",
         "--gop",         "--rate",          "--input-format", "--input-size", "--input-pix-fmt", "--input-rate",
-        "--view"};
+        "--view",        "--max-pixels"};
     if (const auto s = shortNames.find(name); s != shortNames.end()) return s->second;
     return longNames.count(name) ? name : std::string();
 }
@@ -237,6 +237,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
             if (error != std::errc() || end != value.data() + value.size() || us <= 0)
                 Fail("-timeout wants microseconds above zero, not '" + value + "'");
             options.reading.timeoutUs = us;
+        } else if (name == "--max-pixels") {
+            int64_t pixels = 0;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), pixels);
+            if (error != std::errc() || end != value.data() + value.size() || pixels <= 0)
+                Fail("-max_pixels wants a number of pixels above zero, not '" + value + "'");
+            options.reading.maxPixels = pixels;
         } else if (name == "--progress") {
             if (value.empty()) Fail("-progress needs a file name or URL");
             options.progressUrl = value;
@@ -353,6 +359,8 @@ Input:
                          --input-rate. Raw pictures on a pipe:
                          -f rawvideo -s 640x480 -pix_fmt bgr24 -i -
   -timeout MICROSECONDS  a network input silent that long gives up (exit 3)
+  -max_pixels PIXELS     refuse an input whose pictures have more pixels
+                         (default 100000000, 100 megapixels; exit 3)
   -ss POSITION           the input from there on (seconds or [HH:]MM:SS[.m]),
                          seeking where the input lets it
   -t DURATION, -to POSITION
