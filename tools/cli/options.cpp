@@ -139,6 +139,13 @@ AVRational ParseRate(const std::string& name, const std::string& value) {
 
 bool IsPixelFormat(const std::string& value) { return av_get_pix_fmt(value.c_str()) != AV_PIX_FMT_NONE; }
 
+// A whole number above zero, as -timeout and -max_pixels take it; 0 for anything else.
+int64_t Positive(const std::string& value) {
+    int64_t number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    return error == std::errc() && end == value.data() + value.size() && number > 0 ? number : 0;
+}
+
 std::string NeedsName(const std::string& name, const std::string& value) {
     if (value.empty()) Fail(name + " needs a file name");
     return value;
@@ -232,17 +239,13 @@ Options ParseOptions(const std::vector<std::string>& args) {
             to = ParseDuration("-to", value);
         } else if (name == "--timeout") {
             // ffmpeg's unit: microseconds.
-            int64_t us = 0;
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), us);
-            if (error != std::errc() || end != value.data() + value.size() || us <= 0)
-                Fail("-timeout wants microseconds above zero, not '" + value + "'");
+            const int64_t us = Positive(value);
+            if (us == 0) Fail("-timeout wants microseconds above zero, not '" + value + "'");
             options.reading.timeoutUs = us;
         } else if (name == "--max-pixels") {
-            int64_t pixels = 0;
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), pixels);
-            if (error != std::errc() || end != value.data() + value.size() || pixels <= 0)
+            options.reading.maxPixels = Positive(value);
+            if (options.reading.maxPixels == 0)
                 Fail("-max_pixels wants a number of pixels above zero, not '" + value + "'");
-            options.reading.maxPixels = pixels;
         } else if (name == "--progress") {
             if (value.empty()) Fail("-progress needs a file name or URL");
             options.progressUrl = value;
