@@ -157,6 +157,8 @@ TEST(FrameLayouts, HostFrameIsBottomUpBgrFromEveryLayout) {
         {PixelLayout::kBgr, 8, {0, 0, 255, 0, 255, 0, xx, xx, 255, 0, 0, 255, 255, 255, xx, xx}},
         {PixelLayout::kBgrx, 12, {0,   0, 255, xx, 0,   255, 0,   xx, xx, xx, xx, xx,
                                   255, 0, 0,   xx, 255, 255, 255, xx, xx, xx, xx, xx}},
+        {PixelLayout::kRgba, 12, {255, 0, 0,   xx, 0,   255, 0,   xx, xx, xx, xx, xx,
+                                  0,   0, 255, xx, 255, 255, 255, xx, xx, xx, xx, xx}},
     };
     const std::vector<uint8_t> host = {255, 0, 0, 255, 255, 255, 0, 0, 255, 0, 255, 0};
     for (const Case& c : cases) {
