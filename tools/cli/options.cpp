@@ -137,7 +137,12 @@ AVRational ParseRate(const std::string& name, const std::string& value) {
     return rate;
 }
 
-bool IsPixelFormat(const std::string& value) { return av_get_pix_fmt(value.c_str()) != AV_PIX_FMT_NONE; }
+// One of FFmpeg's pixel formats by name; `option` and `examples` say what was wanted.
+std::string PixelFormat(const std::string& option, const std::string& examples, const std::string& value) {
+    if (av_get_pix_fmt(value.c_str()) == AV_PIX_FMT_NONE)
+        Fail(option + " wants one of FFmpeg's pixel formats (" + examples + ", ...), not '" + value + "'");
+    return value;
+}
 
 // A whole number above zero, as -timeout and -max_pixels take it; 0 for anything else.
 int64_t Positive(const std::string& value) {
@@ -260,10 +265,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
             if (value.empty()) Fail("-c:v needs an encoder's name (libx264, ffv1, mpeg4, ...)");
             options.encoder.encoder = value;
         } else if (name == "--pix-fmt") {
-            if (!IsPixelFormat(value))
-                Fail("-pix_fmt wants one of FFmpeg's pixel formats (yuv420p, yuv444p, rgb24, ...), not '" + value +
-                     "'");
-            options.encoder.pixelFormat = value;
+            options.encoder.pixelFormat = PixelFormat("-pix_fmt", "yuv420p, yuv444p, rgb24", value);
         } else if (name == "--crf") {
             if (!IsQuality(value)) Fail("-crf wants a number from 0 on, not '" + value + "'");
             options.encoder.settings.push_back({"-crf", "crf", value});
@@ -291,10 +293,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
                      " a side), not '" + value + "'");
             options.reading.size = value;
         } else if (name == "--input-pix-fmt") {
-            if (!IsPixelFormat(value))
-                Fail("-pix_fmt before -i wants one of FFmpeg's pixel formats (bgr24, yuv420p, nv12, ...), not '" + value +
-                     "'");
-            options.reading.pixelFormat = value;
+            options.reading.pixelFormat = PixelFormat("-pix_fmt before -i", "bgr24, yuv420p, nv12", value);
         } else if (name == "--input-rate") {
             ParseRate("-r before -i", value);
             options.reading.rate = value;
